@@ -1,0 +1,44 @@
+// What the stand-in host needs from the platform: loading the plug-in by
+// path and binding its two exports by name, its own command line and files
+// in UTF-8. One implementation per platform, chosen by the build.
+//
+// Contract:
+//  - loadPlugin opens the library at run time and binds "typeName" and
+//    "fnWriteNetList"; on failure it returns false with a message naming
+//    the library and what went wrong, and holds nothing open.
+//  - commandLine returns the program's arguments (without its name) in
+//    UTF-8, whatever the platform's own encoding of them.
+//  - readFile reads a whole file named in UTF-8.
+#ifndef MORV_HOST_PLATFORM_H
+#define MORV_HOST_PLATFORM_H
+
+#include <string>
+#include <vector>
+
+#include "morvKICAD.h"
+
+namespace host {
+
+using TypeNameFunction = int32_t(MORV_CALL*)(char16_t*, int32_t);
+using WriteNetListFunction = int32_t(MORV_CALL*)(const char16_t*, const NetList*);
+
+struct Plugin {
+    void* library = nullptr;
+    TypeNameFunction typeName = nullptr;
+    WriteNetListFunction writeNetList = nullptr;
+};
+
+bool loadPlugin(const std::string& path, Plugin* plugin, std::string* error);
+void unloadPlugin(Plugin* plugin);
+// The address the loaded library exports under name, or null.
+void* findExport(void* library, const char* name);
+
+// The plug-in's file name beside this executable.
+std::string defaultPluginPath();
+
+std::vector<std::string> commandLine(int argc, char** argv);
+bool readFile(const std::string& path, std::string* contents, std::string* error);
+
+} // namespace host
+
+#endif

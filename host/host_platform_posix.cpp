@@ -1,0 +1,62 @@
+#include "host_platform.h"
+
+#include <dlfcn.h>
+#include <errno.h>
+#include <fstream>
+#include <limits.h>
+#include <sstream>
+#include <string.h>
+#include <unistd.h>
+
+namespace host {
+
+bool loadPlugin(const std::string& path, Plugin* plugin, std::string* error) {
+    // A name without a slash would make dlopen search the library path;
+    // the host means the file it was given.
+    const std::string name = path.find('/') == std::string::npos ? "./" + path : path;
+    void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        *error = "cannot load the plug-in " + path + ": " + dlerror();
+        return false;
+    }
+    auto typeName = reinterpret_cast<TypeNameFunction>(findExport(library, "typeName"));
+    auto writeNetList = reinterpret_cast<WriteNetListFunction>(findExport(library, "fnWriteNetList"));
+    if (typeName == nullptr || writeNetList == nullptr) {
+        *error = "the plug-in " + path + " does not export " + (typeName == nullptr ? "typeName" : "fnWriteNetList");
+        dlclose(library);
+        return false;
+    }
+    *plugin = Plugin{library, typeName, writeNetList};
+    return true;
+}
+
+void* findExport(void* library, const char* name) { return dlsym(library, name); }
+
+void unloadPlugin(Plugin* plugin) {
+    if (plugin->library != nullptr) dlclose(plugin->library);
+    *plugin = Plugin{};
+}
+
+std::string defaultPluginPath() {
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return "libmorvKICAD.so";
+    const std::string executable(self, static_cast<size_t>(length));
+    return executable.substr(0, executable.rfind('/') + 1) + "libmorvKICAD.so";
+}
+
+std::vector<std::string> commandLine(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }
+
+bool readFile(const std::string& path, std::string* contents, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        *error = "cannot read " + path + ": " + strerror(errno);
+        return false;
+    }
+    *contents = text.str();
+    return true;
+}
+
+} // namespace host

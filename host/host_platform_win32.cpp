@@ -1,0 +1,99 @@
+#include "host_platform.h"
+
+#include <stdio.h>
+#include <windows.h>
+
+#include "utf.h"
+
+namespace host {
+namespace {
+
+std::wstring wide(const std::string& text) {
+    const std::u16string units = utf8ToUtf16(text);
+    return std::wstring(units.begin(), units.end());
+}
+
+std::string narrow(const wchar_t* text) {
+    std::u16string units;
+    for (; *text != 0; ++text) units.push_back(static_cast<char16_t>(*text));
+    return utf16ToUtf8(units);
+}
+
+std::string lastErrorText() {
+    wchar_t* message = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, GetLastError(), 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+    std::string text = message != nullptr ? narrow(message) : "unknown error";
+    LocalFree(message);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
+    return text;
+}
+
+} // namespace
+
+bool loadPlugin(const std::string& path, Plugin* plugin, std::string* error) {
+    HMODULE library = LoadLibraryW(wide(path).c_str());
+    if (library == nullptr) {
+        *error = "cannot load the plug-in " + path + ": " + lastErrorText();
+        return false;
+    }
+    auto typeName = reinterpret_cast<TypeNameFunction>(findExport(library, "typeName"));
+    auto writeNetList = reinterpret_cast<WriteNetListFunction>(findExport(library, "fnWriteNetList"));
+    if (typeName == nullptr || writeNetList == nullptr) {
+        *error = "the plug-in " + path + " does not export " + (typeName == nullptr ? "typeName" : "fnWriteNetList");
+        FreeLibrary(library);
+        return false;
+    }
+    *plugin = Plugin{reinterpret_cast<void*>(library), typeName, writeNetList};
+    return true;
+}
+
+void* findExport(void* library, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+void unloadPlugin(Plugin* plugin) {
+    if (plugin->library != nullptr) FreeLibrary(static_cast<HMODULE>(plugin->library));
+    *plugin = Plugin{};
+}
+
+std::string defaultPluginPath() {
+    wchar_t self[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    if (length == 0 || length == MAX_PATH) return "morvKICAD.dll";
+    const std::string executable = narrow(self);
+    return executable.substr(0, executable.find_last_of("\\/") + 1) + "morvKICAD.dll";
+}
+
+// argv holds the arguments in the ANSI code page, which cannot hold every
+// file name; the wide command line can.
+std::vector<std::string> commandLine(int, char**) {
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> result;
+    for (int i = 1; i < count; ++i) result.push_back(narrow(arguments[i]));
+    LocalFree(arguments);
+    return result;
+}
+
+bool readFile(const std::string& path, std::string* contents, std::string* error) {
+    FILE* file = _wfopen(wide(path).c_str(), L"rb");
+    if (file == nullptr) {
+        *error = "cannot read " + path + ": " + lastErrorText();
+        return false;
+    }
+    std::string text;
+    char block[65536];
+    size_t got;
+    while ((got = fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+    const bool failed = ferror(file) != 0;
+    fclose(file);
+    if (failed) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    *contents = std::move(text);
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,143 @@
+// morv-host: plays the Morv netlist host's part for the plug-in. It loads
+// the plug-in by path at run time, reads a netlist described in JSON, asks
+// the plug-in for its type name and has it write the netlist.
+//
+// Exit status: 0 written; 1 written with the plug-in's too-many-pins error
+// line; 2 bad usage or input (nothing written); 3 the plug-in could not
+// write the file; 4 the plug-in was given no netlist; 5 an unknown result.
+#include <stdio.h>
+#include <string>
+#include <vector>
+
+#include "host_platform.h"
+#include "netlist_json.h"
+#include "utf.h"
+
+namespace {
+
+constexpr int kExitWritten = 0;
+constexpr int kExitTooManyPins = 1;
+constexpr int kExitBadInput = 2;
+constexpr int kExitNotWritten = 3;
+constexpr int kExitNoNetList = 4;
+constexpr int kExitUnknownResult = 5;
+
+const char kUsage[] =
+    "usage: morv-host [--plugin LIBRARY] [--null-netlist] NETLIST.json OUTPUT.net\n"
+    "\n"
+    "Loads the netlist plug-in LIBRARY (by default the morvKICAD library beside\n"
+    "this program), reads the netlist described in NETLIST.json, prints the\n"
+    "plug-in's netlist type and has the plug-in write OUTPUT.net.\n"
+    "\n"
+    "NETLIST.json mirrors the host's records:\n"
+    "  { \"components\": [ { \"refPrefix\": \"R\", \"refNumber\": 1,\n"
+    "                      \"value\": \"10k\", \"footprint\": null } ],\n"
+    "    \"nets\": [ { \"name\": \"VCC\",\n"
+    "                \"nodes\": [ { \"reference\": \"R1\", \"pin\": \"2\" } ] } ] }\n"
+    "Every field must be present; any text may be null; numbers fit in 32 bits.\n"
+    "\n"
+    "Options:\n"
+    "  --plugin LIBRARY  the plug-in to load\n"
+    "  --null-netlist    pass the plug-in no netlist (to see it refuse one)\n"
+    "  --help            show this text\n"
+    "\n"
+    "Exit status: 0 written; 1 written, but a component has too many pins;\n"
+    "2 bad usage or input, nothing written; 3 the plug-in could not write\n"
+    "the file; 4 the plug-in was given no netlist; 5 an unknown result.\n";
+
+struct Options {
+    std::string plugin;
+    std::string input;
+    std::string output;
+    bool nullNetList = false;
+    bool help = false;
+};
+
+int badInput(const std::string& message) {
+    fprintf(stderr, "morv-host: %s\n", message.c_str());
+    return kExitBadInput;
+}
+
+// Fills options, or returns a message saying what is wrong with the arguments.
+std::string parseArguments(const std::vector<std::string>& arguments, Options* options) {
+    std::vector<std::string> files;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options->help = true;
+        } else if (argument == "--null-netlist") {
+            options->nullNetList = true;
+        } else if (argument == "--plugin") {
+            if (++i == arguments.size()) return "--plugin needs the path of a library";
+            options->plugin = arguments[i];
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return "unknown option " + argument;
+        } else {
+            files.push_back(argument);
+        }
+    }
+    if (options->help) return "";
+    if (files.size() != 2) return "expected NETLIST.json and OUTPUT.net, got " + std::to_string(files.size()) + " file names";
+    options->input = files[0];
+    options->output = files[1];
+    if (!host::isValidUtf8(options->output)) return "the output name " + options->output + " is not valid UTF-8";
+    return "";
+}
+
+int reportResult(int32_t result, const std::string& output, const NetList& records) {
+    switch (result) {
+    case kWritten:
+        printf("Wrote %s (%d components, %d nets)\n", output.c_str(), records.componentCount, records.netCount);
+        return kExitWritten;
+    case kTooManyPins:
+        fprintf(stderr, "morv-host: a component has more than %d pins; %s ends with the plug-in's error line\n",
+                kMaxPinsPerComponent, output.c_str());
+        return kExitTooManyPins;
+    case kNoFile:
+        fprintf(stderr, "morv-host: the plug-in could not create or write %s\n", output.c_str());
+        return kExitNotWritten;
+    case kNoNetList:
+        fprintf(stderr, "morv-host: the plug-in was given no netlist; %s is left empty\n", output.c_str());
+        return kExitNoNetList;
+    default:
+        fprintf(stderr, "morv-host: the plug-in returned the unknown result %d\n", result);
+        return kExitUnknownResult;
+    }
+}
+
+int run(const Options& options) {
+    std::string json, error;
+    if (!host::readFile(options.input, &json, &error)) return badInput(error);
+    host::OwnedNetList netList;
+    if (!host::readNetList(json, &netList, &error)) return badInput(options.input + ": " + error);
+
+    host::Plugin plugin;
+    const std::string library = options.plugin.empty() ? host::defaultPluginPath() : options.plugin;
+    if (!host::loadPlugin(library, &plugin, &error)) return badInput(error);
+
+    char16_t name[32];
+    plugin.typeName(name, 32);
+    printf("Netlist type: %s\n", host::utf16ToUtf8(name).c_str());
+    fflush(stdout);
+
+    const std::u16string path = host::utf8ToUtf16(options.output);
+    const int32_t result = plugin.writeNetList(path.c_str(), options.nullNetList ? nullptr : &netList.records);
+    host::unloadPlugin(&plugin);
+    return reportResult(result, options.output, netList.records);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    const std::string problem = parseArguments(host::commandLine(argc, argv), &options);
+    if (!problem.empty()) {
+        fprintf(stderr, "morv-host: %s\n%s", problem.c_str(), kUsage);
+        return kExitBadInput;
+    }
+    if (options.help) {
+        fputs(kUsage, stdout);
+        return kExitWritten;
+    }
+    return run(options);
+}

@@ -1,0 +1,43 @@
+// A netlist described in JSON, read into the records the plug-in takes.
+//
+// The document mirrors the records one to one:
+//   { "components": [ { "refPrefix": "R", "refNumber": 1, "value": "10k",
+//                       "footprint": null } ],
+//     "nets": [ { "name": "VCC",
+//                 "nodes": [ { "reference": "R1", "pin": "2" } ] } ] }
+// Every field must be present; every text may be null; numbers are whole
+// and fit in 32 bits.
+//
+// Contract: readNetList either fills `netList` completely and returns true,
+// or returns false with one message that names the problem and where it
+// is: line and column for malformed JSON, the field's JSON pointer (such as
+// /components/3/refNumber) otherwise.
+#ifndef MORV_HOST_NETLIST_JSON_H
+#define MORV_HOST_NETLIST_JSON_H
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "morvKICAD.h"
+
+namespace host {
+
+// Owns everything the records point to; move it, never copy it.
+struct OwnedNetList {
+    std::deque<std::string> texts; // a deque, so that adding a text moves none
+    std::vector<Component> components;
+    std::deque<std::vector<Node>> nodes;
+    std::vector<Net> nets;
+    NetList records{};
+
+    OwnedNetList() = default;
+    OwnedNetList(const OwnedNetList&) = delete;
+    OwnedNetList& operator=(const OwnedNetList&) = delete;
+};
+
+bool readNetList(const std::string& json, OwnedNetList* netList, std::string* error);
+
+} // namespace host
+
+#endif

@@ -1,0 +1,50 @@
+#include "output_buffer.h"
+
+namespace morv {
+
+void initOutputBuffer(OutputBuffer* out, OutputFile* file) {
+    out->file = file;
+    out->used = 0;
+    out->failed = false;
+}
+
+bool flushOutput(OutputBuffer* out) {
+    if (!out->failed && out->used > 0 && !writeOutputFile(out->file, out->block, out->used)) out->failed = true;
+    out->used = 0;
+    return !out->failed;
+}
+
+void appendLong(OutputBuffer* out, const char* bytes, size_t length) {
+    while (length > 0 && flushOutput(out)) {
+        const size_t piece = length < kOutputBlockSize ? length : kOutputBlockSize;
+        memcpy(out->block, bytes, piece);
+        out->used = piece;
+        bytes += piece;
+        length -= piece;
+    }
+}
+
+void appendDecimal(OutputBuffer* out, int64_t value, int width, char pad) {
+    char text[24];
+    char* end = text + sizeof text;
+    char* start = end;
+    // Negated digit by digit so that the most negative value needs no care.
+    const bool negative = value < 0;
+    do {
+        const int64_t digit = value % 10;
+        *--start = static_cast<char>('0' + (negative ? -digit : digit));
+        value /= 10;
+    } while (value != 0);
+    if (negative) *--start = '-';
+    for (int length = static_cast<int>(end - start); length < width; ++length) *--start = pad;
+    appendBytes(out, start, static_cast<size_t>(end - start));
+}
+
+void appendHex8(OutputBuffer* out, uint32_t value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    char text[8];
+    for (int i = 7; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0xFu];
+    appendBytes(out, text, sizeof text);
+}
+
+} // namespace morv

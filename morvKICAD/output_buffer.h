@@ -1,0 +1,60 @@
+// Lines are assembled in a fixed block and handed to the output file a
+// block at a time, so a netlist of any size costs a few large writes.
+//
+// Contract:
+//  - The append functions copy bytes into the block, passing full blocks to
+//    writeOutputFile; a text longer than the block is passed on in pieces.
+//  - After the first failed write the buffer is failed(): later appends do
+//    nothing and flushOutput returns false.
+//  - flushOutput writes what the block holds and reports whether every
+//    write since the start succeeded.
+#ifndef MORVKICAD_OUTPUT_BUFFER_H
+#define MORVKICAD_OUTPUT_BUFFER_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "output_file.h"
+
+namespace morv {
+
+constexpr size_t kOutputBlockSize = 32 * 1024;
+
+struct OutputBuffer {
+    OutputFile* file;
+    size_t used;
+    bool failed;
+    char block[kOutputBlockSize];
+};
+
+void initOutputBuffer(OutputBuffer* out, OutputFile* file);
+bool flushOutput(OutputBuffer* out);
+void appendLong(OutputBuffer* out, const char* bytes, size_t length);
+
+inline void appendBytes(OutputBuffer* out, const char* bytes, size_t length) {
+    if (length <= kOutputBlockSize - out->used) {
+        memcpy(out->block + out->used, bytes, length);
+        out->used += length;
+    } else {
+        appendLong(out, bytes, length);
+    }
+}
+
+inline void appendText(OutputBuffer* out, const char* text) { appendBytes(out, text, strlen(text)); }
+
+template <size_t N>
+inline void appendLiteral(OutputBuffer* out, const char (&literal)[N]) {
+    appendBytes(out, literal, N - 1);
+}
+
+// value in decimal, a minus sign first when negative, padded on the left
+// with `pad` to at least `width` characters.
+void appendDecimal(OutputBuffer* out, int64_t value, int width, char pad);
+
+// value as exactly eight upper-case hexadecimal digits.
+void appendHex8(OutputBuffer* out, uint32_t value);
+
+} // namespace morv
+
+#endif

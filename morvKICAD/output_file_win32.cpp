@@ -1,0 +1,43 @@
+// Win32 file output: the UTF-16 name goes to CreateFileW as it is, so names
+// outside the ANSI code page survive, and WriteFile never translates bytes.
+#include "output_file.h"
+
+#include <windows.h>
+
+namespace morv {
+namespace {
+
+HANDLE handleOf(const OutputFile& file) { return reinterpret_cast<HANDLE>(file.handle); }
+
+const wchar_t* wideName(const char16_t* path) { return reinterpret_cast<const wchar_t*>(path); }
+
+} // namespace
+
+bool openOutputFile(const char16_t* path, OutputFile* file) {
+    const HANDLE handle = CreateFileW(wideName(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    *file = OutputFile{reinterpret_cast<intptr_t>(handle), path};
+    return true;
+}
+
+bool writeOutputFile(OutputFile* file, const char* bytes, size_t length) {
+    while (length > 0) {
+        const DWORD chunk = length > 0x40000000u ? 0x40000000u : static_cast<DWORD>(length);
+        DWORD written = 0;
+        if (!WriteFile(handleOf(*file), bytes, chunk, &written, nullptr) || written == 0) return false;
+        bytes += written;
+        length -= written;
+    }
+    return true;
+}
+
+bool closeOutputFile(OutputFile* file) {
+    const BOOL closed = CloseHandle(handleOf(*file));
+    file->handle = reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
+    return closed != 0;
+}
+
+void removeOutputFile(const OutputFile& file) { DeleteFileW(wideName(file.path)); }
+
+} // namespace morv

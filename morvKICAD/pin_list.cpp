@@ -1,0 +1,152 @@
+// Collection scans every node of every net once per component, so the cost
+// of one node visit decides the writer's speed on a large board. The visit
+// reads the first two bytes of the node's reference without a branch and
+// goes further only for the few nodes that share them.
+#include "pin_list.h"
+
+#include <algorithm>
+#include <string.h>
+
+namespace morv {
+namespace {
+
+// Byte i of the reference text; byte `length` is its terminator.
+unsigned char referenceByte(const ReferenceText& reference, size_t i) {
+    if (i < reference.prefixLength) return static_cast<unsigned char>(reference.prefix[i]);
+    return static_cast<unsigned char>(reference.number[i - reference.prefixLength]);
+}
+
+// True when text, read from byte `from` of a node's reference, equals the
+// reference text from the same byte on, terminator included.
+bool equalsFrom(const unsigned char* text, const ReferenceText& reference, size_t from) {
+    size_t i = from;
+    for (; i < reference.prefixLength; ++i, ++text) {
+        if (*text != static_cast<unsigned char>(reference.prefix[i])) return false;
+    }
+    const char* digits = reference.number + (i - reference.prefixLength);
+    for (;; ++text, ++digits) {
+        if (*text != static_cast<unsigned char>(*digits)) return false;
+        if (*digits == '\0') return true;
+    }
+}
+
+// The reference text with its first two bytes at hand. The first byte is
+// never the terminator (the number has a digit), so a node whose first byte
+// equals it has a second byte that may be read.
+struct Matcher {
+    const ReferenceText& reference;
+    unsigned char first;
+    unsigned char second;
+    unsigned char decoy; // differs from second; read instead of it on a first-byte miss
+
+    explicit Matcher(const ReferenceText& text)
+        : reference(text),
+          first(referenceByte(text, 0)),
+          second(referenceByte(text, 1)),
+          decoy(static_cast<unsigned char>(second ^ 1u)) {}
+
+    bool matches(const char* nodeReference) const {
+        if (nodeReference == nullptr) return false;
+        const auto* text = reinterpret_cast<const unsigned char*>(nodeReference);
+        // A select, not a branch: the first-byte test is too often true on
+        // a real board for a branch on it to be predicted.
+        const unsigned char* next = text[0] == first ? text + 1 : &decoy;
+        if (*next != second) return false;
+        return second == '\0' || equalsFrom(text + 2, reference, 2);
+    }
+};
+
+struct PinNumber {
+    bool negative;
+    const char* digits; // significant digits, no leading zeros
+    size_t length;      // 0 for the value zero
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The leading decimal integer of text, kept as digits so that its exact
+// value is compared whatever its length.
+PinNumber readPinNumber(const char* text) {
+    while (isBlank(*text)) ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') {
+        negative = *text == '-';
+        ++text;
+    }
+    while (*text == '0') ++text;
+    const char* digits = text;
+    while (isDigit(*text)) ++text;
+    const size_t length = static_cast<size_t>(text - digits);
+    return PinNumber{negative && length > 0, digits, length};
+}
+
+int compareMagnitudes(const PinNumber& left, const PinNumber& right) {
+    if (left.length != right.length) return left.length < right.length ? -1 : 1;
+    return memcmp(left.digits, right.digits, left.length);
+}
+
+int compareNumbers(const PinNumber& left, const PinNumber& right) {
+    if (left.negative != right.negative) return left.negative ? -1 : 1;
+    const int magnitude = compareMagnitudes(left, right);
+    return left.negative ? -magnitude : magnitude;
+}
+
+} // namespace
+
+ReferenceText makeReferenceText(const Component& component) {
+    ReferenceText reference{};
+    reference.prefix = component.refPrefix != nullptr ? component.refPrefix : "";
+    reference.prefixLength = strlen(reference.prefix);
+    // Digits from the end; the magnitude is taken in 64 bits so that
+    // INT32_MIN needs no special case.
+    char digits[11];
+    size_t count = 0;
+    int64_t magnitude = component.refNumber;
+    if (magnitude < 0) magnitude = -magnitude;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    size_t length = 0;
+    if (component.refNumber < 0) reference.number[length++] = '-';
+    while (count > 0) reference.number[length++] = digits[--count];
+    reference.number[length] = '\0';
+    reference.numberLength = length;
+    return reference;
+}
+
+bool referenceEquals(const char* text, const ReferenceText& reference) {
+    return Matcher(reference).matches(text);
+}
+
+int32_t collectPins(const ReferenceText& reference, const NetList& netList, PinEntry* pinList) {
+    const Matcher matcher(reference);
+    int32_t count = 0;
+    for (int32_t n = 0; n < netList.netCount; ++n) {
+        const Net& net = netList.nets[n];
+        if (net.nodeCount <= 0) continue;
+        const Node* const end = net.nodes + net.nodeCount;
+        for (const Node* node = net.nodes; node != end; ++node) {
+            if (!matcher.matches(node->reference)) continue;
+            if (count == kMaxPinsPerComponent) return kPinListOverflow;
+            pinList[count++] = PinEntry{node->pin, net.name};
+        }
+    }
+    std::sort(pinList, pinList + count,
+              [](const PinEntry& left, const PinEntry& right) { return comparePins(left, right) < 0; });
+    return count;
+}
+
+int comparePins(const PinEntry& left, const PinEntry& right) {
+    const char* leftText = left.pin != nullptr ? left.pin : "";
+    const char* rightText = right.pin != nullptr ? right.pin : "";
+    const int byNumber = compareNumbers(readPinNumber(leftText), readPinNumber(rightText));
+    if (byNumber != 0) return byNumber;
+    return strcmp(leftText, rightText); // compares as unsigned bytes
+}
+
+} // namespace morv

@@ -1,0 +1,154 @@
+// morv-host, run as a user runs it: every result of the plug-in in words
+// and exit status, and every kind of bad input refused with one message
+// that says where the problem is, leaving the output file alone.
+// POSIX only: it starts the host with posix_spawn.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "expected_file.h"
+#include "test_files.h"
+
+extern char** environ;
+
+namespace {
+
+struct HostRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+HostRun runHost(const TempFolder& folder, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), MORV_HOST);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
+    const std::string out = folder.file("stdout.txt"), err = folder.file("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    int status = -1;
+    if (posix_spawn(&child, MORV_HOST, &actions, nullptr, argv.data(), environ) == 0) waitpid(child, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return HostRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(out), readBytes(err)};
+}
+
+const char kWorkedExample[] = MORV_EXAMPLES "/worked-example.json";
+
+TEST(PosixOnlyHost, WritesTheWorkedExample) {
+    TempFolder folder;
+    const std::string output = folder.file("example.net");
+    const int64_t before = secondsNow();
+    const HostRun run = runHost(folder, {kWorkedExample, output});
+    const int64_t after = secondsNow();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Netlist type: KiCAD\nWrote " + output + " (2 components, 3 nets)\n");
+    EXPECT_TRUE(matchesNetlist(readBytes(output), readBytes(MORV_FIXTURES "/worked-example.net"), 2, before, after));
+}
+
+TEST(PosixOnlyHost, ReportsEachResultOfThePlugin) {
+    TempFolder folder;
+    std::string crowded = R"({"components": [{"refPrefix": "U", "refNumber": 1, "value": "x", "footprint": null}],
+                              "nets": [{"name": "N", "nodes": [)";
+    for (int pin = 0; pin <= kMaxPinsPerComponent; ++pin) crowded += std::string(pin ? "," : "") + R"({"reference": "U1", "pin": "1"})";
+    crowded += "]}]}";
+    writeBytes(folder.file("crowded.json"), crowded);
+
+    const HostRun tooMany = runHost(folder, {folder.file("crowded.json"), folder.file("crowded.net")});
+    EXPECT_EQ(tooMany.status, 1);
+    EXPECT_NE(tooMany.err.find("more than 2048 pins"), std::string::npos) << tooMany.err;
+
+    const HostRun noFile = runHost(folder, {kWorkedExample, folder.file("missing/out.net")});
+    EXPECT_EQ(noFile.status, 3);
+    EXPECT_NE(noFile.err.find("could not create or write"), std::string::npos) << noFile.err;
+
+    const HostRun noNetList = runHost(folder, {"--null-netlist", kWorkedExample, folder.file("empty.net")});
+    EXPECT_EQ(noNetList.status, 4);
+    EXPECT_EQ(readBytes(folder.file("empty.net")), "");
+}
+
+TEST(PosixOnlyHost, ExplainsItsUsage) {
+    TempFolder folder;
+    const HostRun help = runHost(folder, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: morv-host"), std::string::npos);
+}
+
+struct BadInput {
+    const char* label;
+    const char* json;    // written to in.json, or null to leave it missing
+    const char* message; // what stderr must say
+};
+
+const BadInput kBadInputs[] = {
+    {"missing file", nullptr, "cannot read "},
+    {"malformed", "{\"components\": [],\n  \"nets\": [}", "in.json: line 2, column 12: malformed JSON: syntax error"},
+    {"not an object", "[]", "top level: expected an object, got array"},
+    {"missing field", R"({"components": [{"refPrefix": "R", "refNumber": 1, "footprint": null}], "nets": []})",
+     "/components/0: missing field \"value\""},
+    {"unknown field", R"({"components": [], "nets": [], "net": []})", "top level: unknown field \"net\""},
+    {"wrong type", R"({"components": [], "nets": [{"name": "N", "nodes": [{"reference": "R1", "pin": 1}]}]})",
+     "/nets/0/nodes/0/pin: expected a text or null, got a number"},
+    {"too large", R"({"components": [{"refPrefix": "R", "refNumber": 2147483648, "value": "", "footprint": null}], "nets": []})",
+     "/components/0/refNumber: number 2147483648 is outside the 32-bit range"},
+    {"too small", R"({"components": [{"refPrefix": "R", "refNumber": -2147483649, "value": "", "footprint": null}], "nets": []})",
+     "/components/0/refNumber: number -2147483649 is outside the 32-bit range"},
+    {"fraction", R"({"components": [{"refPrefix": "R", "refNumber": 1.5, "value": "", "footprint": null}], "nets": []})",
+     "/components/0/refNumber: expected a whole number, got a fractional number"},
+    {"nul in text", R"({"components": [{"refPrefix": "R\u0000", "refNumber": 1, "value": "", "footprint": null}], "nets": []})",
+     "/components/0/refPrefix: text holds a NUL character"},
+    {"nodes not array", R"({"components": [], "nets": [{"name": "N", "nodes": {}}]})",
+     "/nets/0/nodes: expected an array, got object"},
+};
+
+class PosixOnlyHostBadInput : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(PosixOnlyHostBadInput, IsRefusedWithOneMessageAndTouchesNoFile) {
+    TempFolder folder;
+    const std::string input = folder.file("in.json"), output = folder.file("out.net");
+    if (GetParam().json != nullptr) writeBytes(input, GetParam().json);
+    writeBytes(output, "keep me");
+    const HostRun run = runHost(folder, {input, output});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "more than one line:\n" << run.err;
+    EXPECT_EQ(readBytes(output), "keep me");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PosixOnlyHostBadInput, ::testing::ValuesIn(kBadInputs),
+                         [](const ::testing::TestParamInfo<BadInput>& info) {
+                             std::string name = info.param.label;
+                             for (char& c : name) c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+TEST(PosixOnlyHost, RefusesBadUsageAndMissingPlugins) {
+    TempFolder folder;
+    const std::string output = folder.file("out.net");
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "expected NETLIST.json and OUTPUT.net, got 0 file names"},
+        {{"--frobnicate", kWorkedExample, output}, "unknown option --frobnicate"},
+        {{kWorkedExample, output, "--plugin"}, "--plugin needs the path of a library"},
+        {{"--plugin", folder.file("nothing.so"), kWorkedExample, output}, "cannot load the plug-in"},
+        {{kWorkedExample, folder.file("bad-\xFF.net")}, "is not valid UTF-8"},
+    };
+    for (const Case& row : cases) {
+        const HostRun run = runHost(folder, row.arguments);
+        EXPECT_EQ(run.status, 2) << row.message;
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fileExists(output));
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// fnWriteNetList: whole files against expected ones, every result, and what
+// each failure leaves on disk.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "expected_file.h"
+#include "test_files.h"
+
+namespace {
+
+std::string fixture(const std::string& name) { return readBytes(std::string(MORV_FIXTURES) + "/" + name); }
+
+struct FixtureCase {
+    const char* input;    // JSON, as the stand-in host reads it
+    const char* expected; // the file, with {time} and {stamp+N} in place of the clock
+};
+
+const FixtureCase kFixtures[] = {
+    {MORV_EXAMPLES "/worked-example.json", "worked-example.net"},
+    {MORV_FIXTURES "/odd-texts.json", "odd-texts.net"},
+};
+
+class WholeFile : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(WholeFile, MatchesTheExpectedFileByteForByte) {
+    TempFolder folder;
+    const auto netList = netListFromJson(readBytes(GetParam().input));
+    EXPECT_TRUE(writesNetlist(netList->records, folder.file("out.net"), fixture(GetParam().expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, WholeFile, ::testing::ValuesIn(kFixtures));
+
+const std::string kEmptyFile = crlfLines({"# EESchema Netlist Version 1.1 created {time}", "(", ")", "*"});
+
+TEST(WriteNetList, NoComponentsGiveTheFourFixedLines) {
+    TempFolder folder;
+    const Node nodes[] = {{"R1", "1"}};
+    const Net nets[] = {{"N", 1, nodes}};
+    for (int32_t count : {0, -1}) {
+        const NetList netList{count, nullptr, 1, nets};
+        EXPECT_TRUE(writesNetlist(netList, folder.file("out.net"), kEmptyFile)) << count;
+    }
+}
+
+TEST(WriteNetList, ReplacesAnExistingFile) {
+    TempFolder folder;
+    const std::string path = folder.file("out.net");
+    writeBytes(path, std::string(100000, 'x'));
+    EXPECT_TRUE(writesNetlist(NetList{0, nullptr, 0, nullptr}, path, kEmptyFile));
+}
+
+// Long references are written whole and only whole ones match: a cut at
+// the reference buffer's size would make this component claim the other's pin.
+TEST(WriteNetList, WritesReferencesLongerThanTheBufferWhole) {
+    TempFolder folder;
+    const std::string prefix(kReferenceBufferSize + 10, 'L');
+    const std::string longer = prefix + "1";
+    const std::string cut = longer.substr(0, kReferenceBufferSize - 1);
+    NetListBuilder builder;
+    builder.component(prefix.c_str(), 1, "v", "F").net("A", {{longer.c_str(), "1"}, {cut.c_str(), "2"}});
+    EXPECT_TRUE(writesNetlist(builder.records(), folder.file("out.net"),
+                              crlfLines({"# EESchema Netlist Version 1.1 created {time}", "(",
+                                         " ( /{stamp+0} F " + longer + " v", "   (  1 A  )", " )", ")", "*"})));
+}
+
+// Every component line carries its own stamp, counting up from the base.
+TEST(WriteNetList, StampsCountUpFromTheBase) {
+    TempFolder folder;
+    NetListBuilder builder;
+    std::vector<std::string> lines = {"# EESchema Netlist Version 1.1 created {time}", "("};
+    for (int i = 0; i < 300; ++i) {
+        builder.component("R", i, "1k", "R_0402");
+        lines.push_back(" ( /{stamp+" + std::to_string(i) + "} R_0402 R" + std::to_string(i) + " 1k");
+        lines.push_back(" )");
+    }
+    lines.insert(lines.end(), {")", "*"});
+    EXPECT_TRUE(writesNetlist(builder.records(), folder.file("out.net"), crlfLines(lines)));
+}
+
+// Output passes through a fixed block: texts longer than it must arrive whole.
+TEST(WriteNetList, WritesTextsLongerThanTheOutputBlock) {
+    TempFolder folder;
+    const std::string value(100000, 'v');
+    const std::string net(70000, 'n');
+    NetListBuilder builder;
+    builder.component("U", 1, value.c_str(), "F").net(net.c_str(), {{"U1", "1"}});
+    EXPECT_TRUE(writesNetlist(builder.records(), folder.file("out.net"),
+                              crlfLines({"# EESchema Netlist Version 1.1 created {time}", "(",
+                                         " ( /{stamp+0} F U1 " + value, "   (  1 " + net + "  )", " )", ")",
+                                         "*"})));
+}
+
+std::vector<std::string> pinLines(int count) {
+    std::vector<std::string> lines;
+    for (int pin = 1; pin <= count; ++pin) lines.push_back("   (  " + std::to_string(pin) + " BUS  )");
+    return lines;
+}
+
+TEST(WriteNetList, ListsAComponentWithExactlyTheMostPins) {
+    TempFolder folder;
+    NetListBuilder builder;
+    builder.component("U", 1, "FPGA", "BGA").manyPins("BUS", "U1", kMaxPinsPerComponent);
+    std::vector<std::string> lines = {"# EESchema Netlist Version 1.1 created {time}", "(",
+                                      " ( /{stamp+0} BGA U1 FPGA"};
+    for (const std::string& line : pinLines(kMaxPinsPerComponent)) lines.push_back(line);
+    lines.insert(lines.end(), {" )", ")", "*"});
+    EXPECT_TRUE(writesNetlist(builder.records(), folder.file("out.net"), crlfLines(lines)));
+}
+
+// One pin too many: earlier blocks stay whole, the file ends with the
+// component's line and the error line, and later components are not written.
+TEST(WriteNetList, EndsWithTheErrorLineOnePinBeyondTheMost) {
+    TempFolder folder;
+    const std::string path = folder.file("out.net");
+    NetListBuilder builder;
+    builder.component("R", 1, "1k", nullptr)
+        .component("U", 1, "FPGA", "BGA")
+        .component("C", 1, "1u", nullptr)
+        .net("N", {{"R1", "1"}, {"C1", "1"}})
+        .manyPins("BUS", "U1", kMaxPinsPerComponent + 1);
+    const int64_t before = secondsNow();
+    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &builder.records()), kTooManyPins);
+    const int64_t after = secondsNow();
+    EXPECT_TRUE(matchesNetlist(readBytes(path),
+                               crlfLines({"# EESchema Netlist Version 1.1 created {time}", "(",
+                                          " ( /{stamp+0} $noname R1 1k", "   (  1 N  )", " )",
+                                          " ( /{stamp+1} BGA U1 FPGA",
+                                          "***** ERROR: U1 has too many pins. (over 2048 pins) *****"}),
+                               3, before, after));
+}
+
+TEST(WriteNetList, NullPathCreatesNothing) {
+    EXPECT_EQ(fnWriteNetList(nullptr, nullptr), kNoFile);
+    const NetList empty{0, nullptr, 0, nullptr};
+    EXPECT_EQ(fnWriteNetList(nullptr, &empty), kNoFile);
+}
+
+TEST(WriteNetList, NullNetListLeavesAnEmptyFile) {
+    TempFolder folder;
+    const std::string path = folder.file("out.net");
+    writeBytes(path, "old contents");
+    EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), nullptr), kNoNetList);
+    EXPECT_EQ(readBytes(path), "");
+}
+
+TEST(WriteNetList, UnopenableFilesGiveNoFileAndCreateNothing) {
+    TempFolder folder;
+    const NetList empty{0, nullptr, 0, nullptr};
+    const std::string missingFolder = folder.file("missing") + pathSeparator() + "out.net";
+    for (const std::string& path : {missingFolder, folder.path(), std::string()}) {
+        EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), &empty), kNoFile) << path;
+        EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), nullptr), kNoFile) << path;
+    }
+    EXPECT_FALSE(fileExists(folder.file("missing")));
+}
+
+} // namespace

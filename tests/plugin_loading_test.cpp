@@ -1,0 +1,44 @@
+// The built plug-in, loaded by path at run time as a host loads it: both
+// exports are found by their plain names and work, and nothing inside the
+// library is reachable by name.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "expected_file.h"
+#include "host_platform.h"
+#include "test_files.h"
+
+namespace {
+
+class LoadedPlugin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(host::loadPlugin(MORV_PLUGIN, &plugin, &error)) << error;
+    }
+    void TearDown() override { host::unloadPlugin(&plugin); }
+    host::Plugin plugin;
+};
+
+TEST_F(LoadedPlugin, ExportsTypeNameByItsPlainName) {
+    char16_t name[8] = {};
+    EXPECT_EQ(plugin.typeName(name, 8), 0);
+    EXPECT_EQ(std::u16string(name), u"KiCAD");
+}
+
+TEST_F(LoadedPlugin, ExportsFnWriteNetListByItsPlainName) {
+    TempFolder folder;
+    const auto netList = netListFromJson(readBytes(MORV_EXAMPLES "/worked-example.json"));
+    EXPECT_TRUE(writesNetlist(netList->records, folder.file("out.net"),
+                              readBytes(MORV_FIXTURES "/worked-example.net"), plugin.writeNetList));
+}
+
+TEST_F(LoadedPlugin, HidesEverythingElse) {
+    for (const char* name : {"collectPins", "comparePins", "_ZN4morv11collectPinsERKNS_13ReferenceTextERK7NetListPNS_8PinEntryE",
+                             "_ZN4morv14openOutputFileEPKDsPNS_10OutputFileE", "_typeName", "typeName@8",
+                             "_fnWriteNetList", "fnWriteNetList@8", "readClock"})
+        EXPECT_EQ(host::findExport(plugin.library, name), nullptr) << name;
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "expected_file.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+
+#include "test_files.h"
+
+int64_t secondsNow() { return static_cast<int64_t>(time(nullptr)); }
+
+namespace {
+
+std::string localTimeText(int64_t seconds) {
+    const time_t t = static_cast<time_t>(seconds);
+    const struct tm* local = localtime(&t);
+    char text[32];
+    snprintf(text, sizeof text, "%4d/%02d/%02d %02d:%02d:%02d", local->tm_year + 1900, local->tm_mon + 1,
+             local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
+    return text;
+}
+
+std::string hex8(uint32_t value) {
+    char text[16];
+    snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
+// expected with its placeholders filled in.
+std::string render(const std::string& expected, const std::string& time, uint32_t base) {
+    std::string out;
+    for (size_t i = 0; i < expected.size();) {
+        if (expected.compare(i, 6, "{time}") == 0) {
+            out += time;
+            i += 6;
+        } else if (expected.compare(i, 7, "{stamp+") == 0) {
+            const size_t close = expected.find('}', i);
+            out += hex8(base + static_cast<uint32_t>(std::stoul(expected.substr(i + 7, close - i - 7))));
+            i = close + 1;
+        } else {
+            out += expected[i++];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+::testing::AssertionResult matchesNetlist(const std::string& actual, const std::string& expected,
+                                          int32_t componentCount, int64_t before, int64_t after) {
+    static const std::string kHeader = "# EESchema Netlist Version 1.1 created ";
+    if (actual.compare(0, kHeader.size(), kHeader) != 0)
+        return ::testing::AssertionFailure() << "no header line in:\n" << actual;
+    const std::string time = actual.substr(kHeader.size(), 19);
+    bool timeSeen = false;
+    for (int64_t t = before; t <= after; ++t) timeSeen = timeSeen || localTimeText(t) == time;
+    if (!timeSeen)
+        return ::testing::AssertionFailure() << "header time " << time << " is not the local time of the call ("
+                                             << localTimeText(before) << " to " << localTimeText(after) << ")";
+    uint32_t base = 0;
+    const size_t stamp = actual.find("\r\n ( /");
+    if (stamp != std::string::npos) {
+        base = static_cast<uint32_t>(std::stoul(actual.substr(stamp + 6, 8), nullptr, 16));
+        bool baseSeen = false;
+        for (int64_t t = before; t <= after; ++t)
+            baseSeen = baseSeen || base == static_cast<uint32_t>(t) - static_cast<uint32_t>(componentCount) - 100u;
+        if (!baseSeen)
+            return ::testing::AssertionFailure() << "stamp base " << hex8(base) << " is not the clock less "
+                                                 << componentCount << " + 100 seconds";
+    }
+    const std::string wanted = render(expected, time, base);
+    if (actual != wanted)
+        return ::testing::AssertionFailure() << "file differs.\nexpected:\n" << wanted << "\nactual:\n" << actual;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult writesNetlist(const NetList& netList, const std::string& path,
+                                         const std::string& expected, host::WriteNetListFunction write) {
+    const int64_t before = secondsNow();
+    const int32_t result = write(toUtf16(path).c_str(), &netList);
+    const int64_t after = secondsNow();
+    if (result != kWritten) return ::testing::AssertionFailure() << "fnWriteNetList returned " << result;
+    std::string actual;
+    if (!readBytes(path, &actual)) return ::testing::AssertionFailure() << "no file at " << path;
+    return matchesNetlist(actual, expected, netList.componentCount, before, after);
+}
+
+std::string crlfLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+std::unique_ptr<host::OwnedNetList> netListFromJson(const std::string& json) {
+    auto netList = std::make_unique<host::OwnedNetList>();
+    std::string error;
+    EXPECT_TRUE(host::readNetList(json, netList.get(), &error)) << error;
+    return netList;
+}
+
+const char* NetListBuilder::keep(const char* text) {
+    if (text == nullptr) return nullptr;
+    texts_.emplace_back(text);
+    return texts_.back().c_str();
+}
+
+NetListBuilder& NetListBuilder::component(const char* prefix, int32_t number, const char* value,
+                                          const char* footprint) {
+    components_.push_back(Component{keep(prefix), number, keep(value), keep(footprint)});
+    return *this;
+}
+
+NetListBuilder& NetListBuilder::net(const char* name, const std::vector<std::pair<const char*, const char*>>& nodes) {
+    std::vector<Node>& stored = nodes_.emplace_back();
+    for (const auto& node : nodes) stored.push_back(Node{keep(node.first), keep(node.second)});
+    nets_.push_back(Net{keep(name), static_cast<int32_t>(stored.size()), stored.data()});
+    return *this;
+}
+
+NetListBuilder& NetListBuilder::manyPins(const char* name, const char* reference, int count) {
+    std::vector<Node>& stored = nodes_.emplace_back();
+    const char* kept = keep(reference);
+    for (int pin = 1; pin <= count; ++pin) stored.push_back(Node{kept, keep(std::to_string(pin).c_str())});
+    nets_.push_back(Net{keep(name), static_cast<int32_t>(stored.size()), stored.data()});
+    return *this;
+}
+
+const NetList& NetListBuilder::records() {
+    records_ = NetList{static_cast<int32_t>(components_.size()), components_.data(),
+                       static_cast<int32_t>(nets_.size()), nets_.data()};
+    return records_;
+}

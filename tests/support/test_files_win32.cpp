@@ -1,0 +1,87 @@
+#include <stdexcept>
+#include <stdio.h>
+#include <windows.h>
+
+#include "test_files.h"
+#include "utf.h"
+
+namespace {
+
+std::wstring wide(const std::string& utf8) {
+    const std::u16string units = host::utf8ToUtf16(utf8);
+    return std::wstring(units.begin(), units.end());
+}
+
+std::string narrow(const std::wstring& text) {
+    return host::utf16ToUtf8(std::u16string(text.begin(), text.end()));
+}
+
+} // namespace
+
+std::string makeTempFolder() {
+    wchar_t base[MAX_PATH + 1];
+    if (GetTempPathW(MAX_PATH + 1, base) == 0) throw std::runtime_error("GetTempPathW failed");
+    for (unsigned attempt = 0;; ++attempt) {
+        const std::wstring path = std::wstring(base) + L"morvKICAD-test-" + std::to_wstring(GetCurrentProcessId()) +
+                                  L"-" + std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(attempt);
+        if (CreateDirectoryW(path.c_str(), nullptr)) return narrow(path);
+        if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("CreateDirectoryW failed");
+    }
+}
+
+void removeTree(const std::string& path) {
+    const std::wstring name = wide(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        DeleteFileW(name.c_str());
+        return;
+    }
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((name + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring child = entry.cFileName;
+            if (child != L"." && child != L"..") removeTree(path + "\\" + narrow(child));
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryW(name.c_str());
+}
+
+char pathSeparator() { return '\\'; }
+
+bool fileExists(const std::string& path) { return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool readBytes(const std::string& path, std::string* bytes) {
+    FILE* file = _wfopen(wide(path).c_str(), L"rb");
+    if (file == nullptr) return false;
+    bytes->clear();
+    char block[65536];
+    size_t got;
+    while ((got = fread(block, 1, sizeof block, file)) > 0) bytes->append(block, got);
+    const bool ok = ferror(file) == 0;
+    fclose(file);
+    return ok;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    FILE* file = _wfopen(wide(path).c_str(), L"wb");
+    if (file == nullptr || fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        throw std::runtime_error("cannot write " + path);
+    fclose(file);
+}
+
+std::vector<std::string> listFolder(const std::string& path) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((wide(path) + L"\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") names.push_back(narrow(name));
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return names;
+}

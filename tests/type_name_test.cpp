@@ -1,0 +1,47 @@
+// typeName: a bounded copy of "KiCAD" that writes exactly `capacity` units.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "morvKICAD.h"
+
+namespace {
+
+constexpr char16_t kUntouched = 0xAAAA;
+
+struct CapacityCase {
+    int32_t capacity;
+    const char16_t* expected; // the text before the first zero unit
+};
+
+const CapacityCase kCapacities[] = {
+    {1, u""}, {2, u"K"}, {3, u"Ki"}, {5, u"KiCA"}, {6, u"KiCAD"}, {7, u"KiCAD"}, {32, u"KiCAD"},
+};
+
+class TypeNameCapacity : public ::testing::TestWithParam<CapacityCase> {};
+
+TEST_P(TypeNameCapacity, FillsExactlyCapacityUnitsAndTerminates) {
+    const CapacityCase& row = GetParam();
+    char16_t buffer[40];
+    std::fill(std::begin(buffer), std::end(buffer), kUntouched);
+    EXPECT_EQ(typeName(buffer, row.capacity), 0);
+    const std::u16string expected = row.expected;
+    for (int32_t i = 0; i < row.capacity; ++i) {
+        const char16_t wanted = static_cast<size_t>(i) < expected.size() ? expected[static_cast<size_t>(i)] : 0;
+        EXPECT_EQ(buffer[i], wanted) << "unit " << i;
+    }
+    for (int32_t i = row.capacity; i < 40; ++i) EXPECT_EQ(buffer[i], kUntouched) << "unit " << i << " was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Capacities, TypeNameCapacity, ::testing::ValuesIn(kCapacities));
+
+TEST(TypeName, WritesNothingWithoutRoom) {
+    char16_t buffer[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
+    for (int32_t capacity : {0, -1, -2147483647 - 1}) {
+        EXPECT_EQ(typeName(buffer, capacity), 0);
+        EXPECT_EQ(buffer[0], kUntouched) << capacity;
+    }
+    EXPECT_EQ(typeName(nullptr, 6), 0);
+}
+
+} // namespace
