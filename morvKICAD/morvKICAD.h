@@ -99,10 +99,10 @@ MORV_EXPORT int32_t MORV_CALL typeName(char16_t* buffer, int32_t capacity);
  * Writes netList as a KiCad legacy netlist to the file named path
  * (NUL-terminated UTF-16), creating it or emptying it first. Returns:
  *   MORV_WRITTEN (0)        the whole netlist was written and the file closed;
- *   MORV_NO_FILE (-1)       path is null, the file cannot be created, or a
- *                           write or the close failed; a file that was
- *                           created is removed again, so no short netlist
- *                           is left to be mistaken for a whole one;
+ *   MORV_NO_FILE (-1)       path is null or the file cannot be created
+ *                           (nothing is created then), or a write or the
+ *                           close failed (the file is then left empty, so
+ *                           no short netlist can be mistaken for a whole one);
  *   MORV_NO_NETLIST (-2)    netList is null; the file is left behind, empty;
  *   MORV_TOO_MANY_PINS (1)  a component has more than
  *                           MORV_MAX_PINS_PER_COMPONENT pins; the file ends

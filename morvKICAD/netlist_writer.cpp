@@ -114,10 +114,8 @@ extern "C" int32_t MORV_CALL fnWriteNetList(const char16_t* path, const NetList*
     OutputBuffer out;
     initOutputBuffer(&out, &file);
     const int32_t result = writeNetList(&out, *netList);
-    const bool written = flushOutput(&out);
-    const bool closed = closeOutputFile(&file);
-    if (!written || !closed) {
-        removeOutputFile(file);
+    if (!flushOutput(&out) || !closeOutputFile(&file)) {
+        discardOutputFile(&file);
         return kNoFile;
     }
     return result;

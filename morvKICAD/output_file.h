@@ -10,7 +10,10 @@
 //    are retried, interrupted ones too.
 //  - closeOutputFile releases the file and returns false when the close
 //    reports a failure; the file is released either way.
-//  - removeOutputFile deletes a closed file by the name it was opened with.
+//  - discardOutputFile leaves the file empty, so that a netlist that could
+//    not be written whole leaves nothing behind that looks like one: an
+//    open file is emptied and closed, a closed one is emptied by name. It
+//    deletes nothing, so a device or pipe given as the name stays as it was.
 #ifndef MORVKICAD_OUTPUT_FILE_H
 #define MORVKICAD_OUTPUT_FILE_H
 
@@ -21,13 +24,13 @@ namespace morv {
 
 struct OutputFile {
     intptr_t handle;      // a descriptor or a HANDLE, by platform
-    const char16_t* path; // the host's name, kept for removeOutputFile
+    const char16_t* path; // the host's name, kept for discardOutputFile
 };
 
 bool openOutputFile(const char16_t* path, OutputFile* file);
 bool writeOutputFile(OutputFile* file, const char* bytes, size_t length);
 bool closeOutputFile(OutputFile* file);
-void removeOutputFile(const OutputFile& file);
+void discardOutputFile(OutputFile* file);
 
 } // namespace morv
 

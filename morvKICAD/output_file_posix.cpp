@@ -44,9 +44,14 @@ bool closeOutputFile(OutputFile* file) {
     return result == 0;
 }
 
-void removeOutputFile(const OutputFile& file) {
+void discardOutputFile(OutputFile* file) {
+    if (file->handle >= 0) {
+        ftruncate(static_cast<int>(file->handle), 0);
+        closeOutputFile(file);
+        return;
+    }
     char name[PATH_MAX];
-    if (utf16ToUtf8(file.path, name, sizeof name)) unlink(name);
+    if (utf16ToUtf8(file->path, name, sizeof name)) truncate(name, 0);
 }
 
 } // namespace morv

@@ -38,6 +38,16 @@ bool closeOutputFile(OutputFile* file) {
     return closed != 0;
 }
 
-void removeOutputFile(const OutputFile& file) { DeleteFileW(wideName(file.path)); }
+void discardOutputFile(OutputFile* file) {
+    if (handleOf(*file) != INVALID_HANDLE_VALUE) {
+        LARGE_INTEGER start{};
+        if (SetFilePointerEx(handleOf(*file), start, nullptr, FILE_BEGIN)) SetEndOfFile(handleOf(*file));
+        closeOutputFile(file);
+        return;
+    }
+    const HANDLE handle = CreateFileW(wideName(file->path), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+}
 
 } // namespace morv

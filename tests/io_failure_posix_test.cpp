@@ -1,0 +1,206 @@
+// Every way the file system can fail a write, met at every point where it
+// can happen: the result is never 0 unless the whole file is on disk, and
+// a failed netlist never leaves a short one behind. POSIX only: it uses the
+// test build's system-call seam, file-size limits, /dev/full and users.
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <signal.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "expected_file.h"
+#include "fault_injection.h"
+#include "test_files.h"
+
+namespace {
+
+// A board of `count` two-pin parts in a chain, and the file it must give.
+struct ChainBoard {
+    NetListBuilder builder;
+    std::string expected;
+
+    explicit ChainBoard(int count) {
+        std::vector<std::string> lines = {"# EESchema Netlist Version 1.1 created {time}", "("};
+        for (int i = 0; i < count; ++i) {
+            const std::string reference = "R" + std::to_string(i);
+            builder.component("R", i, "4k7", "R_0603");
+            builder.net(("N" + std::to_string(i)).c_str(), {{reference.c_str(), "2"}, {("R" + std::to_string(i + 1)).c_str(), "1"}});
+            lines.push_back(" ( /{stamp+" + std::to_string(i) + "} R_0603 " + reference + " 4k7");
+            if (i > 0) lines.push_back("   (  1 N" + std::to_string(i - 1) + "  )");
+            lines.push_back("   (  2 N" + std::to_string(i) + "  )");
+            lines.push_back(" )");
+        }
+        lines.insert(lines.end(), {")", "*"});
+        expected = crlfLines(lines);
+    }
+    const NetList& records() { return builder.records(); }
+};
+
+class PosixOnlyFaults : public ::testing::Test {
+protected:
+    void TearDown() override { resetFaults(); }
+    TempFolder folder;
+    std::string path = folder.file("out.net");
+
+    int32_t write(const NetList* netList) { return fnWriteNetList(toUtf16(path).c_str(), netList); }
+};
+
+// Fails the 1st call (the open), then the 2nd (the first write), and so on
+// to the close, until a run meets no fault; big enough for several blocks.
+TEST_F(PosixOnlyFaults, EveryFailedCallGivesNoFileAndAnEmptyFile) {
+    ChainBoard board(2000);
+    int failurePoints = 0;
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE("failing call " + std::to_string(call));
+        resetFaults();
+        injectFault(call, Fault::fail);
+        writeBytes(path, "stale");
+        if (call == 1) unlink(path.c_str());
+        const int64_t before = secondsNow();
+        const int32_t result = write(&board.records());
+        const int64_t after = secondsNow();
+        if (!faultMet()) {
+            EXPECT_EQ(result, kWritten);
+            EXPECT_TRUE(matchesNetlist(readBytes(path), board.expected, 2000, before, after));
+            break;
+        }
+        ++failurePoints;
+        EXPECT_EQ(result, kNoFile);
+        if (call == 1) {
+            EXPECT_FALSE(fileExists(path)) << "a failed open created the file";
+        } else {
+            EXPECT_EQ(readBytes(path), "") << "a failed netlist left bytes behind";
+        }
+    }
+    EXPECT_GE(failurePoints, 6); // open, several block writes, close
+    RecordProperty("failure_points", failurePoints);
+    printf("failure points injected: %d\n", failurePoints);
+}
+
+TEST_F(PosixOnlyFaults, NullNetListReportsItselfWhateverTheClose) {
+    injectFault(2, Fault::fail); // open, then close
+    EXPECT_EQ(write(nullptr), kNoNetList);
+    EXPECT_EQ(readBytes(path), "");
+    resetFaults();
+    injectFault(1, Fault::fail);
+    unlink(path.c_str());
+    EXPECT_EQ(write(nullptr), kNoFile);
+    EXPECT_FALSE(fileExists(path));
+}
+
+// Interrupted opens and writes are retried; short writes are continued.
+// An interrupted close is a failure: on Linux the descriptor is gone and
+// whether the data reached the file is unknown.
+TEST_F(PosixOnlyFaults, InterruptedAndShortWritesStillWriteTheWholeFile) {
+    ChainBoard board(2000);
+    int interruptions = 0;
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE("interrupting call " + std::to_string(call));
+        resetFaults();
+        injectFault(call, Fault::interrupt);
+        limitWrites(call % 2 == 0 ? 1000 : 0);
+        const int64_t before = secondsNow();
+        const int32_t result = write(&board.records());
+        const int64_t after = secondsNow();
+        const bool interruptedClose = faultMet() && callsMade() == call;
+        if (interruptedClose) {
+            EXPECT_EQ(result, kNoFile);
+            EXPECT_EQ(readBytes(path), "");
+            break;
+        }
+        ++interruptions;
+        EXPECT_EQ(result, kWritten);
+        EXPECT_TRUE(matchesNetlist(readBytes(path), board.expected, 2000, before, after));
+    }
+    EXPECT_GE(interruptions, 2);
+}
+
+// In a child: the write under a file-size limit of `limit` bytes, with
+// SIGXFSZ ignored so that the limit shows as a failed write. Returns the
+// result of fnWriteNetList.
+int32_t writeUnderSizeLimit(const std::string& path, const NetList& netList, rlim_t limit) {
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &size);
+        _exit(fnWriteNetList(toUtf16(path).c_str(), &netList) + 10);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) - 10 : 100;
+}
+
+void checkSizeLimits(ChainBoard& board, const std::string& path, size_t step, int* tried) {
+    const int32_t count = board.records().componentCount;
+    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &board.records()), kWritten);
+    const size_t size = readBytes(path).size();
+    for (size_t limit = 0; limit <= size + step; limit += step) {
+        SCOPED_TRACE("limit " + std::to_string(limit) + " of " + std::to_string(size));
+        const int64_t before = secondsNow();
+        const int32_t result = writeUnderSizeLimit(path, board.records(), static_cast<rlim_t>(limit));
+        const int64_t after = secondsNow();
+        ++*tried;
+        if (limit < size) {
+            EXPECT_EQ(result, kNoFile);
+            EXPECT_EQ(readBytes(path), "");
+        } else {
+            EXPECT_EQ(result, kWritten);
+            EXPECT_TRUE(matchesNetlist(readBytes(path), board.expected, count, before, after));
+        }
+    }
+}
+
+TEST_F(PosixOnlyFaults, FileSizeLimitAtEveryByteOfASmallFile) {
+    ChainBoard board(3);
+    int tried = 0;
+    checkSizeLimits(board, path, 1, &tried);
+    printf("size limits tried on a small file: %d\n", tried);
+}
+
+TEST_F(PosixOnlyFaults, FileSizeLimitInStepsThroughALargeFile) {
+    ChainBoard board(2000);
+    int tried = 0;
+    checkSizeLimits(board, path, 4093, &tried); // a prime step, so limits fall at every offset within a block
+    printf("size limits tried on a large file: %d\n", tried);
+}
+
+TEST_F(PosixOnlyFaults, AFullDeviceIsReportedAndLeftInPlace) {
+    ChainBoard board(10);
+    EXPECT_EQ(fnWriteNetList(u"/dev/full", &board.records()), kNoFile);
+    struct stat info {};
+    ASSERT_EQ(stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+// As a user without rights, in a child: root's rights would open anything.
+TEST_F(PosixOnlyFaults, FoldersAndFilesWithoutWriteRightsGiveNoFile) {
+    chmod(folder.path().c_str(), 0755);
+    const std::string locked = folder.file("locked"), readOnly = folder.file("read-only.net");
+    mkdir(locked.c_str(), 0555);
+    writeBytes(readOnly, "keep");
+    chmod(readOnly.c_str(), 0444);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(99);
+        }
+        const NetList empty{0, nullptr, 0, nullptr};
+        const int32_t inLocked = fnWriteNetList(toUtf16(locked + "/out.net").c_str(), &empty);
+        const int32_t onReadOnly = fnWriteNetList(toUtf16(readOnly).c_str(), &empty);
+        _exit(inLocked == kNoFile && onReadOnly == kNoFile ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readBytes(readOnly), "keep");
+    EXPECT_TRUE(listFolder(locked).empty());
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+// Control of the file-output layer's system calls in test builds linked
+// with faulty_posix_calls.cpp. Calls are counted from 1 across open, write
+// and close since the last resetFaults().
+#ifndef MORV_FAULT_INJECTION_H
+#define MORV_FAULT_INJECTION_H
+
+#include <stddef.h>
+
+enum class Fault {
+    fail,      // the call fails (ENOSPC, EACCES or EIO by kind)
+    interrupt, // the call fails with EINTR and must be retried
+};
+
+void resetFaults();
+// The call with this number meets the fault; 0 means none.
+void injectFault(int callNumber, Fault fault);
+// Every write writes at most this many bytes; 0 means no limit.
+void limitWrites(size_t bytes);
+int callsMade();
+bool faultMet();
+
+#endif
