@@ -129,3 +129,18 @@ const NetList& NetListBuilder::records() {
                        static_cast<int32_t>(nets_.size()), nets_.data()};
     return records_;
 }
+
+ChainBoard::ChainBoard(int count) {
+    std::vector<std::string> lines = {"# EESchema Netlist Version 1.1 created {time}", "("};
+    for (int i = 0; i < count; ++i) {
+        const std::string reference = "R" + std::to_string(i), next = "R" + std::to_string(i + 1);
+        builder.component("R", i, "4k7", "R_0603");
+        builder.net(("N" + std::to_string(i)).c_str(), {{reference.c_str(), "2"}, {next.c_str(), "1"}});
+        lines.push_back(" ( /{stamp+" + std::to_string(i) + "} R_0603 " + reference + " 4k7");
+        if (i > 0) lines.push_back("   (  1 N" + std::to_string(i - 1) + "  )");
+        lines.push_back("   (  2 N" + std::to_string(i) + "  )");
+        lines.push_back(" )");
+    }
+    lines.insert(lines.end(), {")", "*"});
+    expected = crlfLines(lines);
+}

@@ -54,4 +54,14 @@ private:
     NetList records_{};
 };
 
+// A board of `count` two-pin resistors in a chain, R0 to R(count-1), each
+// on the nets before and after it, and the file it must give.
+struct ChainBoard {
+    NetListBuilder builder;
+    std::string expected;
+
+    explicit ChainBoard(int count);
+    const NetList& records() { return builder.records(); }
+};
+
 #endif
