@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that parts of the build need, when missing.
+# usage: scripts/install-deps.sh PART...   PART: native, windows, fuzz, bench
+set -euo pipefail
+
+packages() {
+  case "$1" in
+    native) echo "cmake make g++ binutils googletest libgtest-dev nlohmann-json3-dev" ;;
+    bench) echo "libbenchmark-dev" ;;
+    fuzz) echo "clang libclang-rt-14-dev" ;;
+    windows) echo "mingw-w64 wine wine32:i386 wine64" ;;
+    *) echo "install-deps: unknown part $1" >&2; exit 2 ;;
+  esac
+}
+
+missing=()
+for part in "$@"; do
+  for package in $(packages "$part"); do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs the whole test suite: natively, under AddressSanitizer with
+# UndefinedBehaviorSanitizer, the threads under ThreadSanitizer, the fuzz
+# target, and both Windows builds under Wine. Installs what is missing.
+# usage: scripts/test.sh [PART...]  PART: native sanitize thread fuzz win32 win64
+set -euo pipefail
+cd "$(dirname "$0")/.."
+parts=("$@")
+[ ${#parts[@]} -gt 0 ] || parts=(native sanitize thread fuzz win32 win64)
+fuzz_seconds=${MORV_FUZZ_SECONDS:-60}
+
+build() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" "${@:2}"
+}
+
+# A fresh Wine prefix in a temporary folder for each run: 32-bit for win32.
+wine_prefix() {
+  export WINEDEBUG=-all WINEPREFIX
+  WINEPREFIX=$(mktemp -d)
+  trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+  if [ "$1" = win32 ]; then export WINEARCH=win32; else unset WINEARCH; fi
+  wineboot -i >/dev/null 2>&1
+}
+
+for part in "${parts[@]}"; do
+  echo "=== $part"
+  case "$part" in
+    native)
+      scripts/install-deps.sh native
+      build native
+      ctest --preset native ;;
+    sanitize)
+      scripts/install-deps.sh native
+      build sanitize
+      ctest --preset sanitize ;;
+    thread)
+      scripts/install-deps.sh native
+      build thread --target concurrency_test
+      ctest --preset thread -R Concurrency ;;
+    fuzz)
+      scripts/install-deps.sh native fuzz
+      build fuzz
+      scripts/fuzz.sh "$fuzz_seconds" ;;
+    win32|win64)
+      scripts/install-deps.sh native windows
+      build "$part"
+      (wine_prefix "$part" && ctest --preset "$part") ;;
+    *)
+      echo "test.sh: unknown part $part" >&2; exit 2 ;;
+  esac
+done
+echo "=== all parts passed: ${parts[*]}"
