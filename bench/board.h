@@ -1,0 +1,24 @@
+// Board-like netlists for the benchmark: a mix of R, C, U, D, Q and J parts;
+// one GND net on every part, a VCC net on half of them, and the other pins
+// in 2- and 3-node nets with the nodes in shuffled order.
+#ifndef MORV_BENCH_BOARD_H
+#define MORV_BENCH_BOARD_H
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "morvKICAD.h"
+
+struct BenchBoard {
+    std::deque<std::string> texts;
+    std::vector<Component> components;
+    std::deque<std::vector<Node>> nodes;
+    std::vector<Net> nets;
+    NetList netList{};
+    long nodeCount = 0;
+};
+
+void makeBoard(int componentCount, BenchBoard* board);
+
+#endif
