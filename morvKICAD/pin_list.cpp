@@ -30,29 +30,39 @@ bool equalsFrom(const unsigned char* text, const ReferenceText& reference, size_
     }
 }
 
-// The reference text with its first two bytes at hand. The first byte is
-// never the terminator (the number has a digit), so a node whose first byte
-// equals it has a second byte that may be read.
+// Two bytes that no reference text begins with: its first byte is never
+// the terminator, since the number has a digit.
+constexpr unsigned char kNoReference[2] = {0, 0};
+
+uint16_t loadPair(const unsigned char* bytes) {
+    uint16_t pair;
+    memcpy(&pair, bytes, sizeof pair);
+    return pair;
+}
+
+// The reference text with its first two bytes at hand, compared with a
+// node's first two in one load and one test, without a branch on either
+// byte: on a real board a node's first byte equals the reference's often
+// and at random, so a branch on it would be mispredicted.
 struct Matcher {
     const ReferenceText& reference;
-    unsigned char first;
-    unsigned char second;
-    unsigned char decoy; // differs from second; read instead of it on a first-byte miss
+    uint16_t pair;
+    bool oneByte; // the reference text is a single byte
 
-    explicit Matcher(const ReferenceText& text)
-        : reference(text),
-          first(referenceByte(text, 0)),
-          second(referenceByte(text, 1)),
-          decoy(static_cast<unsigned char>(second ^ 1u)) {}
+    explicit Matcher(const ReferenceText& text) : reference(text) {
+        const unsigned char bytes[2] = {referenceByte(text, 0), referenceByte(text, 1)};
+        pair = loadPair(bytes);
+        oneByte = bytes[1] == '\0';
+    }
 
     bool matches(const char* nodeReference) const {
         if (nodeReference == nullptr) return false;
         const auto* text = reinterpret_cast<const unsigned char*>(nodeReference);
-        // A select, not a branch: the first-byte test is too often true on
-        // a real board for a branch on it to be predicted.
-        const unsigned char* next = text[0] == first ? text + 1 : &decoy;
-        if (*next != second) return false;
-        return second == '\0' || equalsFrom(text + 2, reference, 2);
+        // Byte 1 exists only when byte 0 is not the terminator; an empty
+        // text is compared as kNoReference instead.
+        const unsigned char* start = text[0] != '\0' ? text : kNoReference;
+        if (loadPair(start) != pair) return false;
+        return oneByte || equalsFrom(text + 2, reference, 2);
     }
 };
 
