@@ -23,6 +23,7 @@
 namespace {
 
 const int kSizes[] = {500, 2000, 8000};
+constexpr int kRepetitions = 9;
 
 std::string scratchFolder() {
     static const std::string folder = [] {
@@ -116,7 +117,7 @@ void writeFloor(benchmark::State& state) {
 
 void sizes(benchmark::internal::Benchmark* benchmark) {
     for (int size : kSizes) benchmark->Arg(size);
-    benchmark->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+    benchmark->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->UseRealTime();
 }
 
 BENCHMARK(writer)->Apply(sizes);
@@ -143,7 +144,7 @@ public:
 };
 
 void printTable(MedianReporter& medians) {
-    printf("\nMedians of 5 runs (ms); ratio = writer / (touch floor + write floor)\n");
+    printf("\nMedians of %d runs (ms); ratio = writer / (touch floor + write floor)\n", kRepetitions);
     printf("%10s %10s %9s %12s %12s %12s %9s %8s %8s\n", "components", "nodes", "writer", "touch floor",
            "write floor", "strcmp scan", "ns/visit", "MB/s", "ratio");
     for (int size : kSizes) {
@@ -160,8 +161,14 @@ void printTable(MedianReporter& medians) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Repetitions of the four benchmarks interleave at random, so that a
+    // slow spell of the machine falls on all of them alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printTable(reporter);

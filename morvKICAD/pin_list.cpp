@@ -30,10 +30,6 @@ bool equalsFrom(const unsigned char* text, const ReferenceText& reference, size_
     }
 }
 
-// Two bytes that no reference text begins with: its first byte is never
-// the terminator, since the number has a digit.
-constexpr unsigned char kNoReference[2] = {0, 0};
-
 uint16_t loadPair(const unsigned char* bytes) {
     uint16_t pair;
     memcpy(&pair, bytes, sizeof pair);
@@ -58,10 +54,10 @@ struct Matcher {
     bool matches(const char* nodeReference) const {
         if (nodeReference == nullptr) return false;
         const auto* text = reinterpret_cast<const unsigned char*>(nodeReference);
-        // Byte 1 exists only when byte 0 is not the terminator; an empty
-        // text is compared as kNoReference instead.
-        const unsigned char* start = text[0] != '\0' ? text : kNoReference;
-        if (loadPair(start) != pair) return false;
+        // Byte 1 exists only when byte 0 is not the terminator. An empty
+        // text never matches (a reference text has a digit), and it is rare,
+        // so this branch is predicted.
+        if (text[0] == '\0' || loadPair(text) != pair) return false;
         return oneByte || equalsFrom(text + 2, reference, 2);
     }
 };
