@@ -23,6 +23,8 @@ const NameCase kNames[] = {
     {"blanks", "my board (v2).net"},
 };
 
+void PrintTo(const NameCase& row, std::ostream* out) { *out << row.label; }
+
 class FileNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(FileNames, ReachTheDiskUnchanged) {

@@ -108,6 +108,8 @@ const BadInput kBadInputs[] = {
      "/nets/0/nodes: expected an array, got object"},
 };
 
+void PrintTo(const BadInput& row, std::ostream* out) { *out << row.label; }
+
 class PosixOnlyHostBadInput : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(PosixOnlyHostBadInput, IsRefusedWithOneMessageAndTouchesNoFile) {

@@ -22,6 +22,8 @@ const FixtureCase kFixtures[] = {
     {MORV_FIXTURES "/odd-texts.json", "odd-texts.net"},
 };
 
+void PrintTo(const FixtureCase& row, std::ostream* out) { *out << row.expected; }
+
 class WholeFile : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(WholeFile, MatchesTheExpectedFileByteForByte) {

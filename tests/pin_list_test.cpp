@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdio.h>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,24 @@ const OrderCase kStrictOrder[] = {
     {"-10000000000000000000", "-9999999999999999999"},
     {"0000000000000000000000001", "2"},
 };
+
+// Pins with blanks or high bytes, shown so that test names stay on one line.
+std::string printable(const char* text) {
+    std::string shown;
+    for (const char* c = text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte > ' ' && byte < 0x7F) {
+            shown += *c;
+        } else {
+            char escape[8];
+            snprintf(escape, sizeof escape, "\\x%02X", byte);
+            shown += escape;
+        }
+    }
+    return shown;
+}
+
+void PrintTo(const OrderCase& row, std::ostream* out) { *out << printable(row.first) << " < " << printable(row.second); }
 
 class StrictOrder : public ::testing::TestWithParam<OrderCase> {};
 
@@ -145,6 +164,8 @@ const ReferenceCase kReferences[] = {
     {"Q", -2147483647 - 1, "Q-2147483648"},
     {"\xC3\x9C", 1, "\xC3\x9C" "1"},
 };
+
+void PrintTo(const ReferenceCase& row, std::ostream* out) { *out << printable(row.text); }
 
 class ReferenceTexts : public ::testing::TestWithParam<ReferenceCase> {};
 

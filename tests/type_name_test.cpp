@@ -18,6 +18,8 @@ const CapacityCase kCapacities[] = {
     {1, u""}, {2, u"K"}, {3, u"Ki"}, {5, u"KiCA"}, {6, u"KiCAD"}, {7, u"KiCAD"}, {32, u"KiCAD"},
 };
 
+void PrintTo(const CapacityCase& row, std::ostream* out) { *out << "capacity " << row.capacity; }
+
 class TypeNameCapacity : public ::testing::TestWithParam<CapacityCase> {};
 
 TEST_P(TypeNameCapacity, FillsExactlyCapacityUnitsAndTerminates) {
