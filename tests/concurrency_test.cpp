@@ -1,5 +1,6 @@
 // Calls on many threads at once, each writing its own files: every file
-// equals the one the same netlist gives when written alone.
+// equals its twin written by the same netlist alone, before the threads
+// start, and both are the file that netlist must give.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,12 +16,31 @@ namespace {
 constexpr int kThreads = 16;
 constexpr int kFilesPerThread = 12;
 
+// The file with the header's time and the stamps, which follow the clock,
+// blanked out: what is left must agree byte for byte between twins.
+std::string withoutClock(std::string file) {
+    file.replace(39, 19, 19, '#');
+    for (size_t at = file.find("\r\n ( /"); at != std::string::npos; at = file.find("\r\n ( /", at + 1))
+        file.replace(at + 6, 8, 8, '#');
+    return file;
+}
+
 TEST(Concurrency, ThreadsWritingDifferentFilesDoNotInterfere) {
     TempFolder folder;
     // Boards of different sizes, so that the calls overlap at different points.
     std::vector<std::unique_ptr<ChainBoard>> boards;
     for (int t = 0; t < kThreads; ++t) boards.push_back(std::make_unique<ChainBoard>(20 + 97 * t));
     for (auto& board : boards) board->records();
+
+    std::vector<std::string> twins;
+    const int64_t twinsBefore = secondsNow();
+    for (int t = 0; t < kThreads; ++t) {
+        const std::string path = folder.file("twin" + std::to_string(t) + ".net");
+        ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &boards[t]->builder.records()), kWritten);
+        twins.push_back(readBytes(path));
+        EXPECT_TRUE(matchesNetlist(twins.back(), boards[t]->expected, boards[t]->builder.records().componentCount,
+                                   twinsBefore, secondsNow()));
+    }
 
     std::atomic<bool> go{false};
     std::vector<std::vector<int32_t>> results(kThreads);
@@ -46,7 +66,9 @@ TEST(Concurrency, ThreadsWritingDifferentFilesDoNotInterfere) {
             SCOPED_TRACE("thread " + std::to_string(t) + ", file " + std::to_string(f));
             EXPECT_EQ(results[t][f], kWritten);
             const std::string path = folder.file("t" + std::to_string(t) + "-" + std::to_string(f) + ".net");
-            EXPECT_TRUE(matchesNetlist(readBytes(path), boards[t]->expected, netList.componentCount, before, after));
+            const std::string file = readBytes(path);
+            EXPECT_TRUE(matchesNetlist(file, boards[t]->expected, netList.componentCount, before, after));
+            EXPECT_EQ(withoutClock(file), withoutClock(twins[t]));
             ++compared;
         }
     }
