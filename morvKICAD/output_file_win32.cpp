@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "win32_calls.h"
+
 namespace morv {
 namespace {
 
@@ -14,8 +16,7 @@ const wchar_t* wideName(const char16_t* path) { return reinterpret_cast<const wc
 } // namespace
 
 bool openOutputFile(const char16_t* path, OutputFile* file) {
-    const HANDLE handle = CreateFileW(wideName(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = win32::createFile(wideName(path), GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
     if (handle == INVALID_HANDLE_VALUE) return false;
     *file = OutputFile{reinterpret_cast<intptr_t>(handle), path};
     return true;
@@ -25,7 +26,7 @@ bool writeOutputFile(OutputFile* file, const char* bytes, size_t length) {
     while (length > 0) {
         const DWORD chunk = length > 0x40000000u ? 0x40000000u : static_cast<DWORD>(length);
         DWORD written = 0;
-        if (!WriteFile(handleOf(*file), bytes, chunk, &written, nullptr) || written == 0) return false;
+        if (!win32::writeFile(handleOf(*file), bytes, chunk, &written) || written == 0) return false;
         bytes += written;
         length -= written;
     }
@@ -33,7 +34,7 @@ bool writeOutputFile(OutputFile* file, const char* bytes, size_t length) {
 }
 
 bool closeOutputFile(OutputFile* file) {
-    const BOOL closed = CloseHandle(handleOf(*file));
+    const BOOL closed = win32::closeHandle(handleOf(*file));
     file->handle = reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
     return closed != 0;
 }

@@ -27,49 +27,6 @@ protected:
     int32_t write(const NetList* netList) { return fnWriteNetList(toUtf16(path).c_str(), netList); }
 };
 
-// Fails the 1st call (the open), then the 2nd (the first write), and so on
-// to the close, until a run meets no fault; big enough for several blocks.
-TEST_F(PosixOnlyFaults, EveryFailedCallGivesNoFileAndAnEmptyFile) {
-    ChainBoard board(2000);
-    int failurePoints = 0;
-    for (int call = 1;; ++call) {
-        SCOPED_TRACE("failing call " + std::to_string(call));
-        resetFaults();
-        injectFault(call, Fault::fail);
-        writeBytes(path, "stale");
-        if (call == 1) unlink(path.c_str());
-        const int64_t before = secondsNow();
-        const int32_t result = write(&board.records());
-        const int64_t after = secondsNow();
-        if (!faultMet()) {
-            EXPECT_EQ(result, kWritten);
-            EXPECT_TRUE(matchesNetlist(readBytes(path), board.expected, 2000, before, after));
-            break;
-        }
-        ++failurePoints;
-        EXPECT_EQ(result, kNoFile);
-        if (call == 1) {
-            EXPECT_FALSE(fileExists(path)) << "a failed open created the file";
-        } else {
-            EXPECT_EQ(readBytes(path), "") << "a failed netlist left bytes behind";
-        }
-    }
-    EXPECT_GE(failurePoints, 6); // open, several block writes, close
-    RecordProperty("failure_points", failurePoints);
-    printf("failure points injected: %d\n", failurePoints);
-}
-
-TEST_F(PosixOnlyFaults, NullNetListReportsItselfWhateverTheClose) {
-    injectFault(2, Fault::fail); // open, then close
-    EXPECT_EQ(write(nullptr), kNoNetList);
-    EXPECT_EQ(readBytes(path), "");
-    resetFaults();
-    injectFault(1, Fault::fail);
-    unlink(path.c_str());
-    EXPECT_EQ(write(nullptr), kNoFile);
-    EXPECT_FALSE(fileExists(path));
-}
-
 // Interrupted opens and writes are retried; short writes are continued.
 // An interrupted close is a failure: on Linux the descriptor is gone and
 // whether the data reached the file is unknown.

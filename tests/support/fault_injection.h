@@ -1,6 +1,6 @@
 // Control of the file-output layer's system calls in test builds linked
-// with faulty_posix_calls.cpp. Calls are counted from 1 across open, write
-// and close since the last resetFaults().
+// with faulty_posix_calls.cpp or faulty_win32_calls.cpp. Calls are counted
+// from 1 across open, write and close since the last resetFaults().
 #ifndef MORV_FAULT_INJECTION_H
 #define MORV_FAULT_INJECTION_H
 
@@ -8,7 +8,7 @@
 
 enum class Fault {
     fail,      // the call fails (ENOSPC, EACCES or EIO by kind)
-    interrupt, // the call fails with EINTR and must be retried
+    interrupt, // POSIX: the call fails with EINTR and must be retried
 };
 
 void resetFaults();

@@ -1,0 +1,75 @@
+// Every failure of the file-output layer's calls, met at every point where
+// it can happen: the result is never 0 unless the whole file is on disk, and
+// a failed netlist never leaves a short one behind. The calls fail through
+// the test build's seam, on every platform.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "expected_file.h"
+#include "fault_injection.h"
+#include "test_files.h"
+
+namespace {
+
+class Faults : public ::testing::Test {
+protected:
+    void TearDown() override { resetFaults(); }
+    TempFolder folder;
+    std::string path = folder.file("out.net");
+
+    int32_t write(const NetList* netList) { return fnWriteNetList(toUtf16(path).c_str(), netList); }
+};
+
+// Fails the 1st call (the open), then the 2nd (the first write), and so on
+// to the close, until a run meets no fault; big enough for several blocks.
+TEST_F(Faults, EveryFailedCallGivesNoFileAndAnEmptyFile) {
+    ChainBoard board(2000);
+    int failurePoints = 0;
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE("failing call " + std::to_string(call));
+        resetFaults();
+        injectFault(call, Fault::fail);
+        writeBytes(path, "stale");
+        if (call == 1) removeTree(path);
+        const int64_t before = secondsNow();
+        const int32_t result = write(&board.records());
+        const int64_t after = secondsNow();
+        if (!faultMet()) {
+            EXPECT_EQ(result, kWritten);
+            EXPECT_TRUE(matchesNetlist(readBytes(path), board.expected, 2000, before, after));
+            break;
+        }
+        ++failurePoints;
+        EXPECT_EQ(result, kNoFile);
+        if (call == 1) {
+            EXPECT_FALSE(fileExists(path)) << "a failed open created the file";
+        } else {
+            EXPECT_EQ(readBytes(path), "") << "a failed netlist left bytes behind";
+        }
+    }
+    EXPECT_GE(failurePoints, 6); // open, several block writes, close
+    RecordProperty("failure_points", failurePoints);
+    printf("failure points injected: %d\n", failurePoints);
+}
+
+TEST_F(Faults, NullNetListReportsItselfWhateverTheClose) {
+    injectFault(2, Fault::fail); // open, then close
+    EXPECT_EQ(write(nullptr), kNoNetList);
+    EXPECT_EQ(readBytes(path), "");
+    resetFaults();
+    injectFault(1, Fault::fail);
+    removeTree(path);
+    EXPECT_EQ(write(nullptr), kNoFile);
+    EXPECT_FALSE(fileExists(path));
+}
+
+TEST_F(Faults, ShortWritesAreContinued) {
+    ChainBoard board(2000);
+    limitWrites(1000);
+    const int64_t before = secondsNow();
+    EXPECT_EQ(write(&board.records()), kWritten);
+    EXPECT_TRUE(matchesNetlist(readBytes(path), board.expected, 2000, before, secondsNow()));
+}
+
+} // namespace
