@@ -1,7 +1,8 @@
 // Collection scans every node of every net once per component, so the cost
 // of one node visit decides the writer's speed on a large board. The visit
-// reads the first two bytes of the node's reference without a branch and
-// goes further only for the few nodes that share them.
+// compares the first two bytes of the node's reference in one load, with no
+// branch on their values, and goes further only for the few nodes that
+// share them.
 #include "pin_list.h"
 
 #include <algorithm>
