@@ -2,6 +2,7 @@
 // each failure leaves on disk.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,34 @@ TEST_P(WholeFile, MatchesTheExpectedFileByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, WholeFile, ::testing::ValuesIn(kFixtures));
+
+// A real board: every node shows up once, under its own component, and no
+// two components share a stamp. The file is read back line by line here.
+TEST(WriteNetList, ListsEveryNodeOfARealBoardOnceUnderItsComponent) {
+    TempFolder folder;
+    const auto board = netListFromJson(readBytes(MORV_EXAMPLES "/motor-controller.json"));
+    const std::string path = folder.file("board.net");
+    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &board->records), kWritten);
+    std::multiset<std::string> expected, written;
+    for (const Net& net : board->nets)
+        for (int32_t i = 0; i < net.nodeCount; ++i)
+            expected.insert(std::string(net.nodes[i].reference) + " " + net.nodes[i].pin + " " + net.name);
+    std::set<std::string> stamps;
+    std::string reference;
+    const std::string file = readBytes(path);
+    for (size_t at = 0, end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        const std::string line = file.substr(at, end - at);
+        if (line.rfind(" ( /", 0) == 0) {
+            EXPECT_TRUE(stamps.insert(line.substr(4, 8)).second) << "stamp repeated: " << line;
+            const size_t footprintEnd = line.find(' ', 13);
+            reference = line.substr(footprintEnd + 1, line.find(' ', footprintEnd + 1) - footprintEnd - 1);
+        } else if (line.rfind("   (  ", 0) == 0) {
+            written.insert(reference + " " + line.substr(6, line.size() - 9));
+        }
+    }
+    EXPECT_EQ(stamps.size(), board->components.size());
+    EXPECT_EQ(written, expected);
+}
 
 const std::string kEmptyFile = crlfLines({"# EESchema Netlist Version 1.1 created {time}", "(", ")", "*"});
 
