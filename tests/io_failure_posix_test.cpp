@@ -13,19 +13,12 @@
 #include <unistd.h>
 
 #include "expected_file.h"
-#include "fault_injection.h"
+#include "fault_test.h"
 #include "test_files.h"
 
 namespace {
 
-class PosixOnlyFaults : public ::testing::Test {
-protected:
-    void TearDown() override { resetFaults(); }
-    TempFolder folder;
-    std::string path = folder.file("out.net");
-
-    int32_t write(const NetList* netList) { return fnWriteNetList(toUtf16(path).c_str(), netList); }
-};
+class PosixOnlyFaults : public FaultTest {};
 
 // Interrupted opens and writes are retried; short writes are continued.
 // An interrupted close is a failure: on Linux the descriptor is gone and

@@ -7,19 +7,12 @@
 #include <string>
 
 #include "expected_file.h"
-#include "fault_injection.h"
+#include "fault_test.h"
 #include "test_files.h"
 
 namespace {
 
-class Faults : public ::testing::Test {
-protected:
-    void TearDown() override { resetFaults(); }
-    TempFolder folder;
-    std::string path = folder.file("out.net");
-
-    int32_t write(const NetList* netList) { return fnWriteNetList(toUtf16(path).c_str(), netList); }
-};
+class Faults : public FaultTest {};
 
 // Fails the 1st call (the open), then the 2nd (the first write), and so on
 // to the close, until a run meets no fault; big enough for several blocks.
