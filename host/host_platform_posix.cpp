@@ -2,9 +2,8 @@
 
 #include <dlfcn.h>
 #include <errno.h>
-#include <fstream>
+#include <fcntl.h>
 #include <limits.h>
-#include <sstream>
 #include <string.h>
 #include <unistd.h>
 
@@ -48,14 +47,22 @@ std::string defaultPluginPath() {
 std::vector<std::string> commandLine(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }
 
 bool readFile(const std::string& path, std::string* contents, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string text;
+    char block[65536];
+    ssize_t got = -1;
+    if (file >= 0) {
+        while ((got = read(file, block, sizeof block)) > 0 || (got < 0 && errno == EINTR))
+            if (got > 0) text.append(block, static_cast<size_t>(got));
+        const int readError = errno;
+        close(file);
+        errno = readError;
+    }
+    if (got < 0) {
         *error = "cannot read " + path + ": " + strerror(errno);
         return false;
     }
-    *contents = text.str();
+    *contents = std::move(text);
     return true;
 }
 

@@ -136,11 +136,12 @@ TEST(PosixOnlyHost, RefusesBadUsageAndMissingPlugins) {
     const std::string output = folder.file("out.net");
     struct Case {
         std::vector<std::string> arguments;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{}, "expected NETLIST.json and OUTPUT.net, got 0 file names"},
         {{"--frobnicate", kWorkedExample, output}, "unknown option --frobnicate"},
+        {{folder.path(), output}, "cannot read " + folder.path() + ": Is a directory"},
         {{kWorkedExample, output, "--plugin"}, "--plugin needs the path of a library"},
         {{"--plugin", folder.file("nothing.so"), kWorkedExample, output}, "cannot load the plug-in"},
         {{kWorkedExample, folder.file("bad-\xFF.net")}, "is not valid UTF-8"},
