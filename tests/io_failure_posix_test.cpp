@@ -1,7 +1,7 @@
 // Every way the file system can fail a write, met at every point where it
 // can happen: the result is never 0 unless the whole file is on disk, and
-// a failed netlist never leaves a short one behind. POSIX only: it uses the
-// test build's system-call seam, file-size limits, /dev/full and users.
+// a failed netlist never leaves a short one behind. POSIX only: interrupted
+// calls, file-size limits, /dev/full and users without rights.
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -34,6 +34,7 @@ TEST_F(PosixOnlyFaults, InterruptedAndShortWritesStillWriteTheWholeFile) {
         const int64_t before = secondsNow();
         const int32_t result = write(&board.records());
         const int64_t after = secondsNow();
+        // Retried calls add to the count; the close is last and not retried.
         const bool interruptedClose = faultMet() && callsMade() == call;
         if (interruptedClose) {
             EXPECT_EQ(result, kNoFile);
