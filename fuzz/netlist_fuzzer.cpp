@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ private:
 };
 
 struct Board {
-    std::deque<std::string> texts;
+    std::deque<std::unique_ptr<char[]>> texts; // each in a block of its exact size, for ASan
     std::vector<Component> components;
     std::deque<std::vector<Node>> nodes;
     std::vector<Net> nets;
@@ -49,9 +50,10 @@ struct Board {
     NetList netList{};
 };
 
-const char* keep(Board& board, std::string text) {
-    board.texts.push_back(std::move(text));
-    return board.texts.back().c_str();
+const char* keep(Board& board, const std::string& text) {
+    board.texts.emplace_back(new char[text.size() + 1]);
+    memcpy(board.texts.back().get(), text.c_str(), text.size() + 1);
+    return board.texts.back().get();
 }
 
 // Any bytes but NUL, which would end the text.

@@ -4,8 +4,7 @@
 // Contract:
 //  - A node matches when its reference equals the reference text byte for
 //    byte, same length, case and blanks; a null reference matches nothing.
-//  - Only the bytes of a node's reference up to the first difference, or up
-//    to its terminator, are read.
+//  - No byte past the terminator of a node's reference is read.
 //  - collectPins lists every matching node once per occurrence, in pin
 //    order, and returns the count, 0 to kMaxPinsPerComponent; one match more
 //    returns kPinListOverflow.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string.h>
 #include <stdio.h>
 #include <string>
 #include <vector>
@@ -189,6 +191,24 @@ TEST(CollectPins, LongReferencesMatchWhole) {
     builder.net("N", {{whole.c_str(), "1"}, {cut.c_str(), "2"}, {(prefix + "1").c_str(), "3"}});
     EXPECT_EQ(collect(Component{prefix.c_str(), 12, "", nullptr}, builder.records()),
               std::vector<std::string>{"1 N"});
+}
+
+// Each reference in a heap block of exactly its size, so that under
+// AddressSanitizer a read past any terminator stops the test.
+TEST(CollectPins, ReadsNoBytePastANodesTerminator) {
+    const char* const texts[] = {"", "R", "R1", "R15", "R150", "U", "1", "R16"};
+    std::vector<std::unique_ptr<char[]>> blocks;
+    std::vector<Node> nodes;
+    for (const char* text : texts) {
+        blocks.emplace_back(new char[strlen(text) + 1]);
+        memcpy(blocks.back().get(), text, strlen(text) + 1);
+        nodes.push_back(Node{blocks.back().get(), "1"});
+    }
+    const Net net{"N", static_cast<int32_t>(nodes.size()), nodes.data()};
+    const NetList netList{0, nullptr, 1, &net};
+    EXPECT_EQ(collect(Component{"R", 15, "", nullptr}, netList), std::vector<std::string>{"1 N"});
+    EXPECT_EQ(collect(Component{"", 1, "", nullptr}, netList), std::vector<std::string>{"1 N"});
+    EXPECT_EQ(collect(Component{"R", 1, "", nullptr}, netList), std::vector<std::string>{"1 N"});
 }
 
 TEST(CollectPins, ReadsNoArrayWhoseCountIsNotPositive) {
