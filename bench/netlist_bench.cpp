@@ -148,6 +148,7 @@ void printTable(MedianReporter& medians) {
     printf("%10s %10s %9s %12s %12s %12s %9s %8s %8s\n", "components", "nodes", "writer", "touch floor",
            "write floor", "strcmp scan", "ns/visit", "MB/s", "ratio");
     for (int size : kSizes) {
+        if (medians.seconds["writer"].count(size) == 0) continue; // filtered out
         const BenchBoard& b = board(size);
         const double writer = medians.seconds["writer"][size], touch = medians.seconds["touchFloor"][size];
         const double write = medians.seconds["writeFloor"][size], scan = medians.seconds["strcmpScan"][size];
