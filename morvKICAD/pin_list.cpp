@@ -38,8 +38,8 @@ uint16_t loadPair(const unsigned char* bytes) {
 }
 
 // The reference text with its first two bytes at hand, compared with a
-// node's first two in one load and one test, without a branch on either
-// byte: on a real board a node's first byte equals the reference's often
+// node's first two in one load and one test, with no branch on their
+// values: on a real board a node's first byte equals the reference's often
 // and at random, so a branch on it would be mispredicted.
 struct Matcher {
     const ReferenceText& reference;

@@ -39,17 +39,6 @@ bool fileExists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-bool readBytes(const std::string& path, std::string* bytes) {
-    const int descriptor = open(path.c_str(), O_RDONLY);
-    if (descriptor < 0) return false;
-    bytes->clear();
-    char block[65536];
-    ssize_t got;
-    while ((got = read(descriptor, block, sizeof block)) > 0) bytes->append(block, static_cast<size_t>(got));
-    close(descriptor);
-    return got == 0;
-}
-
 void writeBytes(const std::string& path, const std::string& bytes) {
     const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (descriptor < 0 || write(descriptor, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))

@@ -54,18 +54,6 @@ char pathSeparator() { return '\\'; }
 
 bool fileExists(const std::string& path) { return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-bool readBytes(const std::string& path, std::string* bytes) {
-    FILE* file = _wfopen(wide(path).c_str(), L"rb");
-    if (file == nullptr) return false;
-    bytes->clear();
-    char block[65536];
-    size_t got;
-    while ((got = fread(block, 1, sizeof block, file)) > 0) bytes->append(block, got);
-    const bool ok = ferror(file) == 0;
-    fclose(file);
-    return ok;
-}
-
 void writeBytes(const std::string& path, const std::string& bytes) {
     FILE* file = _wfopen(wide(path).c_str(), L"wb");
     if (file == nullptr || fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
