@@ -1,25 +1,30 @@
 /*
- * morvKICAD: a netlist-format plug-in that writes KiCad legacy netlists
- * ("# EESchema Netlist Version 1.1") for the Morv netlist host.
+ * morvKICAD: netlist-format plug-ins for the Morv netlist host. Two
+ * libraries share this header, each a plug-in of its own:
+ *   morvKICAD       netlist type "KiCAD", KiCad's legacy netlist
+ *                   ("# EESchema Netlist Version 1.1"), legacy/;
+ *   morvKICADsexpr  netlist type "KiCAD S-expr", KiCad's S-expression
+ *                   netlist ("(export ..."), sexpr/.
  *
  * This header is the whole boundary between host and plug-in: the netlist
  * records the host owns, two capacities, and the two exported functions.
  * It compiles as C (C11 or later) and as C++.
  *
- * Contract:
- *  - The library exports exactly `typeName` and `fnWriteNetList`, with
+ * Contract, for both libraries:
+ *  - Each library exports exactly `typeName` and `fnWriteNetList`, with
  *    unmangled names and nothing added to them. On Windows they use the C
  *    calling convention (__cdecl), so the 32-bit DLL exports them without a
  *    leading underscore or an @N suffix.
- *  - The host owns every record and every text; the library only reads them
+ *  - The host owns every record and every text; a library only reads them
  *    during a call, never writes or frees them and keeps no pointer after it.
- *  - Every text may be null. A null footprint, like an empty one, is written
- *    as "$noname"; any other null text is written as "~". A null pin sorts as
- *    the empty text; a null node reference matches no component; a null
- *    reference prefix counts as empty.
- *  - Neither export keeps state, allocates working storage or touches
- *    anything but its arguments, the clock and the one output file, so calls
- *    for different files may run at the same time.
+ *  - Every text may be null. A null value or pin is written as "~"; a null
+ *    or empty footprint as "$noname" ("KiCAD") or not at all ("KiCAD
+ *    S-expr"). A null pin sorts as the empty text; a null node reference
+ *    matches no component; a null reference prefix counts as empty.
+ *  - Neither export keeps state or touches anything but its arguments, the
+ *    clock and the one output file, so calls for different files may run
+ *    at the same time. "KiCAD" allocates nothing; "KiCAD S-expr" takes
+ *    working storage that grows with the netlist from the heap.
  */
 #ifndef MORVKICAD_H
 #define MORVKICAD_H
@@ -49,7 +54,8 @@
 extern "C" {
 #endif
 
-/* Most pins one component may have; one more ends the file with an error line. */
+/* Most pins one component may have in a "KiCAD" file; one more ends the
+ * file with an error line. "KiCAD S-expr" has no such limit. */
 #define MORV_MAX_PINS_PER_COMPONENT 2048
 /* Room, terminator included, that the host's format reserves for a
  * reference text. Longer references are still written and matched whole. */
@@ -68,7 +74,7 @@ typedef struct Node {
 } Node;
 
 typedef struct Net {
-    const char* name;   /* written on each of the net's pin lines */
+    const char* name;   /* the net's name; may be null */
     int32_t nodeCount;  /* 0 or less: no nodes, and `nodes` is not read */
     const Node* nodes;
 } Net;
@@ -77,7 +83,7 @@ typedef struct Component {
     const char* refPrefix; /* "R", "U", ...; the reference text is refPrefix + refNumber */
     int32_t refNumber;
     const char* value;
-    const char* footprint; /* null or empty: written as "$noname" */
+    const char* footprint; /* may be null or empty: no footprint assigned */
 } Component;
 
 /* The library reads only these four fields, laid out as in the host. */
@@ -89,22 +95,24 @@ typedef struct NetList {
 } NetList;
 
 /*
- * Copies the wide text "KiCAD" into buffer, cut or zero-filled to exactly
- * capacity - 1 units, and sets buffer[capacity - 1] to zero. A null buffer or
- * a capacity below 1 writes nothing. Always returns 0.
+ * Copies the library's netlist type, the wide text "KiCAD" or "KiCAD
+ * S-expr", into buffer, cut or zero-filled to exactly capacity - 1 units,
+ * and sets buffer[capacity - 1] to zero. A null buffer or a capacity below
+ * 1 writes nothing. Always returns 0.
  */
 MORV_EXPORT int32_t MORV_CALL typeName(char16_t* buffer, int32_t capacity);
 
 /*
- * Writes netList as a KiCad legacy netlist to the file named path
+ * Writes netList in the library's format to the file named path
  * (NUL-terminated UTF-16), creating it or emptying it first. Returns:
  *   MORV_WRITTEN (0)        the whole netlist was written and the file closed;
  *   MORV_NO_FILE (-1)       path is null or the file cannot be created
  *                           (nothing is created then), or a write or the
- *                           close failed (the file is then left empty, so
- *                           no short netlist can be mistaken for a whole one);
+ *                           close failed, or ("KiCAD S-expr") memory ran
+ *                           out: the file is then left empty, so no short
+ *                           netlist can be mistaken for a whole one;
  *   MORV_NO_NETLIST (-2)    netList is null; the file is left behind, empty;
- *   MORV_TOO_MANY_PINS (1)  a component has more than
+ *   MORV_TOO_MANY_PINS (1)  ("KiCAD" only) a component has more than
  *                           MORV_MAX_PINS_PER_COMPONENT pins; the file ends
  *                           with that component's line and an error line.
  */

@@ -4,6 +4,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "format_under_test.h"
 #include "test_files.h"
 
 int64_t secondsNow() { return static_cast<int64_t>(time(nullptr)); }
@@ -25,8 +26,9 @@ std::string hex8(uint32_t value) {
     return text;
 }
 
-// expected with its placeholders filled in.
-std::string render(const std::string& expected, const std::string& time, uint32_t base) {
+} // namespace
+
+std::string fillClock(const std::string& expected, const std::string& time, const std::vector<std::string>& stamps) {
     std::string out;
     for (size_t i = 0; i < expected.size();) {
         if (expected.compare(i, 6, "{time}") == 0) {
@@ -34,7 +36,8 @@ std::string render(const std::string& expected, const std::string& time, uint32_
             i += 6;
         } else if (expected.compare(i, 7, "{stamp+") == 0) {
             const size_t close = expected.find('}', i);
-            out += hex8(base + static_cast<uint32_t>(std::stoul(expected.substr(i + 7, close - i - 7))));
+            const size_t index = std::stoul(expected.substr(i + 7, close - i - 7));
+            out += index < stamps.size() ? stamps[index] : "{missing stamp}";
             i = close + 1;
         } else {
             out += expected[i++];
@@ -43,23 +46,20 @@ std::string render(const std::string& expected, const std::string& time, uint32_
     return out;
 }
 
-} // namespace
-
 ::testing::AssertionResult matchesNetlist(const std::string& actual, const std::string& expected,
                                           int32_t componentCount, int64_t before, int64_t after) {
-    static const std::string kHeader = "# EESchema Netlist Version 1.1 created ";
-    if (actual.compare(0, kHeader.size(), kHeader) != 0)
-        return ::testing::AssertionFailure() << "no header line in:\n" << actual;
-    const std::string time = actual.substr(kHeader.size(), 19);
+    const size_t timeAt = format::timeAt(actual);
+    if (timeAt == std::string::npos) return ::testing::AssertionFailure() << "no date and time in:\n" << actual;
+    const std::string time = actual.substr(timeAt, 19);
     bool timeSeen = false;
     for (int64_t t = before; t <= after; ++t) timeSeen = timeSeen || localTimeText(t) == time;
     if (!timeSeen)
-        return ::testing::AssertionFailure() << "header time " << time << " is not the local time of the call ("
+        return ::testing::AssertionFailure() << "file time " << time << " is not the local time of the call ("
                                              << localTimeText(before) << " to " << localTimeText(after) << ")";
     uint32_t base = 0;
-    const size_t stamp = actual.find("\r\n ( /");
-    if (stamp != std::string::npos) {
-        base = static_cast<uint32_t>(std::stoul(actual.substr(stamp + 6, 8), nullptr, 16));
+    const std::vector<size_t> stampsAt = format::stampsAt(actual);
+    if (!stampsAt.empty()) {
+        base = static_cast<uint32_t>(std::stoul(actual.substr(stampsAt.front(), 8), nullptr, 16));
         bool baseSeen = false;
         for (int64_t t = before; t <= after; ++t)
             baseSeen = baseSeen || base == static_cast<uint32_t>(t) - static_cast<uint32_t>(componentCount) - 100u;
@@ -67,7 +67,9 @@ std::string render(const std::string& expected, const std::string& time, uint32_
             return ::testing::AssertionFailure() << "stamp base " << hex8(base) << " is not the clock less "
                                                  << componentCount << " + 100 seconds";
     }
-    const std::string wanted = render(expected, time, base);
+    std::vector<std::string> stamps;
+    for (int32_t i = 0; i < componentCount; ++i) stamps.push_back(hex8(base + static_cast<uint32_t>(i)));
+    const std::string wanted = fillClock(expected, time, stamps);
     if (actual != wanted)
         return ::testing::AssertionFailure() << "file differs.\nexpected:\n" << wanted << "\nactual:\n" << actual;
     return ::testing::AssertionSuccess();
@@ -130,17 +132,10 @@ const NetList& NetListBuilder::records() {
     return records_;
 }
 
-ChainBoard::ChainBoard(int count) {
-    std::vector<std::string> lines = {"# EESchema Netlist Version 1.1 created {time}", "("};
+ChainBoard::ChainBoard(int count) : expected(format::chainFile(count)) {
     for (int i = 0; i < count; ++i) {
         const std::string reference = "R" + std::to_string(i), next = "R" + std::to_string(i + 1);
         builder.component("R", i, "4k7", "R_0603");
         builder.net(("N" + std::to_string(i)).c_str(), {{reference.c_str(), "2"}, {next.c_str(), "1"}});
-        lines.push_back(" ( /{stamp+" + std::to_string(i) + "} R_0603 " + reference + " 4k7");
-        if (i > 0) lines.push_back("   (  1 N" + std::to_string(i - 1) + "  )");
-        lines.push_back("   (  2 N" + std::to_string(i) + "  )");
-        lines.push_back(" )");
     }
-    lines.insert(lines.end(), {")", "*"});
-    expected = crlfLines(lines);
 }

@@ -18,10 +18,14 @@
 // Seconds since 1970 UTC, as the library reads them.
 int64_t secondsNow();
 
-// actual must equal expected, in which "{time}" stands for the header's date
+// expected with "{time}" replaced by time and "{stamp+N}" by stamps[N].
+std::string fillClock(const std::string& expected, const std::string& time, const std::vector<std::string>& stamps);
+
+// actual must equal expected, in which "{time}" stands for the file's date
 // and time and "{stamp+N}" for the stamp base plus N as eight hex digits. The
 // time must be the local time of a second in [before, after], and the base
-// that second less componentCount and 100, wrapping in 32 bits.
+// that second less componentCount and 100, wrapping in 32 bits. Where the
+// time and the stamps stand is the format's (format_under_test.h).
 ::testing::AssertionResult matchesNetlist(const std::string& actual, const std::string& expected,
                                           int32_t componentCount, int64_t before, int64_t after);
 
@@ -55,7 +59,8 @@ private:
 };
 
 // A board of `count` two-pin resistors in a chain, R0 to R(count-1), each
-// on the nets before and after it, and the file it must give.
+// on the nets before and after it, and the file it must give in the format
+// under test.
 struct ChainBoard {
     NetListBuilder builder;
     std::string expected;

@@ -1,12 +1,14 @@
-// fnWriteNetList: the KiCad legacy netlist format, and the only place that
+// The "KiCAD" plug-in: KiCad's legacy netlist, and the only place that
 // knows it. A file is the header, "(", one block per component (its line,
 // its pin lines in pin order, " )"), then ")" and "*"; every line ends in
-// CR LF. Everything the call needs lives on its stack.
+// CR LF. Everything the call needs lives on its stack: no allocation.
 #include "morvKICAD.h"
-#include "local_clock.h"
+#include "clock.h"
+#include "netlist_file.h"
 #include "output_buffer.h"
-#include "output_file.h"
 #include "pin_list.h"
+#include "reference_text.h"
+#include "type_name.h"
 
 namespace morv {
 namespace {
@@ -19,24 +21,9 @@ const char* footprintText(const char* footprint) {
     return footprint != nullptr && footprint[0] != '\0' ? footprint : "$noname";
 }
 
-void appendReference(OutputBuffer* out, const ReferenceText& reference) {
-    appendBytes(out, reference.prefix, reference.prefixLength);
-    appendBytes(out, reference.number, reference.numberLength);
-}
-
 void writeHeader(OutputBuffer* out, const ClockReading& clock) {
     appendLiteral(out, "# EESchema Netlist Version 1.1 created ");
-    appendDecimal(out, clock.year, 4, ' ');
-    appendLiteral(out, "/");
-    appendDecimal(out, clock.month, 2, '0');
-    appendLiteral(out, "/");
-    appendDecimal(out, clock.day, 2, '0');
-    appendLiteral(out, " ");
-    appendDecimal(out, clock.hour, 2, '0');
-    appendLiteral(out, ":");
-    appendDecimal(out, clock.minute, 2, '0');
-    appendLiteral(out, ":");
-    appendDecimal(out, clock.second, 2, '0');
+    appendLocalTime(out, clock);
     appendLiteral(out, "\r\n(\r\n");
 }
 
@@ -69,24 +56,15 @@ void writeErrorLine(OutputBuffer* out, const ReferenceText& reference) {
     appendLiteral(out, " pins) *****\r\n");
 }
 
-// The stamp base lies componentCount + 100 seconds before the clock,
-// wrapping in 32 bits. Later components count up from it, so every stamp in
-// a file differs and KiCad can tell the parts apart on a board update.
-uint32_t stampBase(const ClockReading& clock, int32_t componentCount) {
-    return static_cast<uint32_t>(clock.secondsSinceEpoch) - static_cast<uint32_t>(componentCount) - 100u;
-}
-
 // Writes the whole netlist; stops early when a write fails. Returns
 // kTooManyPins after the error line, otherwise kWritten.
-int32_t writeNetList(OutputBuffer* out, const NetList& netList) {
-    const ClockReading clock = readClock();
-    const uint32_t base = stampBase(clock, netList.componentCount);
+int32_t writeLegacyNetList(OutputBuffer* out, const NetList& netList, const ClockReading& clock) {
     writeHeader(out, clock);
     PinEntry pinList[kMaxPinsPerComponent];
     for (int32_t index = 0; index < netList.componentCount && !out->failed; ++index) {
         const Component& component = netList.components[index];
         const ReferenceText reference = makeReferenceText(component);
-        writeComponentLine(out, base + static_cast<uint32_t>(index), component, reference);
+        writeComponentLine(out, stampOf(clock, netList.componentCount, index), component, reference);
         const int32_t pinCount = collectPins(reference, netList, pinList);
         if (pinCount == kPinListOverflow) {
             writeErrorLine(out, reference);
@@ -102,21 +80,10 @@ int32_t writeNetList(OutputBuffer* out, const NetList& netList) {
 } // namespace
 } // namespace morv
 
+extern "C" int32_t MORV_CALL typeName(char16_t* buffer, int32_t capacity) {
+    return morv::copyTypeName(u"KiCAD", buffer, capacity);
+}
+
 extern "C" int32_t MORV_CALL fnWriteNetList(const char16_t* path, const NetList* netList) {
-    using namespace morv;
-    if (path == nullptr) return kNoFile;
-    OutputFile file;
-    if (!openOutputFile(path, &file)) return kNoFile;
-    if (netList == nullptr) {
-        closeOutputFile(&file); // an empty file either way
-        return kNoNetList;
-    }
-    OutputBuffer out;
-    initOutputBuffer(&out, &file);
-    const int32_t result = writeNetList(&out, *netList);
-    if (!flushOutput(&out) || !closeOutputFile(&file)) {
-        discardOutputFile(&file);
-        return kNoFile;
-    }
-    return result;
+    return morv::writeNetListFile(path, netList, morv::writeLegacyNetList);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expected_file.h"
+#include "format_under_test.h"
 #include "test_files.h"
 
 namespace {
@@ -22,9 +23,9 @@ constexpr size_t kNodeSize = 2 * kPointer;
 void put(std::vector<unsigned char>& bytes, size_t offset, const void* value) { memcpy(&bytes[offset], &value, kPointer); }
 void put(std::vector<unsigned char>& bytes, size_t offset, int32_t value) { memcpy(&bytes[offset], &value, 4); }
 
+// The worked example, laid out by hand.
 TEST(RecordLayout, RecordsAtTheHostsOffsetsAreReadAsMeant) {
-    // Two components, one net of three nodes.
-    std::vector<unsigned char> components(2 * kComponentSize), nets(kNetSize), nodes(3 * kNodeSize), list(4 * kPointer);
+    std::vector<unsigned char> components(2 * kComponentSize), nets(3 * kNetSize), nodes(5 * kNodeSize), list(4 * kPointer);
     put(components, 0, "R");
     put(components, kPointer, int32_t{1});
     put(components, 2 * kPointer, "10k");
@@ -33,17 +34,21 @@ TEST(RecordLayout, RecordsAtTheHostsOffsetsAreReadAsMeant) {
     put(components, kComponentSize + kPointer, int32_t{3});
     put(components, kComponentSize + 2 * kPointer, "74HC04");
     put(components, kComponentSize + 3 * kPointer, "DIP14");
-    const char* const node[3][2] = {{"U3", "14"}, {"R1", "2"}, {"U3", "7"}};
-    for (size_t i = 0; i < 3; ++i) {
+    const char* const node[5][2] = {{"U3", "14"}, {"R1", "2"}, {"R1", "1"}, {"U3", "1"}, {"U3", "7"}};
+    for (size_t i = 0; i < 5; ++i) {
         put(nodes, i * kNodeSize, node[i][0]);
         put(nodes, i * kNodeSize + kPointer, node[i][1]);
     }
-    put(nets, 0, "VCC");
-    put(nets, kPointer, int32_t{3});
-    put(nets, 2 * kPointer, nodes.data());
+    const char* const name[3] = {"VCC", "N1", "GND"};
+    const int32_t nodeCount[3] = {2, 2, 1};
+    for (size_t i = 0, first = 0; i < 3; first += static_cast<size_t>(nodeCount[i]), ++i) {
+        put(nets, i * kNetSize, name[i]);
+        put(nets, i * kNetSize + kPointer, nodeCount[i]);
+        put(nets, i * kNetSize + 2 * kPointer, nodes.data() + first * kNodeSize);
+    }
     put(list, 0, int32_t{2});
     put(list, kCountSlot, components.data());
-    put(list, 2 * kCountSlot, int32_t{1});
+    put(list, 2 * kCountSlot, int32_t{3});
     put(list, 3 * kCountSlot, nets.data());
 
     static_assert(sizeof(Component) == kComponentSize && sizeof(Net) == kNetSize && sizeof(Node) == kNodeSize &&
@@ -51,10 +56,7 @@ TEST(RecordLayout, RecordsAtTheHostsOffsetsAreReadAsMeant) {
                   "the header's records match the host's layout");
     TempFolder folder;
     EXPECT_TRUE(writesNetlist(*reinterpret_cast<const NetList*>(list.data()), folder.file("out.net"),
-                              crlfLines({"# EESchema Netlist Version 1.1 created {time}", "(",
-                                         " ( /{stamp+0} $noname R1 10k", "   (  2 VCC  )", " )",
-                                         " ( /{stamp+1} DIP14 U3 74HC04", "   (  7 VCC  )", "   (  14 VCC  )", " )",
-                                         ")", "*"})));
+                              format::fixture("worked-example.net")));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <stdint.h>
 
 #include "morvKICAD.h"
+#include "reference_text.h"
 
 namespace morv {
 
@@ -27,19 +28,7 @@ struct PinEntry {
     const char* netName; // the name of the net that holds the node
 };
 
-// A component's reference text: refPrefix followed by refNumber in signed
-// decimal. The prefix is not copied, so a prefix of any length is matched
-// and written whole.
-struct ReferenceText {
-    const char* prefix;
-    size_t prefixLength;
-    char number[12]; // "-2147483648" and its terminator
-    size_t numberLength;
-};
-
 constexpr int32_t kPinListOverflow = -1;
-
-ReferenceText makeReferenceText(const Component& component);
 
 // True when text equals the reference text exactly.
 bool referenceEquals(const char* text, const ReferenceText& reference);

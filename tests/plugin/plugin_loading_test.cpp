@@ -6,6 +6,7 @@
 #include <string>
 
 #include "expected_file.h"
+#include "format_under_test.h"
 #include "host_platform.h"
 #include "test_files.h"
 
@@ -22,16 +23,16 @@ protected:
 };
 
 TEST_F(LoadedPlugin, ExportsTypeNameByItsPlainName) {
-    char16_t name[8] = {};
-    EXPECT_EQ(plugin.typeName(name, 8), 0);
-    EXPECT_EQ(std::u16string(name), u"KiCAD");
+    char16_t name[32] = {};
+    EXPECT_EQ(plugin.typeName(name, 32), 0);
+    EXPECT_EQ(std::u16string(name), format::kTypeName);
 }
 
 TEST_F(LoadedPlugin, ExportsFnWriteNetListByItsPlainName) {
     TempFolder folder;
     const auto netList = netListFromJson(readBytes(MORV_EXAMPLES "/worked-example.json"));
     EXPECT_TRUE(writesNetlist(netList->records, folder.file("out.net"),
-                              readBytes(MORV_FIXTURES "/worked-example.net"), plugin.writeNetList));
+                              format::fixture("worked-example.net"), plugin.writeNetList));
 }
 
 TEST_F(LoadedPlugin, HidesEverythingElse) {

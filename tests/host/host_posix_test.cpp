@@ -50,7 +50,7 @@ TEST(PosixOnlyHost, WritesTheWorkedExample) {
     const int64_t after = secondsNow();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Netlist type: KiCAD\nWrote " + output + " (2 components, 3 nets)\n");
-    EXPECT_TRUE(matchesNetlist(readBytes(output), readBytes(MORV_FIXTURES "/worked-example.net"), 2, before, after));
+    EXPECT_TRUE(matchesNetlist(readBytes(output), readBytes(MORV_FIXTURES "/legacy/worked-example.net"), 2, before, after));
 }
 
 TEST(PosixOnlyHost, ReportsEachResultOfThePlugin) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "expected_file.h"
+#include "format_under_test.h"
 #include "test_files.h"
 
 namespace {
@@ -19,9 +20,9 @@ constexpr int kFilesPerThread = 12;
 // The file with the header's time and the stamps, which follow the clock,
 // blanked out: what is left must agree byte for byte between twins.
 std::string withoutClock(std::string file) {
-    file.replace(39, 19, 19, '#');
-    for (size_t at = file.find("\r\n ( /"); at != std::string::npos; at = file.find("\r\n ( /", at + 1))
-        file.replace(at + 6, 8, 8, '#');
+    const size_t time = format::timeAt(file);
+    if (time != std::string::npos) file.replace(time, 19, 19, '#');
+    for (size_t stamp : format::stampsAt(file)) file.replace(stamp, 8, 8, '#');
     return file;
 }
 

@@ -1,8 +1,11 @@
-// typeName: a bounded copy of "KiCAD" that writes exactly `capacity` units.
+// typeName: a bounded copy of the plug-in's netlist type that writes
+// exactly `capacity` units.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "format_under_test.h"
 #include "morvKICAD.h"
 
 namespace {
@@ -14,9 +17,19 @@ struct CapacityCase {
     const char16_t* expected; // the text before the first zero unit
 };
 
-const CapacityCase kCapacities[] = {
+const CapacityCase kLegacyCapacities[] = {
     {1, u""}, {2, u"K"}, {3, u"Ki"}, {5, u"KiCA"}, {6, u"KiCAD"}, {7, u"KiCAD"}, {32, u"KiCAD"},
 };
+
+const CapacityCase kSexprCapacities[] = {
+    {1, u""}, {6, u"KiCAD"}, {7, u"KiCAD "}, {12, u"KiCAD S-exp"}, {13, u"KiCAD S-expr"}, {14, u"KiCAD S-expr"},
+    {40, u"KiCAD S-expr"},
+};
+
+std::vector<CapacityCase> capacities() {
+    if (std::u16string(format::kTypeName) == u"KiCAD") return {std::begin(kLegacyCapacities), std::end(kLegacyCapacities)};
+    return {std::begin(kSexprCapacities), std::end(kSexprCapacities)};
+}
 
 void PrintTo(const CapacityCase& row, std::ostream* out) { *out << "capacity " << row.capacity; }
 
@@ -35,7 +48,7 @@ TEST_P(TypeNameCapacity, FillsExactlyCapacityUnitsAndTerminates) {
     for (int32_t i = row.capacity; i < 40; ++i) EXPECT_EQ(buffer[i], kUntouched) << "unit " << i << " was written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Capacities, TypeNameCapacity, ::testing::ValuesIn(kCapacities));
+INSTANTIATE_TEST_SUITE_P(Capacities, TypeNameCapacity, ::testing::ValuesIn(capacities()));
 
 TEST(TypeName, WritesNothingWithoutRoom) {
     char16_t buffer[4] = {kUntouched, kUntouched, kUntouched, kUntouched};

@@ -1,4 +1,4 @@
-// fnWriteNetList: whole files against expected ones, every result, and what
+// The "KiCAD" plug-in's fnWriteNetList: whole files against expected ones, every result, and what
 // each failure leaves on disk.
 #include <gtest/gtest.h>
 
@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "expected_file.h"
+#include "format_under_test.h"
 #include "test_files.h"
 
 namespace {
-
-std::string fixture(const std::string& name) { return readBytes(std::string(MORV_FIXTURES) + "/" + name); }
 
 struct FixtureCase {
     const char* input;    // JSON, as the stand-in host reads it
@@ -30,7 +29,7 @@ class WholeFile : public ::testing::TestWithParam<FixtureCase> {};
 TEST_P(WholeFile, MatchesTheExpectedFileByteForByte) {
     TempFolder folder;
     const auto netList = netListFromJson(readBytes(GetParam().input));
-    EXPECT_TRUE(writesNetlist(netList->records, folder.file("out.net"), fixture(GetParam().expected)));
+    EXPECT_TRUE(writesNetlist(netList->records, folder.file("out.net"), format::fixture(GetParam().expected)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, WholeFile, ::testing::ValuesIn(kFixtures));

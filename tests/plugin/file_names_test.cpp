@@ -5,6 +5,7 @@
 #include <string>
 
 #include "expected_file.h"
+#include "format_under_test.h"
 #include "test_files.h"
 
 namespace {
@@ -30,8 +31,7 @@ class FileNames : public ::testing::TestWithParam<NameCase> {};
 TEST_P(FileNames, ReachTheDiskUnchanged) {
     TempFolder folder;
     const std::string path = folder.file(GetParam().name);
-    EXPECT_TRUE(writesNetlist(NetList{0, nullptr, 0, nullptr}, path,
-                              crlfLines({"# EESchema Netlist Version 1.1 created {time}", "(", ")", "*"})));
+    EXPECT_TRUE(writesNetlist(NetList{0, nullptr, 0, nullptr}, path, format::emptyFile()));
     EXPECT_EQ(listFolder(folder.path()), std::vector<std::string>{GetParam().name});
 }
 

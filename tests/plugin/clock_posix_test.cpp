@@ -1,11 +1,12 @@
-// POSIX only: the header shows the local time of the time zone in force,
-// set here through TZ, while the stamps count UTC seconds.
+// POSIX only: the real clock. The file shows the local time of the time
+// zone in force, set here through TZ, while the stamps count UTC seconds.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <time.h>
 
 #include "expected_file.h"
+#include "format_under_test.h"
 #include "test_files.h"
 
 namespace {
@@ -35,7 +36,9 @@ TEST(PosixOnlyClock, HeaderIsLocalTimeAndStampIsUtc) {
         const int64_t before = secondsNow();
         ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &netList), kWritten);
         const int64_t after = secondsNow();
-        const std::string header = readBytes(path).substr(39, 19);
+        const std::string file = readBytes(path);
+        ASSERT_NE(format::timeAt(file), std::string::npos);
+        const std::string header = file.substr(format::timeAt(file), 19);
         bool seen = false;
         for (int64_t t = before; t <= after; ++t) seen = seen || header == shiftedUtc(t, zone.offset);
         EXPECT_TRUE(seen) << header << " vs UTC " << shiftedUtc(before, 0);
@@ -55,7 +58,8 @@ TEST(PosixOnlyClock, StampBaseIgnoresTheTimeZone) {
     ASSERT_EQ(fnWriteNetList(toUtf16(folder.file("out.net")).c_str(), &board.records()), kWritten);
     const int64_t after = secondsNow();
     const std::string file = readBytes(folder.file("out.net"));
-    const uint32_t base = static_cast<uint32_t>(std::stoul(file.substr(file.find(" ( /") + 4, 8), nullptr, 16));
+    ASSERT_FALSE(format::stampsAt(file).empty());
+    const uint32_t base = static_cast<uint32_t>(std::stoul(file.substr(format::stampsAt(file)[0], 8), nullptr, 16));
     EXPECT_GE(base, static_cast<uint32_t>(before) - 105u);
     EXPECT_LE(base, static_cast<uint32_t>(after) - 105u);
     unsetenv("TZ");

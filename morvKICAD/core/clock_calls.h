@@ -1,0 +1,23 @@
+// The clock's system calls, behind a link-time seam like the file calls':
+// the libraries link clock_calls_posix.cpp or clock_calls_win32.cpp; the
+// clock tests link a version whose instant and time zone they set. The
+// release libraries hold only the real calls.
+#ifndef MORVKICAD_CLOCK_CALLS_H
+#define MORVKICAD_CLOCK_CALLS_H
+
+#include <stdint.h>
+#include <time.h>
+
+namespace morv {
+namespace clockcalls {
+
+// Seconds since 1970-01-01 00:00:00 UTC.
+int64_t secondsNow();
+
+// The local time of `seconds` into *local; false when it cannot be had.
+bool localTime(int64_t seconds, struct tm* local);
+
+} // namespace clockcalls
+} // namespace morv
+
+#endif

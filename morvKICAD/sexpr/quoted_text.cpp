@@ -1,0 +1,49 @@
+#include "quoted_text.h"
+
+#include <stdint.h>
+
+namespace morv {
+namespace sexpr {
+namespace {
+
+// 1 for the bytes that end a run of plain bytes: the terminator and the
+// four that are escaped. A table, because most texts are a few bytes long
+// and a call to a string function per text would cost more than the scan.
+struct StopBytes {
+    uint8_t stops[256];
+    constexpr StopBytes() : stops() {
+        stops[0] = 1;
+        stops[static_cast<unsigned char>('"')] = 1;
+        stops[static_cast<unsigned char>('\\')] = 1;
+        stops[static_cast<unsigned char>('\n')] = 1;
+        stops[static_cast<unsigned char>('\r')] = 1;
+    }
+};
+
+constexpr StopBytes kStops;
+
+bool stopsAt(const char* byte) { return kStops.stops[static_cast<unsigned char>(*byte)] != 0; }
+
+void appendEscape(OutputBuffer* out, char byte) {
+    switch (byte) {
+    case '"': appendLiteral(out, "\\\""); break;
+    case '\\': appendLiteral(out, "\\\\"); break;
+    case '\n': appendLiteral(out, "\\n"); break;
+    default: appendLiteral(out, "\\r"); break;
+    }
+}
+
+} // namespace
+
+void appendEscaped(OutputBuffer* out, const char* text) {
+    for (;;) {
+        const char* run = text;
+        while (!stopsAt(text)) ++text;
+        appendBytes(out, run, static_cast<size_t>(text - run));
+        if (*text == '\0') break;
+        appendEscape(out, *text++);
+    }
+}
+
+} // namespace sexpr
+} // namespace morv

@@ -1,0 +1,43 @@
+// The "KiCAD" plug-in's legacy netlist, as the shared tests expect it.
+#include "expected_file.h"
+#include "format_under_test.h"
+#include "test_files.h"
+
+namespace format {
+
+const char kName[] = "legacy";
+const char16_t kTypeName[] = u"KiCAD";
+
+namespace {
+const std::string kHeader = "# EESchema Netlist Version 1.1 created ";
+const std::string kComponentLine = "\r\n ( /";
+} // namespace
+
+std::string fixture(const std::string& name) { return readBytes(std::string(MORV_FIXTURES) + "/legacy/" + name); }
+
+std::string emptyFile() { return crlfLines({kHeader + "{time}", "(", ")", "*"}); }
+
+std::string chainFile(int count) {
+    std::vector<std::string> lines = {kHeader + "{time}", "("};
+    for (int i = 0; i < count; ++i) {
+        lines.push_back(" ( /{stamp+" + std::to_string(i) + "} R_0603 R" + std::to_string(i) + " 4k7");
+        if (i > 0) lines.push_back("   (  1 N" + std::to_string(i - 1) + "  )");
+        lines.push_back("   (  2 N" + std::to_string(i) + "  )");
+        lines.push_back(" )");
+    }
+    lines.insert(lines.end(), {")", "*"});
+    return crlfLines(lines);
+}
+
+size_t timeAt(const std::string& file) {
+    return file.compare(0, kHeader.size(), kHeader) == 0 ? kHeader.size() : std::string::npos;
+}
+
+std::vector<size_t> stampsAt(const std::string& file) {
+    std::vector<size_t> stamps;
+    for (size_t at = file.find(kComponentLine); at != std::string::npos; at = file.find(kComponentLine, at + 1))
+        stamps.push_back(at + kComponentLine.size());
+    return stamps;
+}
+
+} // namespace format

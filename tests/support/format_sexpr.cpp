@@ -1,0 +1,53 @@
+// The "KiCAD S-expr" plug-in's S-expression netlist, as the shared tests
+// expect it.
+#include "expected_file.h"
+#include "format_under_test.h"
+#include "test_files.h"
+
+namespace format {
+
+const char kName[] = "sexpr";
+const char16_t kTypeName[] = u"KiCAD S-expr";
+
+namespace {
+const std::string kDate = "\n    (date \"";
+const std::string kStamp = "\n      (tstamps \"";
+
+std::string design() {
+    return "(export (version \"E\")\n  (design\n    (date \"{time}\")\n    (tool \"morvKICAD " MORV_VERSION "\"))";
+}
+} // namespace
+
+std::string fixture(const std::string& name) { return readBytes(std::string(MORV_FIXTURES) + "/sexpr/" + name); }
+
+std::string emptyFile() { return design() + "\n  (components)\n  (nets))\n"; }
+
+std::string chainFile(int count) {
+    std::string file = design() + "\n  (components";
+    for (int i = 0; i < count; ++i)
+        file += "\n    (comp (ref \"R" + std::to_string(i) +
+                "\")\n      (value \"4k7\")\n      (footprint \"R_0603\")\n      (sheetpath (names \"/\") (tstamps "
+                "\"/\"))\n      (tstamps \"{stamp+" + std::to_string(i) + "}\"))";
+    file += ")\n  (nets";
+    for (int i = 0; i < count; ++i) {
+        file += "\n    (net (code \"" + std::to_string(i + 1) + "\")\n      (name \"N" + std::to_string(i) +
+                "\")\n      (node (ref \"R" + std::to_string(i) + "\")\n        (pin \"2\"))";
+        if (i + 1 < count) file += "\n      (node (ref \"R" + std::to_string(i + 1) + "\")\n        (pin \"1\"))";
+        file += ")";
+    }
+    return file + "))\n";
+}
+
+size_t timeAt(const std::string& file) {
+    const size_t at = file.find(kDate);
+    return at == std::string::npos ? at : at + kDate.size();
+}
+
+std::vector<size_t> stampsAt(const std::string& file) {
+    std::vector<size_t> stamps;
+    for (size_t at = file.find(kStamp); at != std::string::npos; at = file.find(kStamp, at + 1))
+        stamps.push_back(at + kStamp.size());
+    return stamps;
+}
+
+} // namespace format

@@ -1,0 +1,40 @@
+// What the tests that every plug-in passes need to know of the format of
+// the plug-in they are linked with. Each test program links one of
+// format_legacy.cpp and format_sexpr.cpp with that plug-in's library.
+//
+// Expected files use "{time}" for the local date and time and "{stamp+N}"
+// for the stamp of component N (see expected_file.h).
+#ifndef MORV_FORMAT_UNDER_TEST_H
+#define MORV_FORMAT_UNDER_TEST_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+namespace format {
+
+// "legacy" or "sexpr": names the fixtures' folder.
+extern const char kName[];
+// What typeName gives.
+extern const char16_t kTypeName[];
+
+// The bytes of fixtures/<kName>/<name>.
+std::string fixture(const std::string& name);
+
+// The file of a netlist without components and nets.
+std::string emptyFile();
+
+// The file of ChainBoard(count): R0 to R(count-1), 4k7, R_0603, on nets
+// N0 to N(count-1), where net Ni joins pin 2 of Ri and pin 1 of R(i+1).
+std::string chainFile(int count);
+
+// Where the local date and time start in a written file; npos for none.
+size_t timeAt(const std::string& file);
+// Where each component's eight-digit stamp starts, in file order.
+std::vector<size_t> stampsAt(const std::string& file);
+
+} // namespace format
+
+#endif
