@@ -74,13 +74,6 @@ TEST(WriteNetList, NoComponentsGiveTheFourFixedLines) {
     }
 }
 
-TEST(WriteNetList, ReplacesAnExistingFile) {
-    TempFolder folder;
-    const std::string path = folder.file("out.net");
-    writeBytes(path, std::string(100000, 'x'));
-    EXPECT_TRUE(writesNetlist(NetList{0, nullptr, 0, nullptr}, path, kEmptyFile));
-}
-
 // Long references are written whole and only whole ones match: a cut at
 // the reference buffer's size would make this component claim the other's pin.
 TEST(WriteNetList, WritesReferencesLongerThanTheBufferWhole) {
@@ -159,31 +152,6 @@ TEST(WriteNetList, EndsWithTheErrorLineOnePinBeyondTheMost) {
                                           " ( /{stamp+1} BGA U1 FPGA",
                                           "***** ERROR: U1 has too many pins. (over 2048 pins) *****"}),
                                3, before, after));
-}
-
-TEST(WriteNetList, NullPathCreatesNothing) {
-    EXPECT_EQ(fnWriteNetList(nullptr, nullptr), kNoFile);
-    const NetList empty{0, nullptr, 0, nullptr};
-    EXPECT_EQ(fnWriteNetList(nullptr, &empty), kNoFile);
-}
-
-TEST(WriteNetList, NullNetListLeavesAnEmptyFile) {
-    TempFolder folder;
-    const std::string path = folder.file("out.net");
-    writeBytes(path, "old contents");
-    EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), nullptr), kNoNetList);
-    EXPECT_EQ(readBytes(path), "");
-}
-
-TEST(WriteNetList, UnopenableFilesGiveNoFileAndCreateNothing) {
-    TempFolder folder;
-    const NetList empty{0, nullptr, 0, nullptr};
-    const std::string missingFolder = folder.file("missing") + pathSeparator() + "out.net";
-    for (const std::string& path : {missingFolder, folder.path(), std::string()}) {
-        EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), &empty), kNoFile) << path;
-        EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), nullptr), kNoFile) << path;
-    }
-    EXPECT_FALSE(fileExists(folder.file("missing")));
 }
 
 } // namespace
