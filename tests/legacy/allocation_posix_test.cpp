@@ -3,53 +3,29 @@
 // with the size of the netlist; the library itself allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <stdlib.h>
 #include <string.h>
 
+#include "allocation_hooks_posix.h"
 #include "expected_file.h"
 #include "test_files.h"
-
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-extern "C" void* malloc(size_t size) {
-    if (counting) ++allocations;
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size) {
-    if (counting) ++allocations;
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* block, size_t size) {
-    if (counting) ++allocations;
-    return __libc_realloc(block, size);
-}
 
 namespace {
 
 long allocationsDuring(const std::u16string& path, const NetList& netList) {
-    allocations = 0;
-    counting = true;
+    startCountingAllocations();
     const int32_t result = fnWriteNetList(path.c_str(), &netList);
-    counting = false;
+    const long calls = stopCountingAllocations().calls;
     EXPECT_NE(result, kNoFile);
-    return allocations;
+    return calls;
 }
 
 TEST(PosixOnlyAllocations, HooksSeeAllocationsInsideTheCLibrary) {
-    allocations = 0;
-    counting = true;
+    startCountingAllocations();
     char* copy = strdup("seen");
-    counting = false;
+    const long calls = stopCountingAllocations().calls;
     free(copy);
-    EXPECT_EQ(allocations, 1);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(PosixOnlyAllocations, DoNotGrowWithTheNetlist) {
