@@ -36,7 +36,7 @@ for part in "${parts[@]}"; do
       ctest --preset sanitize ;;
     thread)
       scripts/install-deps.sh native
-      build thread --target concurrency_test
+      build thread --target legacy_concurrency_test sexpr_concurrency_test
       ctest --preset thread -R Concurrency ;;
     fuzz)
       scripts/install-deps.sh native fuzz

@@ -1,0 +1,103 @@
+// libFuzzer target for the "KiCAD S-expr" plug-in: an input becomes a
+// netlist and an instant (fuzz_board.h), the plug-in writes it into
+// memory, and the file must equal, byte for byte, the one a model of the
+// format written here from scratch gives: its own quoting, its own set of
+// reference texts for keeping nodes, its own choice of net codes.
+#include <stdint.h>
+#include <stdlib.h>
+
+#include <set>
+#include <string>
+
+#include "fuzz_board.h"
+
+namespace {
+
+std::string quoted(const char* text) {
+    std::string out = "\"";
+    for (const char* c = text; *c != '\0'; ++c) {
+        switch (*c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += *c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string quoted(const std::string& text) { return quoted(text.c_str()); }
+
+void addComponents(const FuzzBoard& board, std::string* out, std::set<std::string>* references) {
+    const NetList& netList = board.netList;
+    *out += "\n  (components";
+    for (int32_t c = 0; c < netList.componentCount; ++c) {
+        const Component& component = netList.components[c];
+        references->insert(referenceOf(component));
+        *out += "\n    (comp (ref " + quoted(referenceOf(component)) + ")";
+        *out += "\n      (value " + quoted(component.value ? component.value : "~") + ")";
+        if (component.footprint != nullptr && component.footprint[0] != '\0')
+            *out += "\n      (footprint " + quoted(component.footprint) + ")";
+        *out += "\n      (sheetpath (names \"/\") (tstamps \"/\"))\n      (tstamps \"" + modelStamp(board, c) + "\"))";
+    }
+    *out += ")";
+}
+
+// The names KiCad would give unnamed nets, "N-00000" and a code, that a
+// net already has: those codes are not to be used.
+std::set<std::string> namesInUse(const NetList& netList) {
+    std::set<std::string> names;
+    for (int32_t n = 0; n < netList.netCount; ++n)
+        if (netList.nets[n].name != nullptr) names.insert(netList.nets[n].name);
+    return names;
+}
+
+void addNets(const FuzzBoard& board, const std::set<std::string>& references, std::string* out) {
+    const NetList& netList = board.netList;
+    const std::set<std::string> names = namesInUse(netList);
+    unsigned long long code = 0;
+    *out += "\n  (nets";
+    for (int32_t n = 0; n < netList.netCount; ++n) {
+        const Net& net = netList.nets[n];
+        do ++code; while (names.count("N-00000" + std::to_string(code)) != 0);
+        *out += "\n    (net (code \"" + std::to_string(code) + "\")\n      (name " + quoted(net.name ? net.name : "") + ")";
+        for (int32_t i = 0; i < net.nodeCount; ++i) {
+            const Node& node = net.nodes[i];
+            if (node.reference == nullptr || references.count(node.reference) == 0) continue;
+            *out += "\n      (node (ref " + quoted(node.reference) + ")\n        (pin " + quoted(node.pin ? node.pin : "~") + "))";
+        }
+        *out += ")";
+    }
+    *out += "))\n";
+}
+
+std::string modelFile(const FuzzBoard& board) {
+    std::string out = "(export (version \"E\")\n  (design\n    (date \"" + modelTime(board) +
+                      "\")\n    (tool \"morvKICAD " MORV_VERSION "\"))";
+    std::set<std::string> references;
+    addComponents(board, &out, &references);
+    addNets(board, references, &out);
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzBoard board;
+    readFuzzBoard(data, size, &board);
+    const int32_t result = writeFuzzBoard(board);
+    const std::string& file = writtenFile();
+    if (board.nullNetList) {
+        if (result != kNoNetList || !file.empty()) abort();
+        return 0;
+    }
+    if (result != kWritten) abort(); // no pin limit, and the output never fails in memory
+    const std::string expected = modelFile(board);
+    if (file != expected) {
+        size_t at = 0;
+        while (at < file.size() && at < expected.size() && file[at] == expected[at]) ++at;
+        mismatch("the file", at);
+    }
+    return 0;
+}
