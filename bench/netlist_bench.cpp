@@ -1,14 +1,19 @@
-// The writer against the floors it cannot go below, on boards of 500,
-// 2,000 and 8,000 parts:
-//   writer       fnWriteNetList to a file in a temporary folder;
-//   touch floor  per component, one load of the first byte of every node's
-//                reference: the least any exact match must read;
-//   strcmp scan  the straightforward loop: build the reference, strcmp it
-//                against every node, no output;
-//   write floor  one write of the very bytes the writer produced, to a file
-//                in the same folder.
-// After the runs it prints, per size, the medians and
-// writer / (touch floor + write floor).
+// Both plug-ins against the floors they cannot go below, on board-like
+// netlists, each plug-in loaded from its shared library as a host loads it.
+//
+// "KiCAD", whose scan is components x nodes, at 500, 2,000 and 8,000 parts,
+// and once at 100,000:
+//   legacyWriter  fnWriteNetList to a file in a temporary folder;
+//   touchFloor    per component, one load of the first byte of every
+//                 node's reference: the least any exact match must read;
+//   strcmpScan    the straightforward loop: build the reference, strcmp it
+//                 against every node, no output;
+//   legacyFloor   one write of the very bytes the writer produced.
+// "KiCAD S-expr", linear in the netlist, at 2,000, 8,000, 10,000 and
+// 100,000 parts:
+//   sexprWriter   fnWriteNetList to a file in the same folder;
+//   sexprFloor    one write of the very bytes it produced.
+// After the runs it prints the medians and the ratios to the floors.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -19,10 +24,13 @@
 #include <unistd.h>
 
 #include "board.h"
+#include "host_platform.h"
 
 namespace {
 
-const int kSizes[] = {500, 2000, 8000};
+const int kLegacySizes[] = {500, 2000, 8000};
+constexpr int kLegacyOnce = 100000;
+const int kSexprSizes[] = {2000, 8000, 10000, 100000};
 constexpr int kRepetitions = 9;
 
 std::string scratchFolder() {
@@ -38,6 +46,17 @@ const BenchBoard& board(int size) {
     static std::map<int, BenchBoard> boards;
     BenchBoard& found = boards[size];
     if (found.components.empty()) makeBoard(size, &found);
+    return found;
+}
+
+const host::Plugin& plugin(const char* path) {
+    static std::map<std::string, host::Plugin> plugins;
+    host::Plugin& found = plugins[path];
+    std::string error;
+    if (found.library == nullptr && !host::loadPlugin(path, &found, &error)) {
+        fprintf(stderr, "%s\n", error.c_str());
+        abort();
+    }
     return found;
 }
 
@@ -61,16 +80,41 @@ void setVisits(benchmark::State& state, const BenchBoard& b) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void writer(benchmark::State& state) {
+void runWriter(benchmark::State& state, const char* library, const char* name) {
     const BenchBoard& b = board(static_cast<int>(state.range(0)));
-    const std::u16string path = utf16(scratchFolder() + "/writer.net");
+    const std::string path = scratchFolder() + "/" + name + ".net";
+    const std::u16string wide = utf16(path);
+    const host::Plugin& p = plugin(library);
     for (auto _ : state) {
-        if (fnWriteNetList(path.c_str(), &b.netList) != kWritten) state.SkipWithError("write failed");
+        if (p.writeNetList(wide.c_str(), &b.netList) != kWritten) state.SkipWithError("write failed");
     }
-    const size_t bytes = readAll(scratchFolder() + "/writer.net").size();
-    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
-    setVisits(state, b);
+    state.SetBytesProcessed(static_cast<int64_t>(readAll(path).size()) * state.iterations());
 }
+
+// One write of what the plug-in writes for this board, to a file beside its own.
+void runWriteFloor(benchmark::State& state, const char* library, const char* name) {
+    const BenchBoard& b = board(static_cast<int>(state.range(0)));
+    const std::string source = scratchFolder() + "/" + name + "-source.net";
+    plugin(library).writeNetList(utf16(source).c_str(), &b.netList);
+    const std::string bytes = readAll(source);
+    const std::string path = scratchFolder() + "/" + name + ".net";
+    for (auto _ : state) {
+        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (file < 0 || write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            state.SkipWithError("write failed");
+        close(file);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * state.iterations());
+}
+
+void legacyWriter(benchmark::State& state) {
+    runWriter(state, MORV_LEGACY_PLUGIN, "legacy");
+    setVisits(state, board(static_cast<int>(state.range(0))));
+}
+
+void legacyFloor(benchmark::State& state) { runWriteFloor(state, MORV_LEGACY_PLUGIN, "legacy-floor"); }
+void sexprWriter(benchmark::State& state) { runWriter(state, MORV_SEXPR_PLUGIN, "sexpr"); }
+void sexprFloor(benchmark::State& state) { runWriteFloor(state, MORV_SEXPR_PLUGIN, "sexpr-floor"); }
 
 void touchFloor(benchmark::State& state) {
     const BenchBoard& b = board(static_cast<int>(state.range(0)));
@@ -100,70 +144,91 @@ void strcmpScan(benchmark::State& state) {
     setVisits(state, b);
 }
 
-void writeFloor(benchmark::State& state) {
-    const BenchBoard& b = board(static_cast<int>(state.range(0)));
-    const std::u16string source = utf16(scratchFolder() + "/floor-source.net");
-    fnWriteNetList(source.c_str(), &b.netList);
-    const std::string bytes = readAll(scratchFolder() + "/floor-source.net");
-    const std::string path = scratchFolder() + "/floor.net";
-    for (auto _ : state) {
-        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (file < 0 || write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            state.SkipWithError("write failed");
-        close(file);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * state.iterations());
-}
-
-void sizes(benchmark::internal::Benchmark* benchmark) {
-    for (int size : kSizes) benchmark->Arg(size);
+void repeated(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->UseRealTime();
 }
 
-BENCHMARK(writer)->Apply(sizes);
-BENCHMARK(touchFloor)->Apply(sizes);
-BENCHMARK(strcmpScan)->Apply(sizes);
-BENCHMARK(writeFloor)->Apply(sizes);
+void legacySizes(benchmark::internal::Benchmark* benchmark) {
+    for (int size : kLegacySizes) benchmark->Arg(size);
+    repeated(benchmark);
+}
 
-// Keeps the medians (seconds per iteration, by benchmark and size) for the table.
+void sexprSizes(benchmark::internal::Benchmark* benchmark) {
+    for (int size : kSexprSizes) benchmark->Arg(size);
+    repeated(benchmark);
+}
+
+BENCHMARK(legacyWriter)->Apply(legacySizes);
+BENCHMARK(touchFloor)->Apply(legacySizes);
+BENCHMARK(strcmpScan)->Apply(legacySizes);
+BENCHMARK(legacyFloor)->Apply(legacySizes);
+// At 100,000 parts one call takes minutes: measured once.
+BENCHMARK(legacyWriter)->Arg(kLegacyOnce)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(legacyFloor)->Arg(kLegacyOnce)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sexprWriter)->Apply(sexprSizes);
+BENCHMARK(sexprFloor)->Apply(sexprSizes);
+
+// The medians (or the single run) in seconds per call, by benchmark and size.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, std::map<int, double>> seconds;
-    std::map<int, double> bytesPerSecond;
+    std::map<std::string, std::map<int, double>> bytesPerSecond;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.aggregate_name != "median") continue;
+            const bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
+            if (run.aggregate_name != "median" && !single) continue;
             const std::string name = run.run_name.function_name;
             const int size = atoi(run.run_name.args.c_str());
             seconds[name][size] = run.GetAdjustedRealTime() / 1e3; // reported in milliseconds
-            if (name == "writer") bytesPerSecond[size] = run.counters.at("bytes_per_second");
+            if (run.counters.count("bytes_per_second") != 0) bytesPerSecond[name][size] = run.counters.at("bytes_per_second");
         }
     }
 };
 
-void printTable(MedianReporter& medians) {
-    printf("\nMedians of %d runs (ms); ratio = writer / (touch floor + write floor)\n", kRepetitions);
-    printf("%10s %10s %9s %12s %12s %12s %9s %8s %8s\n", "components", "nodes", "writer", "touch floor",
+void printLegacyTable(MedianReporter& m) {
+    printf("\nKiCAD: medians of %d runs (ms; 100,000 parts: one run); ratio = writer / (touch floor + write floor)\n",
+           kRepetitions);
+    printf("%10s %10s %11s %12s %12s %12s %9s %8s %8s\n", "components", "nodes", "writer", "touch floor",
            "write floor", "strcmp scan", "ns/visit", "MB/s", "ratio");
-    for (int size : kSizes) {
-        if (medians.seconds["writer"].count(size) == 0) continue; // filtered out
+    std::vector<int> sizes(std::begin(kLegacySizes), std::end(kLegacySizes));
+    sizes.push_back(kLegacyOnce);
+    for (int size : sizes) {
+        if (m.seconds["legacyWriter"].count(size) == 0) continue; // filtered out
         const BenchBoard& b = board(size);
-        const double writer = medians.seconds["writer"][size], touch = medians.seconds["touchFloor"][size];
-        const double write = medians.seconds["writeFloor"][size], scan = medians.seconds["strcmpScan"][size];
+        const double writer = m.seconds["legacyWriter"][size], write = m.seconds["legacyFloor"][size];
         const double visits = static_cast<double>(b.components.size()) * static_cast<double>(b.nodeCount);
-        printf("%10d %10ld %9.2f %12.2f %12.3f %12.2f %9.3f %8.1f %8.2f\n", size, b.nodeCount, writer * 1e3,
-               touch * 1e3, write * 1e3, scan * 1e3, writer / visits * 1e9, medians.bytesPerSecond[size] / 1e6,
-               writer / (touch + write));
+        printf("%10d %10ld %11.2f", size, b.nodeCount, writer * 1e3);
+        if (m.seconds["touchFloor"].count(size) != 0) {
+            const double touch = m.seconds["touchFloor"][size], scan = m.seconds["strcmpScan"][size];
+            printf(" %12.2f %12.3f %12.2f %9.3f %8.1f %8.2f\n", touch * 1e3, write * 1e3, scan * 1e3,
+                   writer / visits * 1e9, m.bytesPerSecond["legacyWriter"][size] / 1e6, writer / (touch + write));
+        } else {
+            printf(" %12s %12.3f %12s %9.3f %8.1f %8s\n", "-", write * 1e3, "-", writer / visits * 1e9,
+                   m.bytesPerSecond["legacyWriter"][size] / 1e6, "-");
+        }
+    }
+}
+
+void printSexprTable(MedianReporter& m) {
+    printf("\nKiCAD S-expr: medians of %d runs (ms); ratio = writer / write floor\n", kRepetitions);
+    printf("%10s %10s %10s %9s %12s %8s %8s\n", "components", "nodes", "MB", "writer", "write floor", "MB/s", "ratio");
+    for (int size : kSexprSizes) {
+        if (m.seconds["sexprWriter"].count(size) == 0) continue;
+        const BenchBoard& b = board(size);
+        const double writer = m.seconds["sexprWriter"][size], write = m.seconds["sexprFloor"][size];
+        const double rate = m.bytesPerSecond["sexprWriter"][size];
+        printf("%10d %10ld %10.1f %9.2f %12.2f %8.1f %8.2f\n", size, b.nodeCount, rate * writer / 1e6, writer * 1e3,
+               write * 1e3, rate / 1e6, writer / write);
     }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions of the four benchmarks interleave at random, so that a
-    // slow spell of the machine falls on all of them alike.
+    // Repetitions interleave at random, so that a slow spell of the
+    // machine falls on a writer and its floors alike.
     std::vector<char*> arguments(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, interleave);
@@ -172,10 +237,12 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printTable(reporter);
+    printLegacyTable(reporter);
+    printSexprTable(reporter);
     benchmark::Shutdown();
     const std::string folder = scratchFolder();
-    for (const char* name : {"/writer.net", "/floor-source.net", "/floor.net"}) unlink((folder + name).c_str());
+    for (const char* name : {"legacy", "legacy-floor", "legacy-floor-source", "sexpr", "sexpr-floor", "sexpr-floor-source"})
+        unlink((folder + "/" + name + ".net").c_str());
     rmdir(folder.c_str());
     return 0;
 }

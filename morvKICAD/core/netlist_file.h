@@ -5,15 +5,19 @@
 //  - a null path returns kNoFile and creates nothing;
 //  - a file that cannot be created returns kNoFile;
 //  - a null netList leaves the file empty and returns kNoNetList;
-//  - otherwise it reads the clock once and calls format with the output
-//    buffer, the netlist and that reading, then flushes and closes the
-//    file and returns what format returned;
-//  - when format returns kNoFile (it could not get working storage), or a
-//    write, the flush or the close fails, the file is left empty and the
-//    result is kNoFile: nothing short is ever left to pass for a netlist.
+//  - otherwise it reads the clock once and calls format.write with an
+//    output buffer, the netlist and that reading, then flushes and closes
+//    the file and returns what format.write returned;
+//  - the buffer's block is kOutputBlockSize bytes on the stack, or, when
+//    format.heapBlockSize is not 0, that many bytes from the heap;
+//  - when the heap block cannot be had, when format.write returns kNoFile
+//    (it could not get working storage), or when a write, the flush or the
+//    close fails, the file is left empty and the result is kNoFile: nothing
+//    short is ever left to pass for a netlist.
 #ifndef MORVKICAD_NETLIST_FILE_H
 #define MORVKICAD_NETLIST_FILE_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "clock.h"
@@ -22,10 +26,13 @@
 
 namespace morv {
 
-// Writes the whole netlist into out; returns the call's result.
-using FormatWriter = int32_t (*)(OutputBuffer* out, const NetList& netList, const ClockReading& clock);
+struct NetListFormat {
+    // Writes the whole netlist into out; returns the call's result.
+    int32_t (*write)(OutputBuffer* out, const NetList& netList, const ClockReading& clock);
+    size_t heapBlockSize;
+};
 
-int32_t writeNetListFile(const char16_t* path, const NetList* netList, FormatWriter format);
+int32_t writeNetListFile(const char16_t* path, const NetList* netList, const NetListFormat& format);
 
 } // namespace morv
 

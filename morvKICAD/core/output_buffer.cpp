@@ -2,10 +2,8 @@
 
 namespace morv {
 
-void initOutputBuffer(OutputBuffer* out, OutputFile* file) {
-    out->file = file;
-    out->used = 0;
-    out->failed = false;
+void initOutputBuffer(OutputBuffer* out, OutputFile* file, char* block, size_t capacity) {
+    *out = OutputBuffer{file, block, capacity, 0, false};
 }
 
 bool flushOutput(OutputBuffer* out) {
@@ -16,7 +14,7 @@ bool flushOutput(OutputBuffer* out) {
 
 void appendLong(OutputBuffer* out, const char* bytes, size_t length) {
     while (length > 0 && flushOutput(out)) {
-        const size_t piece = length < kOutputBlockSize ? length : kOutputBlockSize;
+        const size_t piece = length < out->capacity ? length : out->capacity;
         memcpy(out->block, bytes, piece);
         out->used = piece;
         bytes += piece;

@@ -1,5 +1,6 @@
-// Lines are assembled in a fixed block and handed to the output file a
-// block at a time, so a netlist of any size costs a few large writes.
+// Lines are assembled in a block and handed to the output file a block at
+// a time, so a netlist of any size costs a few large writes. The block is
+// the caller's: on its stack, or from the heap where a format can have it.
 //
 // Contract:
 //  - The append functions copy bytes into the block, passing full blocks to
@@ -19,21 +20,23 @@
 
 namespace morv {
 
+// The block a call keeps on its stack.
 constexpr size_t kOutputBlockSize = 32 * 1024;
 
 struct OutputBuffer {
     OutputFile* file;
+    char* block;
+    size_t capacity;
     size_t used;
     bool failed;
-    char block[kOutputBlockSize];
 };
 
-void initOutputBuffer(OutputBuffer* out, OutputFile* file);
+void initOutputBuffer(OutputBuffer* out, OutputFile* file, char* block, size_t capacity);
 bool flushOutput(OutputBuffer* out);
 void appendLong(OutputBuffer* out, const char* bytes, size_t length);
 
 inline void appendBytes(OutputBuffer* out, const char* bytes, size_t length) {
-    if (length <= kOutputBlockSize - out->used) {
+    if (length <= out->capacity - out->used) {
         memcpy(out->block + out->used, bytes, length);
         out->used += length;
     } else {

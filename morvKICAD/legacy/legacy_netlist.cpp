@@ -77,6 +77,9 @@ int32_t writeLegacyNetList(OutputBuffer* out, const NetList& netList, const Cloc
     return kWritten;
 }
 
+// Lines gather in the call's stack block: no dynamic storage at all.
+constexpr NetListFormat kLegacyFormat{writeLegacyNetList, 0};
+
 } // namespace
 } // namespace morv
 
@@ -85,5 +88,5 @@ extern "C" int32_t MORV_CALL typeName(char16_t* buffer, int32_t capacity) {
 }
 
 extern "C" int32_t MORV_CALL fnWriteNetList(const char16_t* path, const NetList* netList) {
-    return morv::writeNetListFile(path, netList, morv::writeLegacyNetList);
+    return morv::writeNetListFile(path, netList, morv::kLegacyFormat);
 }

@@ -13,7 +13,7 @@ constexpr char kUnnamedPrefix[] = "N-00000";
 // The k of a name "N-00000" + k, k written without leading zeros; 0 for
 // any other name. Codes never pass 2^32, so longer numbers cannot clash.
 uint64_t codeNamedBy(const char* name) {
-    if (name == nullptr || strncmp(name, kUnnamedPrefix, sizeof kUnnamedPrefix - 1) != 0) return 0;
+    if (name == nullptr || name[0] != 'N' || strncmp(name, kUnnamedPrefix, sizeof kUnnamedPrefix - 1) != 0) return 0;
     const char* digits = name + sizeof kUnnamedPrefix - 1;
     if (*digits < '1' || *digits > '9') return 0;
     uint64_t code = 0;

@@ -35,13 +35,19 @@ void appendEscape(OutputBuffer* out, char byte) {
 
 } // namespace
 
+// Plain bytes go straight into the block, one pass over the text.
 void appendEscaped(OutputBuffer* out, const char* text) {
     for (;;) {
-        const char* run = text;
-        while (!stopsAt(text)) ++text;
-        appendBytes(out, run, static_cast<size_t>(text - run));
-        if (*text == '\0') break;
-        appendEscape(out, *text++);
+        size_t used = out->used;
+        while (used < out->capacity && !stopsAt(text)) out->block[used++] = *text++;
+        out->used = used;
+        if (used == out->capacity) {
+            flushOutput(out);
+        } else if (*text == '\0') {
+            return;
+        } else {
+            appendEscape(out, *text++);
+        }
     }
 }
 

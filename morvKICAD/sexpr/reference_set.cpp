@@ -1,5 +1,4 @@
-// Open addressing with linear probing at a load of at most one half; each
-// slot keeps the text's hash, so a probe rarely has to look at the text.
+// Open addressing with linear probing at a load of at most one half.
 #include "reference_set.h"
 
 #include <stdlib.h>
@@ -9,34 +8,58 @@ namespace morv {
 namespace sexpr {
 namespace {
 
-// FNV-1a over the text; *length is set to the text's length.
-uint32_t hashText(const char* text, size_t* length) {
-    uint32_t hash = 2166136261u;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    size_t i = 0;
-    for (; bytes[i] != '\0'; ++i) hash = (hash ^ bytes[i]) * 16777619u;
-    *length = i;
-    return hash;
+// Bytes that a quoted text escapes.
+bool isSpecial(unsigned char byte) { return byte == '"' || byte == '\\' || byte == '\n' || byte == '\r'; }
+
+uint32_t finishHash(uint64_t head, uint32_t length, uint32_t tailHash) {
+    uint64_t mixed = (head ^ (static_cast<uint64_t>(length) << 56) ^ tailHash) * 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(mixed >> 32);
 }
 
-// The top bits of the product, where FNV's bits are best mixed.
-uint32_t firstSlot(const ReferenceSet& set, uint32_t hash) { return (hash * 0x9E3779B1u) >> set.shift; }
+uint32_t slotIndex(const ReferenceSet& set, uint32_t hash) { return hash >> set.shift; }
 
-bool growTexts(ReferenceSet* set, size_t needed) {
+bool growTails(ReferenceSet* set, size_t needed) {
     size_t capacity = set->capacity;
     while (capacity - set->used < needed) {
         if (capacity > SIZE_MAX / 2) return false;
         capacity *= 2;
     }
     if (capacity > UINT32_MAX) return false; // slots hold 32-bit offsets
-    char* texts = static_cast<char*>(realloc(set->texts, capacity));
-    if (texts == nullptr) return false;
-    set->texts = texts;
+    char* tails = static_cast<char*>(realloc(set->tails, capacity));
+    if (tails == nullptr) return false;
+    set->tails = tails;
     set->capacity = capacity;
     return true;
 }
 
+bool sameText(const ReferenceSet& set, const ReferenceSlot& slot, const ReferenceKey& key, const char* text) {
+    if (slot.head != key.head || slot.length != key.length) return false;
+    return key.length <= kHeadBytes || memcmp(set.tails + slot.tail, text + kHeadBytes, key.length - kHeadBytes) == 0;
+}
+
 } // namespace
+
+bool readKey(const char* text, ReferenceKey* key) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    unsigned char head[kHeadBytes] = {};
+    bool escapes = false;
+    size_t i = 0;
+    for (; i < kHeadBytes && bytes[i] != '\0'; ++i) {
+        head[i] = bytes[i];
+        escapes |= isSpecial(bytes[i]);
+    }
+    uint32_t tailHash = 2166136261u; // FNV-1a over the bytes past the head
+    for (; bytes[i] != '\0'; ++i) {
+        tailHash = (tailHash ^ bytes[i]) * 16777619u;
+        escapes |= isSpecial(bytes[i]);
+    }
+    if (i > UINT32_MAX) return false;
+    memcpy(&key->head, head, kHeadBytes);
+    key->length = static_cast<uint32_t>(i);
+    key->hash = finishHash(key->head, key->length, tailHash);
+    key->escapes = escapes;
+    return true;
+}
 
 bool initReferenceSet(ReferenceSet* set, int32_t count) {
     *set = ReferenceSet{};
@@ -48,42 +71,48 @@ bool initReferenceSet(ReferenceSet* set, int32_t count) {
     set->shift = 32 - bits;
     set->slots = static_cast<ReferenceSlot*>(calloc(slots, sizeof(ReferenceSlot)));
     set->capacity = 256;
-    set->texts = static_cast<char*>(malloc(set->capacity));
-    return set->slots != nullptr && set->texts != nullptr;
+    set->tails = static_cast<char*>(malloc(set->capacity));
+    return set->slots != nullptr && set->tails != nullptr;
 }
 
 bool addReference(ReferenceSet* set, const ReferenceText& reference) {
     const size_t length = referenceLength(reference);
-    if (length + 1 > set->capacity - set->used && !growTexts(set, length + 1)) return false;
-    char* text = set->texts + set->used;
+    if (length > UINT32_MAX || length + 1 > set->capacity - set->used) {
+        if (length > UINT32_MAX || !growTails(set, length + 1)) return false;
+    }
+    char* text = set->tails + set->used; // assembled here; only its tail is kept
     memcpy(text, reference.prefix, reference.prefixLength);
     memcpy(text + reference.prefixLength, reference.number, reference.numberLength + 1);
-    size_t ignored;
-    const uint32_t hash = hashText(text, &ignored);
-    for (uint32_t i = firstSlot(*set, hash);; i = (i + 1) & set->mask) {
+    ReferenceKey key;
+    readKey(text, &key);
+    for (uint32_t i = slotIndex(*set, key.hash);; i = (i + 1) & set->mask) {
         ReferenceSlot& slot = set->slots[i];
-        if (slot.offset == 0) {
-            slot = ReferenceSlot{hash, static_cast<uint32_t>(set->used + 1)};
-            set->used += length + 1;
+        if (slot.length == 0) {
+            const size_t tail = length > kHeadBytes ? length - kHeadBytes : 0;
+            memmove(text, text + kHeadBytes, tail);
+            slot = ReferenceSlot{key.head, key.length, static_cast<uint32_t>(set->used)};
+            set->used += tail;
             return true;
         }
-        if (slot.hash == hash && strcmp(set->texts + slot.offset - 1, text) == 0) return true; // a duplicate
+        if (sameText(*set, slot, key, text)) return true; // a duplicate
     }
 }
 
-bool findReference(const ReferenceSet& set, const char* text, size_t* length) {
-    if (text == nullptr) return false;
-    const uint32_t hash = hashText(text, length);
-    for (uint32_t i = firstSlot(set, hash);; i = (i + 1) & set.mask) {
+const ReferenceSlot* firstSlotOf(const ReferenceSet& set, const ReferenceKey& key) {
+    return set.slots + slotIndex(set, key.hash);
+}
+
+bool containsKey(const ReferenceSet& set, const ReferenceKey& key, const char* text) {
+    for (uint32_t i = slotIndex(set, key.hash);; i = (i + 1) & set.mask) {
         const ReferenceSlot& slot = set.slots[i];
-        if (slot.offset == 0) return false;
-        if (slot.hash == hash && strcmp(set.texts + slot.offset - 1, text) == 0) return true;
+        if (slot.length == 0) return false;
+        if (sameText(set, slot, key, text)) return true;
     }
 }
 
 void freeReferenceSet(ReferenceSet* set) {
     free(set->slots);
-    free(set->texts);
+    free(set->tails);
     *set = ReferenceSet{};
 }
 

@@ -6,6 +6,8 @@
 //  - A text is found when it equals an added reference text byte for byte,
 //    same length, case and blanks; a null text is never found.
 //  - No byte past the terminator of a looked-up text is read.
+//  - readKey gives a text's length and whether it holds a byte that a
+//    quoted text must escape, in the same pass that prepares its lookup.
 //  - Memory grows with the number and length of the added texts. Every
 //    function that needs more returns false when it cannot be had; the set
 //    is then still valid for freeReferenceSet, which releases everything.
@@ -20,16 +22,29 @@
 namespace morv {
 namespace sexpr {
 
-struct ReferenceSlot {
+constexpr size_t kHeadBytes = 8;
+
+// A text as the set compares it: its first bytes, zero-padded, its length
+// and a hash of all of it.
+struct ReferenceKey {
+    uint64_t head;
+    uint32_t length;
     uint32_t hash;
-    uint32_t offset; // of the text in `texts`, plus 1; 0 for an empty slot
+    bool escapes; // holds `"`, `\`, CR or LF
+};
+
+// Most references fit in the head, so a probe seldom leaves the slots.
+struct ReferenceSlot {
+    uint64_t head;
+    uint32_t length; // 0 for an empty slot: a reference text has a digit
+    uint32_t tail;   // where the bytes past the head start in `tails`
 };
 
 struct ReferenceSet {
     ReferenceSlot* slots;
     uint32_t mask;  // slot count - 1; the count is a power of two
     unsigned shift; // 32 - log2 of the slot count
-    char* texts;    // the added texts, each with its terminator
+    char* tails;    // the bytes past the head of the longer texts
     size_t used;
     size_t capacity;
 };
@@ -37,8 +52,11 @@ struct ReferenceSet {
 // Room for `count` texts without growing the slots.
 bool initReferenceSet(ReferenceSet* set, int32_t count);
 bool addReference(ReferenceSet* set, const ReferenceText& reference);
-// True when text is in the set; *length is then its length in bytes.
-bool findReference(const ReferenceSet& set, const char* text, size_t* length);
+// The key of a NUL-terminated text; texts longer than 4 GiB are not keyed.
+bool readKey(const char* text, ReferenceKey* key);
+// The slot a key's lookup starts at, for fetching it early.
+const ReferenceSlot* firstSlotOf(const ReferenceSet& set, const ReferenceKey& key);
+bool containsKey(const ReferenceSet& set, const ReferenceKey& key, const char* text);
 void freeReferenceSet(ReferenceSet* set);
 
 } // namespace sexpr

@@ -9,6 +9,7 @@
 #include "clock.h"
 #include "net_codes.h"
 #include "netlist_file.h"
+#include "node_stream.h"
 #include "output_buffer.h"
 #include "quoted_text.h"
 #include "reference_set.h"
@@ -18,6 +19,16 @@
 namespace morv {
 namespace sexpr {
 namespace {
+
+// The host's texts lie wherever it put them; on a large board each is a
+// cache miss, so those of the record this far ahead are fetched early.
+constexpr int32_t kLookAhead = 16;
+
+void prefetchTexts(const Component& component) {
+    if (component.refPrefix != nullptr) __builtin_prefetch(component.refPrefix);
+    if (component.value != nullptr) __builtin_prefetch(component.value);
+    if (component.footprint != nullptr) __builtin_prefetch(component.footprint);
+}
 
 // What the "KiCAD" plug-in writes for a missing value or pin, so a part
 // reads the same in both formats.
@@ -29,21 +40,23 @@ void writeDesign(OutputBuffer* out, const ClockReading& clock) {
     appendLiteral(out, "\")\n    (tool \"morvKICAD " MORV_VERSION "\"))");
 }
 
+// Quotes are written with the literals around each text, so that a line
+// costs as few appends as it can.
 void writeComponent(OutputBuffer* out, const Component& component, const ReferenceText& reference,
                     uint32_t stamp) {
     appendLiteral(out, "\n    (comp (ref \"");
     appendEscaped(out, reference.prefix);
     appendBytes(out, reference.number, reference.numberLength);
-    appendLiteral(out, "\")\n      (value ");
-    appendQuoted(out, orMissing(component.value));
+    appendLiteral(out, "\")\n      (value \"");
+    appendEscaped(out, orMissing(component.value));
     // KiCad reads an empty footprint as none; leaving it out says the same.
     if (component.footprint != nullptr && component.footprint[0] != '\0') {
-        appendLiteral(out, ")\n      (footprint ");
-        appendQuoted(out, component.footprint);
+        appendLiteral(out, "\")\n      (footprint \"");
+        appendEscaped(out, component.footprint);
     }
     // The root sheet, and the stamp KiCad reads as a legacy time stamp: the
     // part's path is /stamp, as in the "KiCAD" plug-in's file.
-    appendLiteral(out, ")\n      (sheetpath (names \"/\") (tstamps \"/\"))\n      (tstamps \"");
+    appendLiteral(out, "\")\n      (sheetpath (names \"/\") (tstamps \"/\"))\n      (tstamps \"");
     appendHex8(out, stamp);
     appendLiteral(out, "\"))");
 }
@@ -53,6 +66,7 @@ void writeComponent(OutputBuffer* out, const Component& component, const Referen
 bool writeComponents(OutputBuffer* out, const NetList& netList, const ClockReading& clock, ReferenceSet* set) {
     appendLiteral(out, "\n  (components");
     for (int32_t index = 0; index < netList.componentCount && !out->failed; ++index) {
+        if (index + kLookAhead < netList.componentCount) prefetchTexts(netList.components[index + kLookAhead]);
         const Component& component = netList.components[index];
         const ReferenceText reference = makeReferenceText(component);
         if (!addReference(set, reference)) return false;
@@ -63,21 +77,27 @@ bool writeComponents(OutputBuffer* out, const NetList& netList, const ClockReadi
 }
 
 // A node naming no component is left out: KiCad would refuse the file.
-void writeNet(OutputBuffer* out, const Net& net, uint64_t code, const ReferenceSet& set) {
+void writeNode(OutputBuffer* out, const Node& node, const NodeLookup& lookup) {
+    appendLiteral(out, "\n      (node (ref \"");
+    if (lookup.escapes) {
+        appendEscaped(out, node.reference);
+    } else {
+        appendBytes(out, node.reference, lookup.length);
+    }
+    appendLiteral(out, "\")\n        (pin \"");
+    appendEscaped(out, orMissing(node.pin));
+    appendLiteral(out, "\"))");
+}
+
+void writeNet(OutputBuffer* out, const Net& net, uint64_t code, NodeStream* nodes) {
     appendLiteral(out, "\n    (net (code \"");
     appendDecimal(out, static_cast<int64_t>(code), 0, ' ');
-    appendLiteral(out, "\")\n      (name ");
-    appendQuoted(out, net.name != nullptr ? net.name : "");
-    appendLiteral(out, ")");
+    appendLiteral(out, "\")\n      (name \"");
+    appendEscaped(out, net.name != nullptr ? net.name : "");
+    appendLiteral(out, "\")");
     for (int32_t i = 0; i < net.nodeCount; ++i) {
-        const Node& node = net.nodes[i];
-        size_t length;
-        if (!findReference(set, node.reference, &length)) continue;
-        appendLiteral(out, "\n      (node (ref ");
-        appendQuoted(out, node.reference);
-        appendLiteral(out, ")\n        (pin ");
-        appendQuoted(out, orMissing(node.pin));
-        appendLiteral(out, "))");
+        const NodeLookup lookup = nextNode(nodes);
+        if (lookup.found) writeNode(out, net.nodes[i], lookup);
     }
     appendLiteral(out, ")");
 }
@@ -86,9 +106,14 @@ bool writeNets(OutputBuffer* out, const NetList& netList, const ReferenceSet& se
     NetCodes codes;
     const bool ready = initNetCodes(&codes, netList);
     if (ready) {
+        NodeStream nodes;
+        initNodeStream(&nodes, netList, set);
         appendLiteral(out, "\n  (nets");
-        for (int32_t n = 0; n < netList.netCount && !out->failed; ++n)
-            writeNet(out, netList.nets[n], nextNetCode(&codes), set);
+        for (int32_t n = 0; n < netList.netCount && !out->failed; ++n) {
+            if (n + kLookAhead < netList.netCount && netList.nets[n + kLookAhead].name != nullptr)
+                __builtin_prefetch(netList.nets[n + kLookAhead].name);
+            writeNet(out, netList.nets[n], nextNetCode(&codes), &nodes);
+        }
         appendLiteral(out, "))\n");
     }
     freeNetCodes(&codes);
@@ -106,6 +131,10 @@ int32_t writeSexprNetList(OutputBuffer* out, const NetList& netList, const Clock
     return written ? kWritten : kNoFile;
 }
 
+// A large block: on some file systems each write costs more than the
+// bytes it carries, and a large board is tens of megabytes.
+constexpr NetListFormat kSexprFormat{writeSexprNetList, 1024 * 1024};
+
 } // namespace
 } // namespace sexpr
 } // namespace morv
@@ -115,5 +144,5 @@ extern "C" int32_t MORV_CALL typeName(char16_t* buffer, int32_t capacity) {
 }
 
 extern "C" int32_t MORV_CALL fnWriteNetList(const char16_t* path, const NetList* netList) {
-    return morv::writeNetListFile(path, netList, morv::sexpr::writeSexprNetList);
+    return morv::writeNetListFile(path, netList, morv::sexpr::kSexprFormat);
 }

@@ -8,6 +8,7 @@
 
 #include "expected_file.h"
 #include "fault_test.h"
+#include "format_under_test.h"
 #include "test_files.h"
 
 namespace {
@@ -17,7 +18,7 @@ class Faults : public FaultTest {};
 // Fails the 1st call (the open), then the 2nd (the first write), and so on
 // to the close, until a run meets no fault; big enough for several blocks.
 TEST_F(Faults, EveryFailedCallGivesNoFileAndAnEmptyFile) {
-    ChainBoard board(2000);
+    ChainBoard board(format::kSeveralBlocks);
     int failurePoints = 0;
     for (int call = 1;; ++call) {
         SCOPED_TRACE("failing call " + std::to_string(call));
@@ -30,7 +31,7 @@ TEST_F(Faults, EveryFailedCallGivesNoFileAndAnEmptyFile) {
         const int64_t after = secondsNow();
         if (!faultMet()) {
             EXPECT_EQ(result, kWritten);
-            EXPECT_TRUE(matchesNetlist(readBytes(path), board.expected, 2000, before, after));
+            EXPECT_TRUE(matchesNetlist(readBytes(path), board.expected, format::kSeveralBlocks, before, after));
             break;
         }
         ++failurePoints;

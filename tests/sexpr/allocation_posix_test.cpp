@@ -1,40 +1,56 @@
 // POSIX (glibc) only: the heap as the "KiCAD S-expr" plug-in uses it,
 // through malloc hooks in this test program. Every allocation of a call is
 // made to fail in turn: each gives kNoFile and an empty file, never a short
-// netlist. And what a call asks for grows linearly with the netlist.
+// netlist. And what a call asks for grows linearly with the netlist. The
+// clock is set, so a file can be compared with its twin byte for byte.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "allocation_hooks_posix.h"
 #include "expected_file.h"
-#include "format_under_test.h"
+#include "settable_clock.h"
 #include "test_files.h"
 
 namespace {
 
 class PosixOnlyAllocations : public ::testing::Test {
 protected:
+    void SetUp() override { setClock(1709456707, 0); }
+
     TempFolder folder;
     std::string path = folder.file("out.net");
+    std::u16string name = toUtf16(path); // made here: counting would meet this test's own strings
 };
 
-// Fails the 1st allocation, then the 2nd, ... until a call meets no failure.
-int failEachAllocation(const std::string& path, const NetList& netList, const std::string& expected) {
-    const std::u16string name = toUtf16(path); // made before counting, which this test's own strings would meet
-    fnWriteNetList(name.c_str(), &netList);    // the C library sets up its time zone once
+// Parts whose references pass the set's 8-byte heads, so that the storage
+// of the rest grows as parts are added, in a chain of two-node nets.
+std::unique_ptr<NetListBuilder> longReferences(int count) {
+    auto builder = std::make_unique<NetListBuilder>();
+    for (int i = 0; i < count; ++i) {
+        const std::string reference = "CONNECTOR_" + std::to_string(i), next = "CONNECTOR_" + std::to_string(i + 1);
+        builder->component("CONNECTOR_", i, "Conn_01x02", "Connector:Conn_01x02");
+        builder->net(("N" + std::to_string(i)).c_str(), {{reference.c_str(), "1"}, {next.c_str(), "2"}});
+    }
+    return builder;
+}
+
+// Fails the 1st allocation, then the 2nd, ... until a call meets no
+// failure, which must then write the file a call without failures writes.
+int failEachAllocation(const std::u16string& name, const std::string& path, const NetList& netList) {
+    EXPECT_EQ(fnWriteNetList(name.c_str(), &netList), kWritten);
+    const std::string twin = readBytes(path);
     int failurePoints = 0;
     for (long call = 1;; ++call) {
         SCOPED_TRACE("failing allocation " + std::to_string(call));
         writeBytes(path, "stale");
-        const int64_t before = secondsNow();
         startCountingAllocations(call);
         const int32_t result = fnWriteNetList(name.c_str(), &netList);
         const Allocations allocations = stopCountingAllocations();
-        const int64_t after = secondsNow();
         if (!allocations.failed) {
             EXPECT_EQ(result, kWritten);
-            EXPECT_TRUE(matchesNetlist(readBytes(path), expected, netList.componentCount, before, after));
+            EXPECT_EQ(readBytes(path), twin);
             return failurePoints;
         }
         ++failurePoints;
@@ -44,31 +60,37 @@ int failEachAllocation(const std::string& path, const NetList& netList, const st
 }
 
 TEST_F(PosixOnlyAllocations, EveryFailedAllocationGivesNoFileAndAnEmptyFile) {
-    ChainBoard board(3000); // enough parts for the texts' storage to grow
-    const int points = failEachAllocation(path, board.records(), board.expected);
-    EXPECT_GE(points, 3);
+    const auto board = longReferences(3000);
+    const int points = failEachAllocation(name, path, board->records());
+    EXPECT_GE(points, 6); // the output block, the slots, the texts and their growth
     printf("allocation failure points: %d\n", points);
 
     // A net named as KiCad names an unnamed one: its code is set aside in
     // storage of its own.
-    NetListBuilder builder;
-    builder.component("R", 1, "1k", nullptr).net("N-000001", {{"R1", "1"}}).net(nullptr, {{"R1", "2"}});
-    const std::string expected = format::fixture("unnamed-net-codes.net");
-    EXPECT_GE(failEachAllocation(path, builder.records(), expected), 3);
+    NetListBuilder named;
+    named.component("R", 1, "1k", nullptr).net("N-000001", {{"R1", "1"}}).net(nullptr, {{"R1", "2"}});
+    EXPECT_GE(failEachAllocation(name, path, named.records()), 4);
 }
 
+// A fixed amount (the output block) and at most some hundred bytes per
+// part: slots for up to four times the parts, and the texts' storage,
+// counted at every size it grew through.
 TEST_F(PosixOnlyAllocations, GrowLinearlyWithTheNetlist) {
-    const std::u16string name = toUtf16(path);
+    size_t previousBytes = 0;
+    int previousCount = 0;
     for (int count : {1000, 10000, 100000}) {
-        ChainBoard board(count);
+        const auto board = longReferences(count);
         startCountingAllocations();
-        const int32_t result = fnWriteNetList(name.c_str(), &board.records());
+        const int32_t result = fnWriteNetList(name.c_str(), &board->records());
         const Allocations allocations = stopCountingAllocations();
         EXPECT_EQ(result, kWritten);
-        const double perPart = static_cast<double>(allocations.bytes) / count;
-        EXPECT_LE(perPart, 64.0) << count << " parts";
-        printf("%d parts: %zu bytes asked for in %ld allocations, %.1f per part\n", count, allocations.bytes,
-               allocations.calls, perPart);
+        printf("%d parts: %zu bytes asked for in %ld allocations\n", count, allocations.bytes, allocations.calls);
+        if (previousCount != 0) {
+            const double perPart = static_cast<double>(allocations.bytes - previousBytes) / (count - previousCount);
+            EXPECT_LE(perPart, 128.0) << "from " << previousCount << " to " << count << " parts";
+        }
+        previousBytes = allocations.bytes;
+        previousCount = count;
     }
 }
 

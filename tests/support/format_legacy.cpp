@@ -7,6 +7,7 @@ namespace format {
 
 const char kName[] = "legacy";
 const char16_t kTypeName[] = u"KiCAD";
+const int kSeveralBlocks = 2000; // 139 KB in 32 KiB blocks
 
 namespace {
 const std::string kHeader = "# EESchema Netlist Version 1.1 created ";

@@ -8,6 +8,7 @@ namespace format {
 
 const char kName[] = "sexpr";
 const char16_t kTypeName[] = u"KiCAD S-expr";
+const int kSeveralBlocks = 16000; // 4.5 MB in 1 MiB blocks
 
 namespace {
 const std::string kDate = "\n    (date \"";

@@ -19,6 +19,9 @@ namespace format {
 extern const char kName[];
 // What typeName gives.
 extern const char16_t kTypeName[];
+// A ChainBoard of this many parts fills several of the plug-in's output
+// blocks, so its file takes several writes.
+extern const int kSeveralBlocks;
 
 // The bytes of fixtures/<kName>/<name>.
 std::string fixture(const std::string& name);
