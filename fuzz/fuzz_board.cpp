@@ -154,11 +154,17 @@ void readFuzzBoard(const uint8_t* data, size_t size, FuzzBoard* board) {
     readClock(in, *board);
 }
 
-int32_t writeFuzzBoard(const FuzzBoard& board) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzBoard board;
+    readFuzzBoard(data, size, &board);
     setClock(board.seconds, board.utcOffset);
     const int32_t result = fnWriteNetList(u"fuzz.net", board.nullNetList ? nullptr : &board.netList);
-    if (result != kWritten && result != kNoFile && result != kNoNetList && result != kTooManyPins) abort();
-    return result;
+    if (board.nullNetList) {
+        if (result != kNoNetList || !writtenFile().empty()) abort();
+    } else {
+        checkFile(board, result, writtenFile());
+    }
+    return 0;
 }
 
 void mismatch(const char* what, size_t offset) {

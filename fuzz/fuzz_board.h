@@ -39,9 +39,11 @@ std::string referenceOf(const Component& component);
 // The bytes the plug-in wrote to its last file.
 const std::string& writtenFile();
 
-// Sets the clock from the board and has the plug-in write it; aborts on a
-// result that is not one of the four the header names.
-int32_t writeFuzzBoard(const FuzzBoard& board);
+// Each target's model: aborts unless file and result are what the
+// plug-in must give for board, whose netlist is not null. The shared
+// LLVMFuzzerTestOneInput reads the board, sets the clock, has the plug-in
+// write it, checks a null netlist itself and the rest with this.
+void checkFile(const FuzzBoard& board, int32_t result, const std::string& file);
 
 [[noreturn]] void mismatch(const char* what, size_t offset);
 

@@ -137,14 +137,7 @@ int32_t checkOutput(const FuzzBoard& board, const std::string& output) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzBoard board;
-    readFuzzBoard(data, size, &board);
-    const int32_t result = writeFuzzBoard(board);
-    if (board.nullNetList) {
-        if (result != kNoNetList || !writtenFile().empty()) abort();
-    } else if (result == kNoFile || checkOutput(board, writtenFile()) != result) {
-        abort(); // the output never fails in memory: -1 can only be a fault
-    }
-    return 0;
+void checkFile(const FuzzBoard& board, int32_t result, const std::string& file) {
+    // The output never fails in memory: -1 can only be a fault.
+    if (result == kNoFile || checkOutput(board, file) != result) abort();
 }

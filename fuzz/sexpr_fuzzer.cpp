@@ -83,15 +83,7 @@ std::string modelFile(const FuzzBoard& board) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzBoard board;
-    readFuzzBoard(data, size, &board);
-    const int32_t result = writeFuzzBoard(board);
-    const std::string& file = writtenFile();
-    if (board.nullNetList) {
-        if (result != kNoNetList || !file.empty()) abort();
-        return 0;
-    }
+void checkFile(const FuzzBoard& board, int32_t result, const std::string& file) {
     if (result != kWritten) abort(); // no pin limit, and the output never fails in memory
     const std::string expected = modelFile(board);
     if (file != expected) {
@@ -99,5 +91,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (at < file.size() && at < expected.size() && file[at] == expected[at]) ++at;
         mismatch("the file", at);
     }
-    return 0;
 }

@@ -1,4 +1,4 @@
-// morv-host: plays the Morv netlist host's part for the plug-in. It loads
+// morv-host: plays the Morv netlist host's part for a plug-in. It loads
 // the plug-in by path at run time, reads a netlist described in JSON, asks
 // the plug-in for its type name and has it write the netlist.
 //
@@ -26,7 +26,8 @@ const char kUsage[] =
     "usage: morv-host [--plugin LIBRARY] [--null-netlist] NETLIST.json OUTPUT.net\n"
     "\n"
     "Loads the netlist plug-in LIBRARY (by default the morvKICAD library beside\n"
-    "this program), reads the netlist described in NETLIST.json, prints the\n"
+    "this program, netlist type \"KiCAD\"; morvKICADsexpr beside it is \"KiCAD\n"
+    "S-expr\"), reads the netlist described in NETLIST.json, prints the\n"
     "plug-in's netlist type and has the plug-in write OUTPUT.net.\n"
     "\n"
     "NETLIST.json mirrors the host's records:\n"

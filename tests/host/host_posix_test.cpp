@@ -53,6 +53,15 @@ TEST(PosixOnlyHost, WritesTheWorkedExample) {
     EXPECT_TRUE(matchesNetlist(readBytes(output), readBytes(MORV_FIXTURES "/legacy/worked-example.net"), 2, before, after));
 }
 
+TEST(PosixOnlyHost, LoadsTheSexprPluginByPath) {
+    TempFolder folder;
+    const std::string output = folder.file("example.net");
+    const HostRun run = runHost(folder, {"--plugin", MORV_SEXPR_PLUGIN, kWorkedExample, output});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Netlist type: KiCAD S-expr\nWrote " + output + " (2 components, 3 nets)\n");
+    EXPECT_EQ(readBytes(output).rfind("(export (version \"E\")\n", 0), 0u);
+}
+
 TEST(PosixOnlyHost, ReportsEachResultOfThePlugin) {
     TempFolder folder;
     std::string crowded = R"({"components": [{"refPrefix": "U", "refNumber": 1, "value": "x", "footprint": null}],

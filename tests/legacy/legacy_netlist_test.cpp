@@ -12,28 +12,6 @@
 
 namespace {
 
-struct FixtureCase {
-    const char* input;    // JSON, as the stand-in host reads it
-    const char* expected; // the file, with {time} and {stamp+N} in place of the clock
-};
-
-const FixtureCase kFixtures[] = {
-    {MORV_EXAMPLES "/worked-example.json", "worked-example.net"},
-    {MORV_FIXTURES "/odd-texts.json", "odd-texts.net"},
-};
-
-void PrintTo(const FixtureCase& row, std::ostream* out) { *out << row.expected; }
-
-class WholeFile : public ::testing::TestWithParam<FixtureCase> {};
-
-TEST_P(WholeFile, MatchesTheExpectedFileByteForByte) {
-    TempFolder folder;
-    const auto netList = netListFromJson(readBytes(GetParam().input));
-    EXPECT_TRUE(writesNetlist(netList->records, folder.file("out.net"), format::fixture(GetParam().expected)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, WholeFile, ::testing::ValuesIn(kFixtures));
-
 // A real board: every node shows up once, under its own component, and no
 // two components share a stamp. The file is read back line by line here.
 TEST(WriteNetList, ListsEveryNodeOfARealBoardOnceUnderItsComponent) {

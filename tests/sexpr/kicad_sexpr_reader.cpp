@@ -145,29 +145,19 @@ bool isPositiveNumber(const std::string& text) {
 }
 
 class Parser {
+    enum class Child { read, unknown, failed };
+
 public:
     Parser(const std::string& file, Board* board, std::string* error) : lexer_(file), board_(board), error_(error) {}
 
     bool readExport() {
         Token symbol;
         if (!expect(Token::open) || !take(&symbol) || symbol.text != "export") return fail("Expecting 'export'");
-        for (;;) {
-            Token token;
-            if (!take(&token)) return false;
-            if (token.kind == Token::close) return true;
-            if (token.kind != Token::open) return fail("Expecting '('");
-            Token name;
-            if (!take(&name)) return false;
-            bool read = true;
-            if (name.text == "components") {
-                read = section("comp", &Parser::component);
-            } else if (name.text == "nets") {
-                read = section("net", &Parser::net);
-            } else {
-                read = skipRest();
-            }
-            if (!read) return false;
-        }
+        return children([&](const std::string& name) {
+            if (name == "components") return section("comp", &Parser::component) ? Child::read : Child::failed;
+            if (name == "nets") return section("net", &Parser::net) ? Child::read : Child::failed;
+            return Child::unknown;
+        });
     }
 
 private:
@@ -207,9 +197,11 @@ private:
         return expect(Token::close);
     }
 
-    // Reads (child ...) lists until ')'; the first child not named `child`
-    // ends the reading, and the rest of the section is skipped.
-    bool section(const char* child, bool (Parser::*read)()) {
+    // Reads the children of a list whose name has been read, up to its ')':
+    // read gets each child's name and reads the rest of it; a child it does
+    // not know is skipped.
+    template <typename Read>
+    bool children(Read read) {
         for (;;) {
             Token token;
             if (!take(&token)) return false;
@@ -217,11 +209,33 @@ private:
             if (token.kind != Token::open) return fail("Expecting '('");
             Token name;
             if (!take(&name)) return false;
-            if (name.text != child) return skipRest() && skipRest();
-            if (!(this->*read)()) return false;
+            const Child child = read(name.text);
+            if (child == Child::failed || (child == Child::unknown && !skipRest())) return false;
         }
     }
 
+    // (name TOKEN) into *text as KiCad keeps a field, as a child read.
+    Child readField(std::string* text) {
+        std::string token;
+        if (!oneToken(&token)) return Child::failed;
+        *text = field(token);
+        return Child::read;
+    }
+
+    // Reads (child ...) lists; the first child not named `child` ends the
+    // reading, and the rest of the section is skipped.
+    bool section(const char* child, bool (Parser::*read)()) {
+        bool ended = false;
+        return children([&](const std::string& name) {
+            if (ended) return Child::unknown;
+            if (name == child) return (this->*read)() ? Child::read : Child::failed;
+            ended = true;
+            return Child::unknown;
+        });
+    }
+
+    // KiCad skips to the first tstamps, takes one token, and then needs the
+    // list and the sheetpath closed.
     bool sheetPath(std::string* path) {
         for (;;) {
             Token token;
@@ -243,57 +257,29 @@ private:
 
     bool component() {
         Part part;
-        std::string sheet = "/", stamp;
-        for (;;) {
-            Token token;
-            if (!take(&token)) return false;
-            if (token.kind == Token::close) break;
-            if (token.kind != Token::open) return fail("Expecting '('");
-            Token name;
-            if (!take(&name)) return false;
-            std::string text;
-            if (name.text == "ref") {
-                if (!oneToken(&text)) return false;
-                part.reference = field(text);
-            } else if (name.text == "value") {
-                if (!oneToken(&text)) return false;
-                part.value = field(text);
-            } else if (name.text == "footprint") {
-                if (!oneToken(&text)) return false;
-                part.footprint = kicadFootprint(field(text));
-            } else if (name.text == "tstamps") {
-                if (!oneToken(&stamp)) return false;
-            } else if (name.text == "sheetpath") {
-                if (!sheetPath(&sheet)) return false;
-            } else if (!skipRest()) {
-                return false;
-            }
-        }
+        std::string sheet = "/", stamp, footprint;
+        const bool read = children([&](const std::string& name) {
+            if (name == "ref") return readField(&part.reference);
+            if (name == "value") return readField(&part.value);
+            if (name == "footprint") return readField(&footprint);
+            if (name == "tstamps") return oneToken(&stamp) ? Child::read : Child::failed;
+            if (name == "sheetpath") return sheetPath(&sheet) ? Child::read : Child::failed;
+            return Child::unknown;
+        });
+        if (!read) return false;
+        part.footprint = kicadFootprint(footprint);
         part.path = isStamp(stamp) ? (sheet == "/" ? "/" : sheet + "/") + stamp : "(new random identity)";
         board_->parts.push_back(part);
         return true;
     }
 
     bool node(bool kept, std::vector<std::pair<std::string, std::string>>* nodes) {
-        for (;;) {
-            Token token;
-            if (!take(&token)) return false;
-            if (token.kind == Token::close) break;
-            if (token.kind != Token::open) return fail("Expecting '('");
-            Token name;
-            if (!take(&name)) return false;
-            std::string text;
-            if (name.text == "ref") {
-                if (!oneToken(&text)) return false;
-                lastReference_ = field(text);
-            } else if (name.text == "pin") {
-                if (!oneToken(&text)) return false;
-                lastPin_ = field(text);
-            } else if (!skipRest()) {
-                return false;
-            }
-        }
-        if (!kept) return true;
+        const bool read = children([&](const std::string& name) {
+            if (name == "ref") return readField(&lastReference_);
+            if (name == "pin") return readField(&lastPin_);
+            return Child::unknown;
+        });
+        if (!read || !kept) return read;
         for (const Part& part : board_->parts)
             if (part.reference == lastReference_) {
                 nodes->emplace_back(lastReference_, lastPin_);
@@ -305,24 +291,13 @@ private:
     bool net() {
         std::string code, name;
         std::vector<std::pair<std::string, std::string>> nodes;
-        for (;;) {
-            Token token;
-            if (!take(&token)) return false;
-            if (token.kind == Token::close) break;
-            if (token.kind != Token::open) return fail("Expecting '('");
-            Token child;
-            if (!take(&child)) return false;
-            if (child.text == "code") {
-                if (!oneToken(&code)) return false;
-            } else if (child.text == "name") {
-                if (!oneToken(&name)) return false;
-            } else if (child.text == "node") {
-                if (!node(isPositiveNumber(code), &nodes)) return false;
-            } else if (!skipRest()) {
-                return false;
-            }
-        }
-        name = field(name);
+        const bool read = children([&](const std::string& child) {
+            if (child == "code") return oneToken(&code) ? Child::read : Child::failed;
+            if (child == "name") return readField(&name);
+            if (child == "node") return node(isPositiveNumber(code), &nodes) ? Child::read : Child::failed;
+            return Child::unknown;
+        });
+        if (!read) return false;
         if (name.empty()) name = "N-00000" + code;
         if (nodes.empty()) return true;
         for (const auto& entry : nodes)

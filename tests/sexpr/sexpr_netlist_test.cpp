@@ -18,29 +18,6 @@
 
 namespace {
 
-struct FixtureCase {
-    const char* input;    // JSON, as the stand-in host reads it
-    const char* expected; // the file, with {time} and {stamp+N} in place of the clock
-};
-
-const FixtureCase kFixtures[] = {
-    {MORV_EXAMPLES "/worked-example.json", "worked-example.net"},
-    {MORV_FIXTURES "/odd-texts.json", "odd-texts.net"},
-    {MORV_FIXTURES "/hostile-texts.json", "hostile-texts.net"},
-};
-
-void PrintTo(const FixtureCase& row, std::ostream* out) { *out << row.expected; }
-
-class WholeFile : public ::testing::TestWithParam<FixtureCase> {};
-
-TEST_P(WholeFile, MatchesTheExpectedFileByteForByte) {
-    TempFolder folder;
-    const auto netList = netListFromJson(readBytes(GetParam().input));
-    EXPECT_TRUE(writesNetlist(netList->records, folder.file("out.net"), format::fixture(GetParam().expected)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, WholeFile, ::testing::ValuesIn(kFixtures));
-
 std::string referenceOf(const Component& component) {
     return std::string(component.refPrefix != nullptr ? component.refPrefix : "") + std::to_string(component.refNumber);
 }

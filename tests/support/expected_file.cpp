@@ -86,6 +86,17 @@ std::string fillClock(const std::string& expected, const std::string& time, cons
     return matchesNetlist(actual, expected, netList.componentCount, before, after);
 }
 
+std::vector<size_t> offsetsAfter(const std::string& file, const std::string& marker) {
+    std::vector<size_t> offsets;
+    for (size_t at = file.find(marker); at != std::string::npos; at = file.find(marker, at + 1))
+        offsets.push_back(at + marker.size());
+    return offsets;
+}
+
+std::string format::fixture(const std::string& name) {
+    return readBytes(std::string(MORV_FIXTURES) + "/" + format::kName + "/" + name);
+}
+
 std::string crlfLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";

@@ -34,6 +34,9 @@ std::string fillClock(const std::string& expected, const std::string& time, cons
                                          const std::string& expected,
                                          host::WriteNetListFunction write = fnWriteNetList);
 
+// Where each occurrence of marker in file ends, in file order.
+std::vector<size_t> offsetsAfter(const std::string& file, const std::string& marker);
+
 // Lines joined with CR LF after each.
 std::string crlfLines(const std::vector<std::string>& lines);
 

@@ -14,8 +14,6 @@ const std::string kHeader = "# EESchema Netlist Version 1.1 created ";
 const std::string kComponentLine = "\r\n ( /";
 } // namespace
 
-std::string fixture(const std::string& name) { return readBytes(std::string(MORV_FIXTURES) + "/legacy/" + name); }
-
 std::string emptyFile() { return crlfLines({kHeader + "{time}", "(", ")", "*"}); }
 
 std::string chainFile(int count) {
@@ -34,11 +32,6 @@ size_t timeAt(const std::string& file) {
     return file.compare(0, kHeader.size(), kHeader) == 0 ? kHeader.size() : std::string::npos;
 }
 
-std::vector<size_t> stampsAt(const std::string& file) {
-    std::vector<size_t> stamps;
-    for (size_t at = file.find(kComponentLine); at != std::string::npos; at = file.find(kComponentLine, at + 1))
-        stamps.push_back(at + kComponentLine.size());
-    return stamps;
-}
+std::vector<size_t> stampsAt(const std::string& file) { return offsetsAfter(file, kComponentLine); }
 
 } // namespace format

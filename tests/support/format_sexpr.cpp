@@ -19,8 +19,6 @@ std::string design() {
 }
 } // namespace
 
-std::string fixture(const std::string& name) { return readBytes(std::string(MORV_FIXTURES) + "/sexpr/" + name); }
-
 std::string emptyFile() { return design() + "\n  (components)\n  (nets))\n"; }
 
 std::string chainFile(int count) {
@@ -44,11 +42,6 @@ size_t timeAt(const std::string& file) {
     return at == std::string::npos ? at : at + kDate.size();
 }
 
-std::vector<size_t> stampsAt(const std::string& file) {
-    std::vector<size_t> stamps;
-    for (size_t at = file.find(kStamp); at != std::string::npos; at = file.find(kStamp, at + 1))
-        stamps.push_back(at + kStamp.size());
-    return stamps;
-}
+std::vector<size_t> stampsAt(const std::string& file) { return offsetsAfter(file, kStamp); }
 
 } // namespace format

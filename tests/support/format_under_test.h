@@ -23,9 +23,6 @@ extern const char16_t kTypeName[];
 // blocks, so its file takes several writes.
 extern const int kSeveralBlocks;
 
-// The bytes of fixtures/<kName>/<name>.
-std::string fixture(const std::string& name);
-
 // The file of a netlist without components and nets.
 std::string emptyFile();
 
@@ -37,6 +34,9 @@ std::string chainFile(int count);
 size_t timeAt(const std::string& file);
 // Where each component's eight-digit stamp starts, in file order.
 std::vector<size_t> stampsAt(const std::string& file);
+
+// The bytes of fixtures/<kName>/<name> (expected_file.cpp).
+std::string fixture(const std::string& name);
 
 } // namespace format
 
