@@ -1,8 +1,8 @@
 // Both plug-ins against the floors they cannot go below, on board-like
 // netlists, each plug-in loaded from its shared library as a host loads it.
 //
-// "KiCAD", whose scan is components x nodes, at 500, 2,000 and 8,000 parts,
-// and once at 100,000:
+// "KiCAD", whose scan is components x nodes, at 500, 2,000 and 8,000 parts
+// (and, with --legacy-100000, once at 100,000: some ten minutes):
 //   legacyWriter  fnWriteNetList to a file in a temporary folder;
 //   touchFloor    per component, one load of the first byte of every
 //                 node's reference: the least any exact match must read;
@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <algorithm>
 #include <map>
 #include <stdio.h>
 #include <stdlib.h>
@@ -162,9 +163,6 @@ BENCHMARK(legacyWriter)->Apply(legacySizes);
 BENCHMARK(touchFloor)->Apply(legacySizes);
 BENCHMARK(strcmpScan)->Apply(legacySizes);
 BENCHMARK(legacyFloor)->Apply(legacySizes);
-// At 100,000 parts one call takes minutes: measured once.
-BENCHMARK(legacyWriter)->Arg(kLegacyOnce)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(legacyFloor)->Arg(kLegacyOnce)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sexprWriter)->Apply(sexprSizes);
 BENCHMARK(sexprFloor)->Apply(sexprSizes);
 
@@ -188,7 +186,7 @@ public:
 };
 
 void printLegacyTable(MedianReporter& m) {
-    printf("\nKiCAD: medians of %d runs (ms; 100,000 parts: one run); ratio = writer / (touch floor + write floor)\n",
+    printf("\nKiCAD: medians of %d runs (ms; 100,000 parts: one call); ratio = writer / (touch floor + write floor)\n",
            kRepetitions);
     printf("%10s %10s %11s %12s %12s %12s %9s %8s %8s\n", "components", "nodes", "writer", "touch floor",
            "write floor", "strcmp scan", "ns/visit", "MB/s", "ratio");
@@ -197,15 +195,16 @@ void printLegacyTable(MedianReporter& m) {
     for (int size : sizes) {
         if (m.seconds["legacyWriter"].count(size) == 0) continue; // filtered out
         const BenchBoard& b = board(size);
-        const double writer = m.seconds["legacyWriter"][size], write = m.seconds["legacyFloor"][size];
+        const double writer = m.seconds["legacyWriter"][size];
         const double visits = static_cast<double>(b.components.size()) * static_cast<double>(b.nodeCount);
         printf("%10d %10ld %11.2f", size, b.nodeCount, writer * 1e3);
         if (m.seconds["touchFloor"].count(size) != 0) {
             const double touch = m.seconds["touchFloor"][size], scan = m.seconds["strcmpScan"][size];
+            const double write = m.seconds["legacyFloor"][size];
             printf(" %12.2f %12.3f %12.2f %9.3f %8.1f %8.2f\n", touch * 1e3, write * 1e3, scan * 1e3,
                    writer / visits * 1e9, m.bytesPerSecond["legacyWriter"][size] / 1e6, writer / (touch + write));
         } else {
-            printf(" %12s %12.3f %12s %9.3f %8.1f %8s\n", "-", write * 1e3, "-", writer / visits * 1e9,
+            printf(" %12s %12s %12s %9.3f %8.1f %8s\n", "-", "-", "-", writer / visits * 1e9,
                    m.bytesPerSecond["legacyWriter"][size] / 1e6, "-");
         }
     }
@@ -230,6 +229,13 @@ int main(int argc, char** argv) {
     // Repetitions interleave at random, so that a slow spell of the
     // machine falls on a writer and its floors alike.
     std::vector<char*> arguments(argv, argv + argc);
+    const auto once = std::find(arguments.begin(), arguments.end(), std::string("--legacy-100000"));
+    if (once != arguments.end()) {
+        arguments.erase(once);
+        // One call takes minutes: measured once, without the floors.
+        benchmark::RegisterBenchmark("legacyWriter", legacyWriter)
+            ->Arg(kLegacyOnce)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, interleave);
     int count = static_cast<int>(arguments.size());

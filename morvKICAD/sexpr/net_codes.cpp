@@ -29,7 +29,11 @@ uint64_t codeNamedBy(const char* name) {
 bool initNetCodes(NetCodes* codes, const NetList& netList) {
     *codes = NetCodes{nullptr, 0, 0, 1};
     size_t count = 0;
-    for (int32_t n = 0; n < netList.netCount; ++n) count += codeNamedBy(netList.nets[n].name) != 0;
+    for (int32_t n = 0; n < netList.netCount; ++n) {
+        // Each name is a cache miss on a large board; fetch ahead.
+        if (n + 16 < netList.netCount && netList.nets[n + 16].name != nullptr) __builtin_prefetch(netList.nets[n + 16].name);
+        count += codeNamedBy(netList.nets[n].name) != 0;
+    }
     if (count == 0) return true;
     codes->taken = static_cast<uint64_t*>(malloc(count * sizeof(uint64_t)));
     if (codes->taken == nullptr) return false;

@@ -4,6 +4,10 @@ namespace morv {
 namespace sexpr {
 namespace {
 
+// How many nets ahead a net's array of nodes is fetched: each array lies
+// wherever the host put it.
+constexpr int32_t kNetsAhead = 16;
+
 // The next kNodeBatch nodes at most, from the stream's cursor on.
 size_t gatherNodes(NodeStream* stream, const Node** nodes) {
     size_t count = 0;
@@ -15,6 +19,8 @@ size_t gatherNodes(NodeStream* stream, const Node** nodes) {
         } else {
             ++stream->net;
             stream->node = 0;
+            const int32_t ahead = stream->net + kNetsAhead;
+            if (ahead < netList.netCount && netList.nets[ahead].nodeCount > 0) __builtin_prefetch(netList.nets[ahead].nodes);
         }
     }
     return count;

@@ -2,10 +2,9 @@
 // quotes, with `"` as \", `\` as \\, LF as \n and CR as \r, and every other
 // byte passed through as it is (tabs, parentheses, bytes above 0x7F).
 //
-// Contract:
-//  - appendEscaped writes a NUL-terminated text with those four escapes;
-//    between double quotes, the lexer gives back the very bytes of the text.
-//  - appendQuoted writes the same between double quotes.
+// Contract: appendEscaped writes a NUL-terminated text with those four
+// escapes; between double quotes, the lexer gives back the very bytes of
+// the text. The quotes are the caller's, written with the literals around.
 #ifndef MORVKICAD_SEXPR_QUOTED_TEXT_H
 #define MORVKICAD_SEXPR_QUOTED_TEXT_H
 
@@ -17,12 +16,6 @@ namespace morv {
 namespace sexpr {
 
 void appendEscaped(OutputBuffer* out, const char* text);
-
-inline void appendQuoted(OutputBuffer* out, const char* text) {
-    appendLiteral(out, "\"");
-    appendEscaped(out, text);
-    appendLiteral(out, "\"");
-}
 
 } // namespace sexpr
 } // namespace morv

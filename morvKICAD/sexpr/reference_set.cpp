@@ -37,28 +37,46 @@ bool sameText(const ReferenceSet& set, const ReferenceSlot& slot, const Referenc
     return key.length <= kHeadBytes || memcmp(set.tails + slot.tail, text + kHeadBytes, key.length - kHeadBytes) == 0;
 }
 
+// Takes a text's bytes one at a time, as readKey and referenceKey give them.
+struct KeyBuilder {
+    unsigned char head[kHeadBytes] = {};
+    size_t length = 0;
+    uint32_t tailHash = 2166136261u; // FNV-1a over the bytes past the head
+    bool escapes = false;
+
+    void add(unsigned char byte) {
+        if (length < kHeadBytes) {
+            head[length] = byte;
+        } else {
+            tailHash = (tailHash ^ byte) * 16777619u;
+        }
+        escapes |= isSpecial(byte);
+        ++length;
+    }
+
+    bool finish(ReferenceKey* key) const {
+        if (length > UINT32_MAX) return false;
+        memcpy(&key->head, head, kHeadBytes);
+        key->length = static_cast<uint32_t>(length);
+        key->hash = finishHash(key->head, key->length, tailHash);
+        key->escapes = escapes;
+        return true;
+    }
+};
+
 } // namespace
 
 bool readKey(const char* text, ReferenceKey* key) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    unsigned char head[kHeadBytes] = {};
-    bool escapes = false;
-    size_t i = 0;
-    for (; i < kHeadBytes && bytes[i] != '\0'; ++i) {
-        head[i] = bytes[i];
-        escapes |= isSpecial(bytes[i]);
-    }
-    uint32_t tailHash = 2166136261u; // FNV-1a over the bytes past the head
-    for (; bytes[i] != '\0'; ++i) {
-        tailHash = (tailHash ^ bytes[i]) * 16777619u;
-        escapes |= isSpecial(bytes[i]);
-    }
-    if (i > UINT32_MAX) return false;
-    memcpy(&key->head, head, kHeadBytes);
-    key->length = static_cast<uint32_t>(i);
-    key->hash = finishHash(key->head, key->length, tailHash);
-    key->escapes = escapes;
-    return true;
+    KeyBuilder builder;
+    for (const auto* byte = reinterpret_cast<const unsigned char*>(text); *byte != '\0'; ++byte) builder.add(*byte);
+    return builder.finish(key);
+}
+
+bool referenceKey(const ReferenceText& reference, ReferenceKey* key) {
+    KeyBuilder builder;
+    for (size_t i = 0; i < reference.prefixLength; ++i) builder.add(static_cast<unsigned char>(reference.prefix[i]));
+    for (size_t i = 0; i < reference.numberLength; ++i) builder.add(static_cast<unsigned char>(reference.number[i]));
+    return builder.finish(key);
 }
 
 bool initReferenceSet(ReferenceSet* set, int32_t count) {
@@ -75,21 +93,21 @@ bool initReferenceSet(ReferenceSet* set, int32_t count) {
     return set->slots != nullptr && set->tails != nullptr;
 }
 
-bool addReference(ReferenceSet* set, const ReferenceText& reference) {
-    const size_t length = referenceLength(reference);
-    if (length > UINT32_MAX || length + 1 > set->capacity - set->used) {
-        if (length > UINT32_MAX || !growTails(set, length + 1)) return false;
+bool addReference(ReferenceSet* set, const ReferenceText& reference, const ReferenceKey& key) {
+    // A longer text is assembled at the end of the tails, where its tail
+    // then stays; a short one lives in its slot alone.
+    const size_t tail = key.length > kHeadBytes ? key.length - kHeadBytes : 0;
+    char* text = nullptr;
+    if (tail > 0) {
+        if (key.length > set->capacity - set->used && !growTails(set, key.length)) return false;
+        text = set->tails + set->used;
+        memcpy(text, reference.prefix, reference.prefixLength);
+        memcpy(text + reference.prefixLength, reference.number, reference.numberLength);
     }
-    char* text = set->tails + set->used; // assembled here; only its tail is kept
-    memcpy(text, reference.prefix, reference.prefixLength);
-    memcpy(text + reference.prefixLength, reference.number, reference.numberLength + 1);
-    ReferenceKey key;
-    readKey(text, &key);
     for (uint32_t i = slotIndex(*set, key.hash);; i = (i + 1) & set->mask) {
         ReferenceSlot& slot = set->slots[i];
         if (slot.length == 0) {
-            const size_t tail = length > kHeadBytes ? length - kHeadBytes : 0;
-            memmove(text, text + kHeadBytes, tail);
+            if (tail > 0) memmove(text, text + kHeadBytes, tail);
             slot = ReferenceSlot{key.head, key.length, static_cast<uint32_t>(set->used)};
             set->used += tail;
             return true;

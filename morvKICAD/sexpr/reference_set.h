@@ -51,9 +51,12 @@ struct ReferenceSet {
 
 // Room for `count` texts without growing the slots.
 bool initReferenceSet(ReferenceSet* set, int32_t count);
-bool addReference(ReferenceSet* set, const ReferenceText& reference);
-// The key of a NUL-terminated text; texts longer than 4 GiB are not keyed.
+// The key of a NUL-terminated text, or of a reference text; false for a
+// text longer than 4 GiB, which is not keyed.
 bool readKey(const char* text, ReferenceKey* key);
+bool referenceKey(const ReferenceText& reference, ReferenceKey* key);
+// Adds a reference text under its key.
+bool addReference(ReferenceSet* set, const ReferenceText& reference, const ReferenceKey& key);
 // The slot a key's lookup starts at, for fetching it early.
 const ReferenceSlot* firstSlotOf(const ReferenceSet& set, const ReferenceKey& key);
 bool containsKey(const ReferenceSet& set, const ReferenceKey& key, const char* text);

@@ -21,8 +21,9 @@ namespace sexpr {
 namespace {
 
 // The host's texts lie wherever it put them; on a large board each is a
-// cache miss, so those of the record this far ahead are fetched early.
+// cache miss, so those of records this far ahead are fetched early.
 constexpr int32_t kLookAhead = 16;
+constexpr int32_t kBatch = 32;
 
 void prefetchTexts(const Component& component) {
     if (component.refPrefix != nullptr) __builtin_prefetch(component.refPrefix);
@@ -62,15 +63,27 @@ void writeComponent(OutputBuffer* out, const Component& component, const Referen
 }
 
 // Writes every component and adds its reference text to the set; false
-// when the set cannot grow.
+// when the set cannot grow. Components go in batches: the slots of a
+// batch are fetched before any is filled, the texts of the next batch
+// while this one is written.
 bool writeComponents(OutputBuffer* out, const NetList& netList, const ClockReading& clock, ReferenceSet* set) {
     appendLiteral(out, "\n  (components");
-    for (int32_t index = 0; index < netList.componentCount && !out->failed; ++index) {
-        if (index + kLookAhead < netList.componentCount) prefetchTexts(netList.components[index + kLookAhead]);
-        const Component& component = netList.components[index];
-        const ReferenceText reference = makeReferenceText(component);
-        if (!addReference(set, reference)) return false;
-        writeComponent(out, component, reference, stampOf(clock, netList.componentCount, index));
+    ReferenceText references[kBatch];
+    ReferenceKey keys[kBatch];
+    for (int32_t first = 0; first < netList.componentCount && !out->failed; first += kBatch) {
+        const int32_t size = netList.componentCount - first < kBatch ? netList.componentCount - first : kBatch;
+        for (int32_t i = first + kBatch; i < first + kBatch + size && i < netList.componentCount; ++i)
+            prefetchTexts(netList.components[i]);
+        for (int32_t i = 0; i < size; ++i) {
+            references[i] = makeReferenceText(netList.components[first + i]);
+            if (!referenceKey(references[i], &keys[i])) return false;
+            __builtin_prefetch(firstSlotOf(*set, keys[i]));
+        }
+        for (int32_t i = 0; i < size; ++i) {
+            if (!addReference(set, references[i], keys[i])) return false;
+            writeComponent(out, netList.components[first + i], references[i],
+                           stampOf(clock, netList.componentCount, first + i));
+        }
     }
     appendLiteral(out, ")");
     return true;

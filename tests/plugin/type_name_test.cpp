@@ -23,7 +23,7 @@ const CapacityCase kLegacyCapacities[] = {
 
 const CapacityCase kSexprCapacities[] = {
     {1, u""}, {6, u"KiCAD"}, {7, u"KiCAD "}, {12, u"KiCAD S-exp"}, {13, u"KiCAD S-expr"}, {14, u"KiCAD S-expr"},
-    {40, u"KiCAD S-expr"},
+    {64, u"KiCAD S-expr"},
 };
 
 std::vector<CapacityCase> capacities() {
@@ -37,7 +37,7 @@ class TypeNameCapacity : public ::testing::TestWithParam<CapacityCase> {};
 
 TEST_P(TypeNameCapacity, FillsExactlyCapacityUnitsAndTerminates) {
     const CapacityCase& row = GetParam();
-    char16_t buffer[40];
+    char16_t buffer[80];
     std::fill(std::begin(buffer), std::end(buffer), kUntouched);
     EXPECT_EQ(typeName(buffer, row.capacity), 0);
     const std::u16string expected = row.expected;
@@ -45,7 +45,7 @@ TEST_P(TypeNameCapacity, FillsExactlyCapacityUnitsAndTerminates) {
         const char16_t wanted = static_cast<size_t>(i) < expected.size() ? expected[static_cast<size_t>(i)] : 0;
         EXPECT_EQ(buffer[i], wanted) << "unit " << i;
     }
-    for (int32_t i = row.capacity; i < 40; ++i) EXPECT_EQ(buffer[i], kUntouched) << "unit " << i << " was written";
+    for (int32_t i = row.capacity; i < 80; ++i) EXPECT_EQ(buffer[i], kUntouched) << "unit " << i << " was written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Capacities, TypeNameCapacity, ::testing::ValuesIn(capacities()));
