@@ -5,8 +5,8 @@
 // Contract:
 //  - The append functions copy bytes into the block, passing full blocks to
 //    writeOutputFile; a text longer than the block is passed on in pieces.
-//  - After the first failed write the buffer is failed(): later appends do
-//    nothing and flushOutput returns false.
+//  - After the first failed write `failed` is set: nothing more reaches
+//    the file and flushOutput returns false.
 //  - flushOutput writes what the block holds and reports whether every
 //    write since the start succeeded.
 #ifndef MORVKICAD_OUTPUT_BUFFER_H

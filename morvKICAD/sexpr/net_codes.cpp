@@ -9,6 +9,9 @@ namespace sexpr {
 namespace {
 
 constexpr char kUnnamedPrefix[] = "N-00000";
+// Each name is a cache miss on a large board: names this many nets ahead
+// are fetched early.
+constexpr int32_t kNamesAhead = 16;
 
 // The k of a name "N-00000" + k, k written without leading zeros; 0 for
 // any other name. Codes never pass 2^32, so longer numbers cannot clash.
@@ -30,8 +33,8 @@ bool initNetCodes(NetCodes* codes, const NetList& netList) {
     *codes = NetCodes{nullptr, 0, 0, 1};
     size_t count = 0;
     for (int32_t n = 0; n < netList.netCount; ++n) {
-        // Each name is a cache miss on a large board; fetch ahead.
-        if (n + 16 < netList.netCount && netList.nets[n + 16].name != nullptr) __builtin_prefetch(netList.nets[n + 16].name);
+        if (n + kNamesAhead < netList.netCount && netList.nets[n + kNamesAhead].name != nullptr)
+            __builtin_prefetch(netList.nets[n + kNamesAhead].name);
         count += codeNamedBy(netList.nets[n].name) != 0;
     }
     if (count == 0) return true;

@@ -12,11 +12,7 @@ namespace {
 struct StopBytes {
     uint8_t stops[256];
     constexpr StopBytes() : stops() {
-        stops[0] = 1;
-        stops[static_cast<unsigned char>('"')] = 1;
-        stops[static_cast<unsigned char>('\\')] = 1;
-        stops[static_cast<unsigned char>('\n')] = 1;
-        stops[static_cast<unsigned char>('\r')] = 1;
+        for (unsigned byte = 0; byte < 256; ++byte) stops[byte] = byte == 0 || isEscaped(static_cast<unsigned char>(byte));
     }
 };
 

@@ -2,9 +2,11 @@
 // quotes, with `"` as \", `\` as \\, LF as \n and CR as \r, and every other
 // byte passed through as it is (tabs, parentheses, bytes above 0x7F).
 //
-// Contract: appendEscaped writes a NUL-terminated text with those four
-// escapes; between double quotes, the lexer gives back the very bytes of
-// the text. The quotes are the caller's, written with the literals around.
+// Contract:
+//  - isEscaped is true for exactly those four bytes.
+//  - appendEscaped writes a NUL-terminated text with their escapes; between
+//    double quotes, the lexer gives back the very bytes of the text. The
+//    quotes are the caller's, written with the literals around.
 #ifndef MORVKICAD_SEXPR_QUOTED_TEXT_H
 #define MORVKICAD_SEXPR_QUOTED_TEXT_H
 
@@ -14,6 +16,8 @@
 
 namespace morv {
 namespace sexpr {
+
+constexpr bool isEscaped(unsigned char byte) { return byte == '"' || byte == '\\' || byte == '\n' || byte == '\r'; }
 
 void appendEscaped(OutputBuffer* out, const char* text);
 

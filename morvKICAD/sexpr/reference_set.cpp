@@ -4,12 +4,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "quoted_text.h"
+
 namespace morv {
 namespace sexpr {
 namespace {
-
-// Bytes that a quoted text escapes.
-bool isSpecial(unsigned char byte) { return byte == '"' || byte == '\\' || byte == '\n' || byte == '\r'; }
 
 uint32_t finishHash(uint64_t head, uint32_t length, uint32_t tailHash) {
     uint64_t mixed = (head ^ (static_cast<uint64_t>(length) << 56) ^ tailHash) * 0x9E3779B97F4A7C15ull;
@@ -50,7 +49,7 @@ struct KeyBuilder {
         } else {
             tailHash = (tailHash ^ byte) * 16777619u;
         }
-        escapes |= isSpecial(byte);
+        escapes |= isEscaped(byte);
         ++length;
     }
 

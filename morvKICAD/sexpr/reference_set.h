@@ -30,7 +30,7 @@ struct ReferenceKey {
     uint64_t head;
     uint32_t length;
     uint32_t hash;
-    bool escapes; // holds `"`, `\`, CR or LF
+    bool escapes; // holds a byte that isEscaped (quoted_text.h)
 };
 
 // Most references fit in the head, so a probe seldom leaves the slots.

@@ -316,16 +316,13 @@ private:
     std::string lastReference_, lastPin_;
 };
 
-// The line KiCad takes the file's format from, or npos.
+// Whether KiCad reads file as this form: the first line that names a
+// format must be one holding "(export ".
 bool detect(const std::string& file, std::string* error) {
     for (size_t at = 0; at < file.size();) {
         size_t end = file.find('\n', at);
         end = end == std::string::npos ? file.size() : end + 1;
         const std::string line = file.substr(at, end - at);
-        if (line.size() > kMaxLine) {
-            *error = "Maximum line length exceeded";
-            return false;
-        }
         if (line.find("# EESchema Netlist") != std::string::npos) {
             *error = "read as a legacy netlist";
             return false;
@@ -343,7 +340,6 @@ bool readBoard(const std::string& file, Board* board, std::string* error) {
     *board = Board{};
     error->clear();
     if (file.compare(0, 3, "\xEF\xBB\xBF") == 0) return true; // KiCad skips the whole form
-    if (!detect(file, error)) return false;
     for (size_t at = 0, end; at < file.size(); at = end + 1) {
         end = file.find('\n', at);
         if (end == std::string::npos) end = file.size();
@@ -352,6 +348,7 @@ bool readBoard(const std::string& file, Board* board, std::string* error) {
             return false;
         }
     }
+    if (!detect(file, error)) return false;
     Parser parser(file, board, error);
     return parser.readExport();
 }
