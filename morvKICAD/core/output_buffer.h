@@ -6,7 +6,8 @@
 //  - The append functions copy bytes into the block, passing full blocks to
 //    writeOutputFile; a text longer than the block is passed on in pieces.
 //  - After the first failed write `failed` is set: nothing more reaches
-//    the file and flushOutput returns false.
+//    the file and flushOutput returns false. A format that cannot make its
+//    text (memory ran out) sets it with failOutput, to the same effect.
 //  - flushOutput writes what the block holds and reports whether every
 //    write since the start succeeded.
 #ifndef MORVKICAD_OUTPUT_BUFFER_H
@@ -33,6 +34,7 @@ struct OutputBuffer {
 
 void initOutputBuffer(OutputBuffer* out, OutputFile* file, char* block, size_t capacity);
 bool flushOutput(OutputBuffer* out);
+inline void failOutput(OutputBuffer* out) { out->failed = true; }
 void appendLong(OutputBuffer* out, const char* bytes, size_t length);
 
 inline void appendBytes(OutputBuffer* out, const char* bytes, size_t length) {

@@ -41,7 +41,7 @@ void refill(NodeStream* stream) {
     }
     for (size_t i = 0; i < count; ++i) {
         const bool found = keyed[i] && containsKey(*stream->set, keys[i], nodes[i]->reference);
-        stream->batch[i] = NodeLookup{found, found && keys[i].escapes, found ? keys[i].length : 0};
+        stream->batch[i] = NodeLookup{found, found && keys[i].plain, found ? keys[i].length : 0};
     }
     stream->size = count;
     stream->next = 0;

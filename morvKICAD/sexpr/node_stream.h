@@ -5,7 +5,7 @@
 //
 // Contract: nextNode gives, for each node of each net with a positive
 // count in turn, whether its reference names a component, with the
-// reference's length and whether it needs escapes.
+// reference's length and whether it is written as it is (plain).
 #ifndef MORVKICAD_SEXPR_NODE_STREAM_H
 #define MORVKICAD_SEXPR_NODE_STREAM_H
 
@@ -20,7 +20,7 @@ namespace sexpr {
 
 struct NodeLookup {
     bool found;
-    bool escapes;
+    bool plain;
     uint32_t length;
 };
 

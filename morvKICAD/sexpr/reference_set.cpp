@@ -41,7 +41,7 @@ struct KeyBuilder {
     unsigned char head[kHeadBytes] = {};
     size_t length = 0;
     uint32_t tailHash = 2166136261u; // FNV-1a over the bytes past the head
-    bool escapes = false;
+    bool plain = true;
 
     void add(unsigned char byte) {
         if (length < kHeadBytes) {
@@ -49,7 +49,7 @@ struct KeyBuilder {
         } else {
             tailHash = (tailHash ^ byte) * 16777619u;
         }
-        escapes |= isEscaped(byte);
+        plain &= byte < 0x80 && !isEscaped(byte);
         ++length;
     }
 
@@ -58,7 +58,7 @@ struct KeyBuilder {
         memcpy(&key->head, head, kHeadBytes);
         key->length = static_cast<uint32_t>(length);
         key->hash = finishHash(key->head, key->length, tailHash);
-        key->escapes = escapes;
+        key->plain = plain;
         return true;
     }
 };

@@ -6,8 +6,8 @@
 //  - A text is found when it equals an added reference text byte for byte,
 //    same length, case and blanks; a null text is never found.
 //  - No byte past the terminator of a looked-up text is read.
-//  - readKey gives a text's length and whether it holds a byte that a
-//    quoted text must escape, in the same pass that prepares its lookup.
+//  - readKey gives a text's length and whether it is plain ASCII that a
+//    quoted text holds as it is, in the same pass that prepares its lookup.
 //  - Memory grows with the number and length of the added texts. Every
 //    function that needs more returns false when it cannot be had; the set
 //    is then still valid for freeReferenceSet, which releases everything.
@@ -30,7 +30,7 @@ struct ReferenceKey {
     uint64_t head;
     uint32_t length;
     uint32_t hash;
-    bool escapes; // holds a byte that isEscaped (quoted_text.h)
+    bool plain; // ASCII, and no byte that isEscaped (quoted_text.h)
 };
 
 // Most references fit in the head, so a probe seldom leaves the slots.

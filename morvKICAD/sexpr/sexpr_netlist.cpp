@@ -3,8 +3,9 @@
 // design section, the components in record order, then the nets in record
 // order with every node that names a component, in node order. Every text
 // is quoted and stands on a line of its own, so no line is longer than its
-// one text needs; lines end in LF. Working storage grows with the netlist
-// and comes from the heap; without it the call gives kNoFile.
+// one text needs; lines end in LF. Every text is UTF-8, as KiCad reads it
+// in every version and locale (quoted_text.h). Working storage grows with
+// the netlist and comes from the heap; without it the call gives kNoFile.
 #include "morvKICAD.h"
 #include "clock.h"
 #include "net_codes.h"
@@ -43,17 +44,16 @@ void writeDesign(OutputBuffer* out, const ClockReading& clock) {
 
 // Quotes are written with the literals around each text, so that a line
 // costs as few appends as it can.
-void writeComponent(OutputBuffer* out, const Component& component, const ReferenceText& reference,
-                    uint32_t stamp) {
+void writeComponent(TextOutput* text, const Component& component, const ReferenceText& reference, uint32_t stamp) {
+    OutputBuffer* out = text->out;
     appendLiteral(out, "\n    (comp (ref \"");
-    appendEscaped(out, reference.prefix);
-    appendBytes(out, reference.number, reference.numberLength);
+    appendQuotedReference(text, reference);
     appendLiteral(out, "\")\n      (value \"");
-    appendEscaped(out, orMissing(component.value));
+    appendQuoted(text, orMissing(component.value));
     // KiCad reads an empty footprint as none; leaving it out says the same.
     if (component.footprint != nullptr && component.footprint[0] != '\0') {
         appendLiteral(out, "\")\n      (footprint \"");
-        appendEscaped(out, component.footprint);
+        appendQuoted(text, component.footprint);
     }
     // The root sheet, and the stamp KiCad reads as a legacy time stamp: the
     // part's path is /stamp, as in the "KiCAD" plug-in's file.
@@ -66,7 +66,8 @@ void writeComponent(OutputBuffer* out, const Component& component, const Referen
 // when the set cannot grow. Components go in batches: the slots of a
 // batch are fetched before any is filled, the texts of the next batch
 // while this one is written.
-bool writeComponents(OutputBuffer* out, const NetList& netList, const ClockReading& clock, ReferenceSet* set) {
+bool writeComponents(TextOutput* text, const NetList& netList, const ClockReading& clock, ReferenceSet* set) {
+    OutputBuffer* out = text->out;
     appendLiteral(out, "\n  (components");
     ReferenceText references[kBatch];
     ReferenceKey keys[kBatch];
@@ -81,7 +82,7 @@ bool writeComponents(OutputBuffer* out, const NetList& netList, const ClockReadi
         }
         for (int32_t i = 0; i < size; ++i) {
             if (!addReference(set, references[i], keys[i])) return false;
-            writeComponent(out, netList.components[first + i], references[i],
+            writeComponent(text, netList.components[first + i], references[i],
                            stampOf(clock, netList.componentCount, first + i));
         }
     }
@@ -90,32 +91,35 @@ bool writeComponents(OutputBuffer* out, const NetList& netList, const ClockReadi
 }
 
 // A node naming no component is left out: KiCad would refuse the file.
-void writeNode(OutputBuffer* out, const Node& node, const NodeLookup& lookup) {
+void writeNode(TextOutput* text, const Node& node, const NodeLookup& lookup) {
+    OutputBuffer* out = text->out;
     appendLiteral(out, "\n      (node (ref \"");
-    if (lookup.escapes) {
-        appendEscaped(out, node.reference);
-    } else {
+    if (lookup.plain) {
         appendBytes(out, node.reference, lookup.length);
+    } else {
+        appendQuoted(text, node.reference);
     }
     appendLiteral(out, "\")\n        (pin \"");
-    appendEscaped(out, orMissing(node.pin));
+    appendQuoted(text, orMissing(node.pin));
     appendLiteral(out, "\"))");
 }
 
-void writeNet(OutputBuffer* out, const Net& net, uint64_t code, NodeStream* nodes) {
+void writeNet(TextOutput* text, const Net& net, uint64_t code, NodeStream* nodes) {
+    OutputBuffer* out = text->out;
     appendLiteral(out, "\n    (net (code \"");
     appendDecimal(out, static_cast<int64_t>(code), 0, ' ');
     appendLiteral(out, "\")\n      (name \"");
-    appendEscaped(out, net.name != nullptr ? net.name : "");
+    appendQuoted(text, net.name != nullptr ? net.name : "");
     appendLiteral(out, "\")");
     for (int32_t i = 0; i < net.nodeCount; ++i) {
         const NodeLookup lookup = nextNode(nodes);
-        if (lookup.found) writeNode(out, net.nodes[i], lookup);
+        if (lookup.found) writeNode(text, net.nodes[i], lookup);
     }
     appendLiteral(out, ")");
 }
 
-bool writeNets(OutputBuffer* out, const NetList& netList, const ReferenceSet& set) {
+bool writeNets(TextOutput* text, const NetList& netList, const ReferenceSet& set) {
+    OutputBuffer* out = text->out;
     NetCodes codes;
     const bool ready = initNetCodes(&codes, netList);
     if (ready) {
@@ -125,7 +129,7 @@ bool writeNets(OutputBuffer* out, const NetList& netList, const ReferenceSet& se
         for (int32_t n = 0; n < netList.netCount && !out->failed; ++n) {
             if (n + kLookAhead < netList.netCount && netList.nets[n + kLookAhead].name != nullptr)
                 __builtin_prefetch(netList.nets[n + kLookAhead].name);
-            writeNet(out, netList.nets[n], nextNetCode(&codes), &nodes);
+            writeNet(text, netList.nets[n], nextNetCode(&codes), &nodes);
         }
         appendLiteral(out, "))\n");
     }
@@ -135,11 +139,13 @@ bool writeNets(OutputBuffer* out, const NetList& netList, const ReferenceSet& se
 
 int32_t writeSexprNetList(OutputBuffer* out, const NetList& netList, const ClockReading& clock) {
     ReferenceSet set;
+    TextOutput text{out, HostTextBuffer{}};
     bool written = initReferenceSet(&set, netList.componentCount);
     if (written) {
         writeDesign(out, clock);
-        written = writeComponents(out, netList, clock, &set) && writeNets(out, netList, set);
+        written = writeComponents(&text, netList, clock, &set) && writeNets(&text, netList, set);
     }
+    freeHostTextBuffer(&text.host);
     freeReferenceSet(&set);
     return written ? kWritten : kNoFile;
 }

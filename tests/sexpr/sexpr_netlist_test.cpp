@@ -6,107 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "expected_file.h"
-#include "format_under_test.h"
+#include "hosts_board.h"
 #include "kicad_sexpr_reader.h"
 #include "test_files.h"
 
 namespace {
 
-std::string referenceOf(const Component& component) {
-    return std::string(component.refPrefix != nullptr ? component.refPrefix : "") + std::to_string(component.refNumber);
-}
-
-bool isUnnamed(const Net& net) { return net.name == nullptr || net.name[0] == '\0'; }
-
-std::string placeholderName(int32_t index) { return "(unnamed net " + std::to_string(index) + ")"; }
-
-// The board as the host holds it, in KiCad's terms. Unnamed nets get a
-// placeholder name here; what KiCad calls them is checked apart.
-kicad::Board theHostsBoard(const NetList& netList, uint32_t stampBase) {
-    kicad::Board board;
-    std::map<std::string, size_t> firstPart;
-    for (int32_t c = 0; c < netList.componentCount; ++c) {
-        const Component& component = netList.components[c];
-        char path[16];
-        snprintf(path, sizeof path, "/%08X", stampBase + static_cast<uint32_t>(c));
-        board.parts.push_back(kicad::Part{referenceOf(component), component.value ? component.value : "~",
-                                          component.footprint ? component.footprint : "", path, {}});
-        firstPart.emplace(referenceOf(component), board.parts.size() - 1);
-    }
-    for (int32_t n = 0; n < netList.netCount; ++n) {
-        const Net& net = netList.nets[n];
-        const std::string name = isUnnamed(net) ? placeholderName(n) : net.name;
-        std::vector<std::pair<std::string, std::string>> nodes;
-        for (int32_t i = 0; i < net.nodeCount; ++i) {
-            const Node& node = net.nodes[i];
-            if (node.reference == nullptr || firstPart.count(node.reference) == 0) continue;
-            nodes.emplace_back(node.reference, node.pin ? node.pin : "~");
-            board.parts[firstPart[node.reference]].pins.emplace_back(nodes.back().second, name);
-        }
-        if (!nodes.empty()) board.nets.emplace_back(name, nodes);
-    }
-    return board;
-}
-
-std::string show(const kicad::Board& board) {
-    std::string text;
-    for (const kicad::Part& part : board.parts) {
-        text += "part [" + part.reference + "] [" + part.value + "] [" + part.footprint + "] " + part.path + "\n";
-        for (const auto& pin : part.pins) text += "  pin [" + pin.first + "] on [" + pin.second + "]\n";
-    }
-    for (const auto& net : board.nets) {
-        text += "net [" + net.first + "]\n";
-        for (const auto& node : net.second) text += "  node [" + node.first + "] [" + node.second + "]\n";
-    }
-    return text;
-}
-
-// KiCad names an unnamed net "N-00000" + its code: each must get a name of
-// its own, shared with no other net. Those names then replace the
-// placeholders in the expected board.
-::testing::AssertionResult unnamedNetsStayApart(const kicad::Board& read, kicad::Board* expected) {
-    std::set<std::string> names;
-    for (const auto& net : read.nets)
-        if (!names.insert(net.first).second) return ::testing::AssertionFailure() << "two nets named " << net.first;
-    if (read.nets.size() != expected->nets.size()) return ::testing::AssertionSuccess(); // shown by the comparison
-    for (size_t n = 0; n < read.nets.size(); ++n) {
-        const std::string placeholder = expected->nets[n].first;
-        if (placeholder.compare(0, 13, "(unnamed net ") != 0) continue;
-        const std::string& name = read.nets[n].first;
-        if (name.compare(0, 7, "N-00000") != 0) return ::testing::AssertionFailure() << "unnamed net read as " << name;
-        expected->nets[n].first = name;
-        for (kicad::Part& part : expected->parts)
-            for (auto& pin : part.pins)
-                if (pin.second == placeholder) pin.second = name;
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// Writes netList, reads the file as KiCad would and compares the boards.
-::testing::AssertionResult kicadReadsTheHostsBoard(const NetList& netList) {
-    TempFolder folder;
-    const std::string path = folder.file("board.net");
-    const int32_t result = fnWriteNetList(toUtf16(path).c_str(), &netList);
-    if (result != kWritten) return ::testing::AssertionFailure() << "fnWriteNetList returned " << result;
-    const std::string file = readBytes(path);
-    kicad::Board read;
-    std::string error;
-    if (!kicad::readBoard(file, &read, &error)) return ::testing::AssertionFailure() << "KiCad refuses it: " << error;
-    const std::vector<size_t> stamps = format::stampsAt(file);
-    const uint32_t base = stamps.empty() ? 0 : static_cast<uint32_t>(std::stoul(file.substr(stamps[0], 8), nullptr, 16));
-    kicad::Board expected = theHostsBoard(netList, base);
-    const ::testing::AssertionResult apart = unnamedNetsStayApart(read, &expected);
-    if (!apart) return apart;
-    if (show(read) != show(expected))
-        return ::testing::AssertionFailure() << "KiCad reads:\n" << show(read) << "\nthe host holds:\n" << show(expected);
-    return ::testing::AssertionSuccess();
-}
+using kicad::kicadReadsTheHostsBoard;
 
 TEST(KiCadReads, TheBoardOfEachExample) {
     for (const char* input : {MORV_EXAMPLES "/worked-example.json", MORV_EXAMPLES "/motor-controller.json",
@@ -115,24 +25,6 @@ TEST(KiCadReads, TheBoardOfEachExample) {
         const auto netList = netListFromJson(readBytes(input));
         EXPECT_TRUE(kicadReadsTheHostsBoard(netList->records));
     }
-}
-
-// Every byte but NUL, through the lexer alone: KiCad's fields then refuse
-// what is not UTF-8, which the next test leaves out.
-TEST(KiCadLexer, GivesBackEveryByteOfEveryText) {
-    std::string everyByte;
-    for (int byte = 1; byte < 256; ++byte) everyByte += static_cast<char>(byte);
-    NetListBuilder builder;
-    builder.component(everyByte.c_str(), 1, everyByte.c_str(), everyByte.c_str())
-        .net(everyByte.c_str(), {{(everyByte + "1").c_str(), everyByte.c_str()}});
-    TempFolder folder;
-    const std::string path = folder.file("board.net");
-    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &builder.records()), kWritten);
-    std::vector<std::string> texts;
-    std::string error;
-    ASSERT_TRUE(kicad::lexTexts(readBytes(path), &texts, &error)) << error;
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), everyByte), 4); // value, footprint, net name, pin
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), everyByte + "1"), 2); // the part's reference and the node's
 }
 
 // Every ASCII byte but NUL and non-ASCII UTF-8, in every field, and a text
@@ -215,10 +107,10 @@ TEST(KiCadReads, TextsUpToTheLineLimitAndRefusesLonger) {
 }
 
 // What KiCad itself changes: the characters it replaces in a footprint's
-// name (not its library), and fields that are not UTF-8.
-TEST(KiCadReads, FootprintNamesAndInvalidUtf8AsKiCadChangesThem) {
+// name, not in its library.
+TEST(KiCadReads, FootprintNamesAsKiCadChangesThem) {
     NetListBuilder builder;
-    builder.component("R", 1, "\xFF", "lib/a\\b:na/me<\"x\">:y\tz").net("\xC3", {{"R1", "1"}});
+    builder.component("R", 1, "1k", "lib/a\\b:na/me<\"x\">:y\tz").net("N", {{"R1", "1"}});
     TempFolder folder;
     const std::string path = folder.file("board.net");
     ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &builder.records()), kWritten);
@@ -227,9 +119,6 @@ TEST(KiCadReads, FootprintNamesAndInvalidUtf8AsKiCadChangesThem) {
     ASSERT_TRUE(kicad::readBoard(readBytes(path), &read, &error)) << error;
     ASSERT_EQ(read.parts.size(), 1u);
     EXPECT_EQ(read.parts[0].footprint, "lib/a\\b:na_me__x___y_z");
-    EXPECT_EQ(read.parts[0].value, "");
-    ASSERT_EQ(read.nets.size(), 1u);
-    EXPECT_EQ(read.nets[0].first, "N-000001");
 }
 
 } // namespace

@@ -1,0 +1,95 @@
+#include "utf8.h"
+
+namespace morv {
+namespace {
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isContinuation(unsigned char byte) { return (byte & 0xC0u) == 0x80u; }
+
+// The code point of a well-formed sequence of `length` bytes.
+uint32_t decodeSequence(const unsigned char* at, size_t length) {
+    static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    uint32_t codePoint = at[0] & kLeadBits[length];
+    for (size_t i = 1; i < length; ++i) codePoint = codePoint << 6 | (at[i] & 0x3Fu);
+    return codePoint;
+}
+
+size_t appendUtf16(uint32_t codePoint, char16_t* units) {
+    if (codePoint < 0x10000) {
+        units[0] = static_cast<char16_t>(codePoint);
+        return 1;
+    }
+    units[0] = static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+    units[1] = static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+    return 2;
+}
+
+} // namespace
+
+// The well-formed sequences are those of the Unicode Standard's table 3-7:
+// the second byte's range depends on the lead, which rules out overlong
+// forms (E0, F0), surrogates (ED) and code points past U+10FFFF (F4).
+size_t utf8SequenceAt(const unsigned char* at, size_t available) {
+    const unsigned lead = at[0];
+    if (lead < 0x80) return 1;
+    size_t length;
+    unsigned low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (available < length || at[1] < low || at[1] > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (!isContinuation(at[i])) return 0;
+    return length;
+}
+
+size_t decodeUtf8Replacing(const char* bytes, size_t length, char16_t* units) {
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes);
+    size_t count = 0;
+    for (size_t i = 0; i < length;) {
+        const size_t sequence = utf8SequenceAt(at + i, length - i);
+        if (sequence == 0) {
+            units[count++] = static_cast<char16_t>(kReplacementCharacter);
+            ++i;
+        } else {
+            count += appendUtf16(decodeSequence(at + i, sequence), units + count);
+            i += sequence;
+        }
+    }
+    return count;
+}
+
+uint32_t nextCodePoint(const char16_t*& text) {
+    const char16_t unit = *text++;
+    if (isHighSurrogate(unit)) {
+        if (!isLowSurrogate(*text)) return kNotACodePoint;
+        const char16_t low = *text++;
+        return 0x10000u + ((static_cast<uint32_t>(unit) - 0xD800u) << 10) + (low - 0xDC00u);
+    }
+    if (isLowSurrogate(unit)) return kNotACodePoint;
+    return unit;
+}
+
+size_t encodeUtf8(uint32_t codePoint, char* out) {
+    static constexpr unsigned char kLeads[] = {0x00, 0x00, 0xC0, 0xE0, 0xF0};
+    const size_t length = codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+    for (size_t i = length - 1; i > 0; --i) {
+        out[i] = static_cast<char>(0x80u | (codePoint & 0x3Fu));
+        codePoint >>= 6;
+    }
+    out[0] = static_cast<char>(kLeads[length] | codePoint);
+    return length;
+}
+
+} // namespace morv

@@ -1,0 +1,35 @@
+// UTF-8, the character set KiCad reads, and UTF-16, the host's wide text:
+// what the file names and the texts of a netlist need of both.
+//
+// Contract:
+//  - utf8SequenceAt gives the length, 1 to 4, of the well-formed UTF-8
+//    sequence that starts at `at`, or 0 when none does: an overlong form, a
+//    surrogate, a code point past U+10FFFF, a stray continuation byte, a
+//    byte C0, C1 or F5 to FF, or a sequence cut short. It reads no byte past
+//    the first that is out of place, so a NUL-terminated text can be given
+//    with `available` SIZE_MAX.
+//  - decodeUtf8Replacing gives the UTF-16 of `length` bytes, each byte that
+//    is not part of a well-formed sequence becoming U+FFFD, and returns the
+//    count of units: never more than `length`.
+//  - nextCodePoint reads one code point of NUL-terminated UTF-16, a
+//    surrogate pair included; a lone surrogate gives kNotACodePoint.
+//  - encodeUtf8 writes a code point's 1 to 4 bytes and returns how many.
+#ifndef MORVKICAD_UTF8_H
+#define MORVKICAD_UTF8_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace morv {
+
+constexpr uint32_t kReplacementCharacter = 0xFFFD;
+constexpr uint32_t kNotACodePoint = 0xFFFFFFFFu;
+
+size_t utf8SequenceAt(const unsigned char* at, size_t available);
+size_t decodeUtf8Replacing(const char* bytes, size_t length, char16_t* units);
+uint32_t nextCodePoint(const char16_t*& text);
+size_t encodeUtf8(uint32_t codePoint, char* out);
+
+} // namespace morv
+
+#endif
