@@ -9,6 +9,11 @@
 //  - commandLine returns the program's arguments (without its name) in
 //    UTF-8, whatever the platform's own encoding of them.
 //  - readFile reads a whole file named in UTF-8.
+//  - toHostCharacterSet gives the bytes a non-Unicode host holds for a
+//    UTF-8 text: on Windows the text in the process's ANSI code page, each
+//    character it cannot hold as the code page's default character (most
+//    often '?') and the result false; on POSIX, where the plug-ins take a
+//    host's texts to be UTF-8, the text itself. hostCharacterSet names it.
 #ifndef MORV_HOST_PLATFORM_H
 #define MORV_HOST_PLATFORM_H
 
@@ -38,6 +43,9 @@ std::string defaultPluginPath();
 
 std::vector<std::string> commandLine(int argc, char** argv);
 bool readFile(const std::string& path, std::string* contents, std::string* error);
+
+bool toHostCharacterSet(const std::string& utf8, std::string* bytes);
+std::string hostCharacterSet();
 
 } // namespace host
 

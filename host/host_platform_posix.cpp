@@ -66,4 +66,11 @@ bool readFile(const std::string& path, std::string* contents, std::string* error
     return true;
 }
 
+bool toHostCharacterSet(const std::string& utf8, std::string* bytes) {
+    *bytes = utf8;
+    return true;
+}
+
+std::string hostCharacterSet() { return "UTF-8"; }
+
 } // namespace host

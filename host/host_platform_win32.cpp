@@ -96,4 +96,22 @@ bool readFile(const std::string& path, std::string* contents, std::string* error
     return true;
 }
 
+// No best fit: a character the code page lacks becomes the default
+// character, not a look-alike (Ω as O), so the loss can be reported.
+bool toHostCharacterSet(const std::string& utf8, std::string* bytes) {
+    const std::wstring text = wide(utf8);
+    const UINT codePage = GetACP();
+    // UTF-8 holds every character, and takes neither flag.
+    const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL lost = FALSE;
+    BOOL* lostFlag = codePage == CP_UTF8 ? nullptr : &lost;
+    const int length = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, lostFlag);
+    bytes->assign(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0) WideCharToMultiByte(codePage, flags, text.data(), length, &(*bytes)[0], size, nullptr, lostFlag);
+    return !lost;
+}
+
+std::string hostCharacterSet() { return "ANSI code page " + std::to_string(GetACP()); }
+
 } // namespace host

@@ -23,7 +23,7 @@ constexpr int kExitNoNetList = 4;
 constexpr int kExitUnknownResult = 5;
 
 const char kUsage[] =
-    "usage: morv-host [--plugin LIBRARY] [--null-netlist] NETLIST.json OUTPUT.net\n"
+    "usage: morv-host [--plugin LIBRARY] [--ansi] [--null-netlist] NETLIST.json OUTPUT.net\n"
     "\n"
     "Loads the netlist plug-in LIBRARY (by default the morvKICAD library beside\n"
     "this program, netlist type \"KiCAD\"; morvKICADsexpr beside it is \"KiCAD\n"
@@ -39,6 +39,9 @@ const char kUsage[] =
     "\n"
     "Options:\n"
     "  --plugin LIBRARY  the plug-in to load\n"
+    "  --ansi            hand over every text in the process's ANSI code page,\n"
+    "                    as the Morv host and every non-Unicode Windows program\n"
+    "                    hold them (on Windows; elsewhere texts stay UTF-8)\n"
     "  --null-netlist    pass the plug-in no netlist (to see it refuse one)\n"
     "  --help            show this text\n"
     "\n"
@@ -51,6 +54,7 @@ struct Options {
     std::string input;
     std::string output;
     bool nullNetList = false;
+    bool ansi = false;
     bool help = false;
 };
 
@@ -68,6 +72,8 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
             options->help = true;
         } else if (argument == "--null-netlist") {
             options->nullNetList = true;
+        } else if (argument == "--ansi") {
+            options->ansi = true;
         } else if (argument == "--plugin") {
             if (++i == arguments.size()) return "--plugin needs the path of a library";
             options->plugin = arguments[i];
@@ -110,7 +116,13 @@ int run(const Options& options) {
     std::string json, error;
     if (!host::readFile(options.input, &json, &error)) return badInput(error);
     host::OwnedNetList netList;
-    if (!host::readNetList(json, &netList, &error)) return badInput(options.input + ": " + error);
+    std::vector<std::string> lossy;
+    if (!host::readNetList(json, &netList, &error, options.ansi ? host::toHostCharacterSet : nullptr, &lossy))
+        return badInput(options.input + ": " + error);
+    if (options.ansi) printf("Texts in %s\n", host::hostCharacterSet().c_str());
+    for (const std::string& at : lossy)
+        fprintf(stderr, "morv-host: %s: %s: characters that %s cannot hold are handed over as '?'\n",
+                options.input.c_str(), at.c_str(), host::hostCharacterSet().c_str());
 
     host::Plugin plugin;
     const std::string library = options.plugin.empty() ? host::defaultPluginPath() : options.plugin;

@@ -23,6 +23,13 @@ const char* kindOf(const json& value) {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw InputError(where, what); }
 
+// Where the records go, and how their texts are kept.
+struct Reading {
+    OwnedNetList* netList;
+    TextConversion convert;
+    std::vector<std::string>* lossy;
+};
+
 const json& field(const json& object, const std::string& where, const char* name) {
     const auto found = object.find(name);
     if (found == object.end()) fail(where, std::string("missing field \"") + name + "\"");
@@ -58,8 +65,8 @@ int32_t numberField(const json& object, const std::string& where, const char* na
     return static_cast<int32_t>(value.get<int64_t>());
 }
 
-// The text of a field, kept in netList; null stays null.
-const char* textField(const json& object, const std::string& where, const char* name, OwnedNetList* netList) {
+// The text of a field, kept in the netlist; null stays null.
+const char* textField(const json& object, const std::string& where, const char* name, const Reading& reading) {
     const json& value = field(object, where, name);
     if (value.is_null()) return nullptr;
     const std::string at = where + "/" + name;
@@ -67,44 +74,51 @@ const char* textField(const json& object, const std::string& where, const char* 
     const std::string& text = value.get_ref<const std::string&>();
     // The plug-in reads texts up to their first NUL; a text holding one would be cut short.
     if (text.find('\0') != std::string::npos) fail(at, "text holds a NUL character");
-    netList->texts.push_back(text);
-    return netList->texts.back().c_str();
+    std::deque<std::string>& texts = reading.netList->texts;
+    if (reading.convert == nullptr) {
+        texts.push_back(text);
+    } else {
+        texts.emplace_back();
+        if (!reading.convert(text, &texts.back()) && reading.lossy != nullptr) reading.lossy->push_back(at);
+    }
+    return texts.back().c_str();
 }
 
-Component readComponent(const json& value, const std::string& where, OwnedNetList* netList) {
+Component readComponent(const json& value, const std::string& where, const Reading& reading) {
     requireObject(value, where, {"refPrefix", "refNumber", "value", "footprint"});
     Component component{};
-    component.refPrefix = textField(value, where, "refPrefix", netList);
+    component.refPrefix = textField(value, where, "refPrefix", reading);
     component.refNumber = numberField(value, where, "refNumber");
-    component.value = textField(value, where, "value", netList);
-    component.footprint = textField(value, where, "footprint", netList);
+    component.value = textField(value, where, "value", reading);
+    component.footprint = textField(value, where, "footprint", reading);
     return component;
 }
 
-Net readNet(const json& value, const std::string& where, OwnedNetList* netList) {
+Net readNet(const json& value, const std::string& where, const Reading& reading) {
     requireObject(value, where, {"name", "nodes"});
     Net net{};
-    net.name = textField(value, where, "name", netList);
+    net.name = textField(value, where, "name", reading);
     const json& nodes = arrayField(value, where, "nodes");
-    std::vector<Node>& stored = netList->nodes.emplace_back();
+    std::vector<Node>& stored = reading.netList->nodes.emplace_back();
     for (size_t i = 0; i < nodes.size(); ++i) {
         const std::string at = where + "/nodes/" + std::to_string(i);
         requireObject(nodes[i], at, {"reference", "pin"});
-        stored.push_back(Node{textField(nodes[i], at, "reference", netList), textField(nodes[i], at, "pin", netList)});
+        stored.push_back(Node{textField(nodes[i], at, "reference", reading), textField(nodes[i], at, "pin", reading)});
     }
     net.nodeCount = static_cast<int32_t>(stored.size());
     net.nodes = stored.data();
     return net;
 }
 
-void readDocument(const json& document, OwnedNetList* netList) {
+void readDocument(const json& document, const Reading& reading) {
+    OwnedNetList* netList = reading.netList;
     requireObject(document, "", {"components", "nets"});
     const json& components = arrayField(document, "", "components");
     for (size_t i = 0; i < components.size(); ++i)
-        netList->components.push_back(readComponent(components[i], "/components/" + std::to_string(i), netList));
+        netList->components.push_back(readComponent(components[i], "/components/" + std::to_string(i), reading));
     const json& nets = arrayField(document, "", "nets");
     for (size_t i = 0; i < nets.size(); ++i)
-        netList->nets.push_back(readNet(nets[i], "/nets/" + std::to_string(i), netList));
+        netList->nets.push_back(readNet(nets[i], "/nets/" + std::to_string(i), reading));
     netList->records = NetList{static_cast<int32_t>(netList->components.size()), netList->components.data(),
                                static_cast<int32_t>(netList->nets.size()), netList->nets.data()};
 }
@@ -125,7 +139,8 @@ std::string lineAndColumn(const std::string& text, size_t offset) {
 
 } // namespace
 
-bool readNetList(const std::string& text, OwnedNetList* netList, std::string* error) {
+bool readNetList(const std::string& text, OwnedNetList* netList, std::string* error, TextConversion convert,
+                 std::vector<std::string>* lossy) {
     json document;
     try {
         document = json::parse(text);
@@ -137,7 +152,7 @@ bool readNetList(const std::string& text, OwnedNetList* netList, std::string* er
         return false;
     }
     try {
-        readDocument(document, netList);
+        readDocument(document, Reading{netList, convert, lossy});
     } catch (const InputError& e) {
         *error = (e.where.empty() ? std::string("top level") : e.where) + ": " + e.what();
         return false;

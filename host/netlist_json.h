@@ -11,7 +11,9 @@
 // Contract: readNetList either fills `netList` completely and returns true,
 // or returns false with one message that names the problem and where it
 // is: line and column for malformed JSON, the field's JSON pointer (such as
-// /components/3/refNumber) otherwise.
+// /components/3/refNumber) otherwise. Texts are kept as UTF-8, or, given a
+// conversion, as the bytes it makes of them; the JSON pointer of each text
+// the conversion could not hold whole goes to *lossy.
 #ifndef MORV_HOST_NETLIST_JSON_H
 #define MORV_HOST_NETLIST_JSON_H
 
@@ -36,7 +38,12 @@ struct OwnedNetList {
     OwnedNetList& operator=(const OwnedNetList&) = delete;
 };
 
-bool readNetList(const std::string& json, OwnedNetList* netList, std::string* error);
+// The bytes a host holds for a UTF-8 text; false when some character could
+// not be held and was replaced.
+using TextConversion = bool (*)(const std::string& utf8, std::string* bytes);
+
+bool readNetList(const std::string& json, OwnedNetList* netList, std::string* error,
+                 TextConversion convert = nullptr, std::vector<std::string>* lossy = nullptr);
 
 } // namespace host
 

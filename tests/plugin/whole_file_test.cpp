@@ -1,7 +1,9 @@
 // Whole files against expected ones, byte for byte, with the date and the
-// stamps checked against the clock: the examples, and texts that hold
-// blanks, tabs, parentheses, quotes, backslashes, CR, LF, '#', '~', nulls
-// and non-ASCII, each written as the format writes it.
+// stamps checked against the clock: the examples; texts that hold blanks,
+// tabs, parentheses, quotes, backslashes, CR, LF, '#', '~', nulls and
+// non-ASCII, each written as the format writes it; and references that
+// share their first eight bytes and their length (CONNECTOR_J1 to J9, and
+// nodes naming CONNECTOR_JX, which is no part), each node on its own part.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +23,7 @@ const FixtureCase kFixtures[] = {
     {MORV_EXAMPLES "/worked-example.json", "worked-example.net"},
     {MORV_FIXTURES "/odd-texts.json", "odd-texts.net"},
     {MORV_FIXTURES "/hostile-texts.json", "hostile-texts.net"},
+    {MORV_FIXTURES "/long-references.json", "long-references.net"},
 };
 
 void PrintTo(const FixtureCase& row, std::ostream* out) { *out << row.expected; }

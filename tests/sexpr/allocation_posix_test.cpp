@@ -1,7 +1,7 @@
 // POSIX (glibc) only: the heap as the "KiCAD S-expr" plug-in uses it,
 // through malloc hooks in this test program. Every allocation of a call is
-// made to fail in turn: each gives kNoFile and an empty file, never a short
-// netlist. And what a call asks for grows linearly with the netlist. The
+// made to fail in turn, those for reading texts that are not UTF-8 too:
+// each gives kNoFile and an empty file, never a short netlist. And what a call asks for grows linearly with the netlist. The
 // clock is set, so a file can be compared with its twin byte for byte.
 #include <gtest/gtest.h>
 
@@ -70,6 +70,16 @@ TEST_F(PosixOnlyAllocations, EveryFailedAllocationGivesNoFileAndAnEmptyFile) {
     NetListBuilder named;
     named.component("R", 1, "1k", nullptr).net("N-000001", {{"R1", "1"}}).net(nullptr, {{"R1", "2"}});
     EXPECT_GE(failEachAllocation(name, path, named.records()), 4);
+
+    // Texts that are not UTF-8: the storage they are read in, which grows
+    // for a longer one, and a reference put together from a prefix that
+    // is not UTF-8, so that it reads as every node naming it reads.
+    const std::string longer(5000, '\xB5');
+    NetListBuilder unreadable;
+    unreadable.component("\xDC", 1, "4.7\xB5" "F", nullptr)
+        .component("\xDC", 2, longer.c_str(), nullptr)
+        .net("\xB5", {{"\xDC" "1", "1"}, {"\xDC" "2", "\xB5"}});
+    EXPECT_GE(failEachAllocation(name, path, unreadable.records()), 6);
 }
 
 // A fixed amount (the output block) and at most some hundred bytes per
