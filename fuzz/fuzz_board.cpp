@@ -43,6 +43,21 @@ std::string rawText(Bytes& in, size_t length) {
     return text;
 }
 
+// Pieces of UTF-8 and of what only looks like it: characters at the edges
+// of each length, overlong forms, surrogates, code points past U+10FFFF,
+// sequences cut short, stray bytes, and the bytes a quoted text escapes.
+std::string utf8Text(Bytes& in) {
+    static const char* const kPieces[] = {
+        "\xC3\xA9",         "\xE2\x82\xAC",     "\xF0\x9D\x84\x9E", "\xC2\x80", "\xDF\xBF",
+        "\xEF\xBF\xBF",     "\xF4\x8F\xBF\xBF", "\xC0\x80",         "\xE0\x9F\xBF", "\xED\xA0\x80",
+        "\xF4\x90\x80\x80", "\xE2\x82",         "\xF0\x9F\x98",     "\x80",       "\xBF",
+        "\xB5",             "\xFF",             "a",                "\"",         "\\",
+    };
+    std::string text;
+    for (uint8_t count = in.next() % 6; count > 0; --count) text += kPieces[in.next() % 20];
+    return text;
+}
+
 const char* text(Bytes& in, FuzzBoard& board) {
     const uint8_t mode = in.next();
     switch (mode % 8) {
@@ -50,6 +65,7 @@ const char* text(Bytes& in, FuzzBoard& board) {
     case 1: return keep(board, "");
     case 2: return keep(board, std::string(kReferenceBufferSize - 4 + mode % 64, static_cast<char>('a' + mode % 26)));
     case 3: return keep(board, "N-00000" + std::to_string(1 + (mode >> 3) % 8)); // as KiCad names unnamed nets
+    case 4: return keep(board, utf8Text(in));
     default: return keep(board, rawText(in, in.next() % 12));
     }
 }

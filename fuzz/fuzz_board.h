@@ -3,7 +3,8 @@
 //
 // An input is read front to back; bytes past its end read as zero, so
 // every input, the empty one too, is a netlist: counts negative, zero or up
-// to the arrays' size; texts null, empty, long or holding any byte but NUL;
+// to the arrays' size; texts null, empty, long, holding any byte but NUL,
+// or made of UTF-8 and sequences that only look like it;
 // now and then a crowd of about 2,048 nodes on one reference; pins with
 // signs, blanks, leading zeros and up to 24 digits. Every text sits in a
 // heap block of its exact size, so AddressSanitizer sees any read past it.

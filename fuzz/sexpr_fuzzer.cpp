@@ -1,8 +1,10 @@
 // libFuzzer target for the "KiCAD S-expr" plug-in: an input becomes a
 // netlist and an instant (fuzz_board.h), the plug-in writes it into
 // memory, and the file must equal, byte for byte, the one a model of the
-// format written here from scratch gives: its own quoting, its own set of
-// reference texts for keeping nodes, its own choice of net codes.
+// format written here from scratch gives: its own reading of the host's
+// texts as UTF-8 (the host's character set on POSIX), its own quoting, its
+// own set of reference texts for keeping nodes, its own choice of net
+// codes.
 #include <stdint.h>
 #include <stdlib.h>
 
@@ -13,9 +15,41 @@
 
 namespace {
 
-std::string quoted(const char* text) {
+// The length of the UTF-8 sequence at text[at], decoded and encoded again:
+// it is well-formed when all its bytes are there, its code point is no
+// surrogate nor past U+10FFFF, and no shorter form would hold it. 0 if not.
+size_t wellFormed(const std::string& text, size_t at) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return 1;
+    const size_t length = lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    uint32_t codePoint = lead & (0x7Fu >> length);
+    for (size_t i = 1; i < length; ++i) {
+        const unsigned char next = static_cast<unsigned char>(text[at + i]);
+        if (next >> 6 != 0x2) return 0;
+        codePoint = codePoint << 6 | (next & 0x3Fu);
+    }
+    const size_t shortest = codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+    if (shortest != length || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint < 0xE000)) return 0;
+    return length;
+}
+
+// What KiCad must read for the host's bytes: a valid UTF-8 text as it is;
+// in any other, each byte that starts no well-formed sequence as U+FFFD.
+std::string meant(const std::string& text) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = wellFormed(text, at);
+        out += length == 0 ? std::string("\xEF\xBF\xBD") : text.substr(at, length);
+        at += length == 0 ? 1 : length;
+    }
+    return out;
+}
+
+std::string quoted(const char* hostText) {
+    const std::string text = meant(hostText);
     std::string out = "\"";
-    for (const char* c = text; *c != '\0'; ++c) {
+    for (const char* c = text.c_str(); *c != '\0'; ++c) {
         switch (*c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
