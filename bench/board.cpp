@@ -9,18 +9,23 @@ struct PartKind {
     const char* prefix;
     int percent;
     int pins;
-    const char* value;
+    const char* values[3]; // by BoardTexts
     const char* footprint;
 };
 
 const PartKind kKinds[] = {
-    {"R", 35, 2, "10k", "Resistor_SMD:R_0603_1608Metric"},
-    {"C", 30, 2, "100n", "Capacitor_SMD:C_0603_1608Metric"},
-    {"U", 12, 14, "74HC04", "Package_SO:SOIC-14_3.9x8.7mm_P1.27mm"},
-    {"D", 8, 2, "1N4148W", "Diode_SMD:D_SOD-123"},
-    {"Q", 8, 3, "BC847", "Package_TO_SOT_SMD:SOT-23"},
-    {"J", 7, 6, "Conn_01x06", "Connector_PinHeader_2.54mm:PinHeader_1x06_P2.54mm_Vertical"},
+    {"R", 35, 2, {"10k", "10k 1% \xC2\xB1" "50ppm/\xC2\xB0" "C", "10k 1% \xB1" "50ppm/\xB0" "C"},
+     "Resistor_SMD:R_0603_1608Metric"},
+    {"C", 30, 2, {"100n", "100n\xC2\xB5" "F X7R", "100n\xB5" "F X7R"}, "Capacitor_SMD:C_0603_1608Metric"},
+    {"U", 12, 14, {"74HC04", "74HC04 \xE2\x80\x93 Inverter", "74HC04 \x96 Inverter"},
+     "Package_SO:SOIC-14_3.9x8.7mm_P1.27mm"},
+    {"D", 8, 2, {"1N4148W", "1N4148W \xC3\x9C" "berspannung", "1N4148W \xDC" "berspannung"}, "Diode_SMD:D_SOD-123"},
+    {"Q", 8, 3, {"BC847", "BC847 \xC3\x9F", "BC847 \xDF"}, "Package_TO_SOT_SMD:SOT-23"},
+    {"J", 7, 6, {"Conn_01x06", "Conn_01x06 \xE2\x82\xAC", "Conn_01x06 \x80"},
+     "Connector_PinHeader_2.54mm:PinHeader_1x06_P2.54mm_Vertical"},
 };
+
+const char* const kSignalNames[] = {"Net", "Sign\xC3\xA9", "Sign\xE9"}; // by BoardTexts
 
 const char* keep(BenchBoard* board, const std::string& text) {
     board->texts.push_back(text);
@@ -39,14 +44,15 @@ const PartKind& kindAt(int index, std::mt19937& random) {
 
 } // namespace
 
-void makeBoard(int componentCount, BenchBoard* board) {
+void makeBoard(int componentCount, BoardTexts texts, BenchBoard* board) {
+    const int textKind = static_cast<int>(texts);
     std::mt19937 random(20261222u + static_cast<unsigned>(componentCount));
     std::vector<std::pair<std::string, std::string>> gnd, vcc, signals; // (reference, pin)
     int numbers[6] = {};
     for (int i = 0; i < componentCount; ++i) {
         const PartKind& kind = kindAt(i, random);
         const int number = ++numbers[&kind - kKinds];
-        board->components.push_back(Component{kind.prefix, number, kind.value, kind.footprint});
+        board->components.push_back(Component{kind.prefix, number, kind.values[textKind], kind.footprint});
         const std::string reference = kind.prefix + std::to_string(number);
         gnd.emplace_back(reference, std::to_string(kind.pins));
         int pin = 1;
@@ -67,7 +73,7 @@ void makeBoard(int componentCount, BenchBoard* board) {
     addNet("VCC", vcc.data(), vcc.size());
     for (size_t at = 0, net = 1; at < signals.size(); ++net) {
         const size_t size = std::min<size_t>(signals.size() - at, random() % 4 == 0 ? 3 : 2);
-        addNet("Net" + std::to_string(net), &signals[at], size);
+        addNet(kSignalNames[textKind] + std::to_string(net), &signals[at], size);
         at += size;
     }
     std::shuffle(board->nets.begin(), board->nets.end(), random);

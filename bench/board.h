@@ -1,6 +1,8 @@
 // Board-like netlists for the benchmark: a mix of R, C, U, D, Q and J parts;
 // one GND net on every part, a VCC net on half of them, and the other pins
-// in 2- and 3-node nets with the nodes in shuffled order.
+// in 2- and 3-node nets with the nodes in shuffled order. The values and
+// the signal nets' names are ASCII, or hold characters beyond it: in UTF-8,
+// or in Windows-1252 bytes, as a Western European Windows host holds them.
 #ifndef MORV_BENCH_BOARD_H
 #define MORV_BENCH_BOARD_H
 
@@ -19,6 +21,8 @@ struct BenchBoard {
     long nodeCount = 0;
 };
 
-void makeBoard(int componentCount, BenchBoard* board);
+enum class BoardTexts { ascii, utf8, windows1252 };
+
+void makeBoard(int componentCount, BoardTexts texts, BenchBoard* board);
 
 #endif

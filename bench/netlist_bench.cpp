@@ -12,7 +12,12 @@
 // "KiCAD S-expr", linear in the netlist, at 2,000, 8,000, 10,000 and
 // 100,000 parts:
 //   sexprWriter   fnWriteNetList to a file in the same folder;
-//   sexprFloor    one write of the very bytes it produced.
+//   sexprFloor    one write of the very bytes it produced;
+// and at 10,000 and 100,000 parts, with values and net names beyond
+// ASCII: sexprUtf8Writer and its floor (UTF-8, written as it is) and
+// sexpr1252Writer and its floor (Windows-1252 bytes, each such text read
+// and written anew as UTF-8; on Linux the host's character set is UTF-8,
+// so every byte above ASCII there becomes U+FFFD, through the same path).
 // After the runs it prints the medians and the ratios to the floors.
 #include <benchmark/benchmark.h>
 
@@ -32,6 +37,7 @@ namespace {
 const int kLegacySizes[] = {500, 2000, 8000};
 constexpr int kLegacyOnce = 100000;
 const int kSexprSizes[] = {2000, 8000, 10000, 100000};
+const int kSexprTextSizes[] = {10000, 100000};
 constexpr int kRepetitions = 9;
 
 std::string scratchFolder() {
@@ -43,10 +49,10 @@ std::string scratchFolder() {
     return folder;
 }
 
-const BenchBoard& board(int size) {
-    static std::map<int, BenchBoard> boards;
-    BenchBoard& found = boards[size];
-    if (found.components.empty()) makeBoard(size, &found);
+const BenchBoard& board(int size, BoardTexts texts = BoardTexts::ascii) {
+    static std::map<std::pair<int, BoardTexts>, BenchBoard> boards;
+    BenchBoard& found = boards[{size, texts}];
+    if (found.components.empty()) makeBoard(size, texts, &found);
     return found;
 }
 
@@ -81,8 +87,9 @@ void setVisits(benchmark::State& state, const BenchBoard& b) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void runWriter(benchmark::State& state, const char* library, const char* name) {
-    const BenchBoard& b = board(static_cast<int>(state.range(0)));
+void runWriter(benchmark::State& state, const char* library, const char* name,
+               BoardTexts texts = BoardTexts::ascii) {
+    const BenchBoard& b = board(static_cast<int>(state.range(0)), texts);
     const std::string path = scratchFolder() + "/" + name + ".net";
     const std::u16string wide = utf16(path);
     const host::Plugin& p = plugin(library);
@@ -93,8 +100,9 @@ void runWriter(benchmark::State& state, const char* library, const char* name) {
 }
 
 // One write of what the plug-in writes for this board, to a file beside its own.
-void runWriteFloor(benchmark::State& state, const char* library, const char* name) {
-    const BenchBoard& b = board(static_cast<int>(state.range(0)));
+void runWriteFloor(benchmark::State& state, const char* library, const char* name,
+                   BoardTexts texts = BoardTexts::ascii) {
+    const BenchBoard& b = board(static_cast<int>(state.range(0)), texts);
     const std::string source = scratchFolder() + "/" + name + "-source.net";
     plugin(library).writeNetList(utf16(source).c_str(), &b.netList);
     const std::string bytes = readAll(source);
@@ -116,6 +124,16 @@ void legacyWriter(benchmark::State& state) {
 void legacyFloor(benchmark::State& state) { runWriteFloor(state, MORV_LEGACY_PLUGIN, "legacy-floor"); }
 void sexprWriter(benchmark::State& state) { runWriter(state, MORV_SEXPR_PLUGIN, "sexpr"); }
 void sexprFloor(benchmark::State& state) { runWriteFloor(state, MORV_SEXPR_PLUGIN, "sexpr-floor"); }
+void sexprUtf8Writer(benchmark::State& state) { runWriter(state, MORV_SEXPR_PLUGIN, "sexpr", BoardTexts::utf8); }
+void sexprUtf8Floor(benchmark::State& state) {
+    runWriteFloor(state, MORV_SEXPR_PLUGIN, "sexpr-floor", BoardTexts::utf8);
+}
+void sexpr1252Writer(benchmark::State& state) {
+    runWriter(state, MORV_SEXPR_PLUGIN, "sexpr", BoardTexts::windows1252);
+}
+void sexpr1252Floor(benchmark::State& state) {
+    runWriteFloor(state, MORV_SEXPR_PLUGIN, "sexpr-floor", BoardTexts::windows1252);
+}
 
 void touchFloor(benchmark::State& state) {
     const BenchBoard& b = board(static_cast<int>(state.range(0)));
@@ -159,12 +177,21 @@ void sexprSizes(benchmark::internal::Benchmark* benchmark) {
     repeated(benchmark);
 }
 
+void sexprTextSizes(benchmark::internal::Benchmark* benchmark) {
+    for (int size : kSexprTextSizes) benchmark->Arg(size);
+    repeated(benchmark);
+}
+
 BENCHMARK(legacyWriter)->Apply(legacySizes);
 BENCHMARK(touchFloor)->Apply(legacySizes);
 BENCHMARK(strcmpScan)->Apply(legacySizes);
 BENCHMARK(legacyFloor)->Apply(legacySizes);
 BENCHMARK(sexprWriter)->Apply(sexprSizes);
 BENCHMARK(sexprFloor)->Apply(sexprSizes);
+BENCHMARK(sexprUtf8Writer)->Apply(sexprTextSizes);
+BENCHMARK(sexprUtf8Floor)->Apply(sexprTextSizes);
+BENCHMARK(sexpr1252Writer)->Apply(sexprTextSizes);
+BENCHMARK(sexpr1252Floor)->Apply(sexprTextSizes);
 
 // The medians (or the single run) in seconds per call, by benchmark and size.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -210,17 +237,23 @@ void printLegacyTable(MedianReporter& m) {
     }
 }
 
+void printSexprRow(MedianReporter& m, const char* texts, const std::string& name, int size) {
+    const std::string writerName = "sexpr" + name + "Writer", floorName = "sexpr" + name + "Floor";
+    if (m.seconds[writerName].count(size) == 0 || m.seconds[floorName].count(size) == 0) return; // filtered out
+    const BenchBoard& b = board(size);
+    const double writer = m.seconds[writerName][size], write = m.seconds[floorName][size];
+    const double rate = m.bytesPerSecond[writerName][size];
+    printf("%8s %10d %10ld %10.1f %9.2f %12.2f %8.1f %8.2f\n", texts, size, b.nodeCount, rate * writer / 1e6,
+           writer * 1e3, write * 1e3, rate / 1e6, writer / write);
+}
+
 void printSexprTable(MedianReporter& m) {
     printf("\nKiCAD S-expr: medians of %d runs (ms); ratio = writer / write floor\n", kRepetitions);
-    printf("%10s %10s %10s %9s %12s %8s %8s\n", "components", "nodes", "MB", "writer", "write floor", "MB/s", "ratio");
-    for (int size : kSexprSizes) {
-        if (m.seconds["sexprWriter"].count(size) == 0) continue;
-        const BenchBoard& b = board(size);
-        const double writer = m.seconds["sexprWriter"][size], write = m.seconds["sexprFloor"][size];
-        const double rate = m.bytesPerSecond["sexprWriter"][size];
-        printf("%10d %10ld %10.1f %9.2f %12.2f %8.1f %8.2f\n", size, b.nodeCount, rate * writer / 1e6, writer * 1e3,
-               write * 1e3, rate / 1e6, writer / write);
-    }
+    printf("%8s %10s %10s %10s %9s %12s %8s %8s\n", "texts", "components", "nodes", "MB", "writer", "write floor",
+           "MB/s", "ratio");
+    for (int size : kSexprSizes) printSexprRow(m, "ASCII", "", size);
+    for (int size : kSexprTextSizes) printSexprRow(m, "UTF-8", "Utf8", size);
+    for (int size : kSexprTextSizes) printSexprRow(m, "1252", "1252", size);
 }
 
 } // namespace

@@ -37,6 +37,7 @@ bool isValidUtf8(const char* bytes, size_t length) {
 const char* endOfValidUtf8(const char* text) {
     const auto* at = reinterpret_cast<const unsigned char*>(text);
     for (;;) {
+        while (*at != '\0' && *at < 0x80) ++at; // most of a text, even where it is not ASCII
         if (*at == '\0') return reinterpret_cast<const char*>(at);
         const size_t sequence = utf8SequenceAt(at, SIZE_MAX);
         if (sequence == 0) return reinterpret_cast<const char*>(at);

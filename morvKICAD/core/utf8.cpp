@@ -5,7 +5,6 @@ namespace {
 
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-bool isContinuation(unsigned char byte) { return (byte & 0xC0u) == 0x80u; }
 
 // The code point of a well-formed sequence of `length` bytes.
 uint32_t decodeSequence(const unsigned char* at, size_t length) {
@@ -26,33 +25,6 @@ size_t appendUtf16(uint32_t codePoint, char16_t* units) {
 }
 
 } // namespace
-
-// The well-formed sequences are those of the Unicode Standard's table 3-7:
-// the second byte's range depends on the lead, which rules out overlong
-// forms (E0, F0), surrogates (ED) and code points past U+10FFFF (F4).
-size_t utf8SequenceAt(const unsigned char* at, size_t available) {
-    const unsigned lead = at[0];
-    if (lead < 0x80) return 1;
-    size_t length;
-    unsigned low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (available < length || at[1] < low || at[1] > high) return 0;
-    for (size_t i = 2; i < length; ++i)
-        if (!isContinuation(at[i])) return 0;
-    return length;
-}
 
 size_t decodeUtf8Replacing(const char* bytes, size_t length, char16_t* units) {
     const auto* at = reinterpret_cast<const unsigned char*>(bytes);

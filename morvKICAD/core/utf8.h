@@ -25,10 +25,38 @@ namespace morv {
 constexpr uint32_t kReplacementCharacter = 0xFFFD;
 constexpr uint32_t kNotACodePoint = 0xFFFFFFFFu;
 
-size_t utf8SequenceAt(const unsigned char* at, size_t available);
+inline size_t utf8SequenceAt(const unsigned char* at, size_t available);
 size_t decodeUtf8Replacing(const char* bytes, size_t length, char16_t* units);
 uint32_t nextCodePoint(const char16_t*& text);
 size_t encodeUtf8(uint32_t codePoint, char* out);
+
+// Inline, as a text's scan calls it for every byte above ASCII. The
+// well-formed sequences are those of the Unicode Standard's table 3-7: the
+// second byte's range depends on the lead, which rules out overlong forms
+// (E0, F0), surrogates (ED) and code points past U+10FFFF (F4).
+inline size_t utf8SequenceAt(const unsigned char* at, size_t available) {
+    const unsigned lead = at[0];
+    if (lead < 0x80) return 1;
+    size_t length;
+    unsigned low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (available < length || at[1] < low || at[1] > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if ((at[i] & 0xC0u) != 0x80u) return 0;
+    return length;
+}
 
 } // namespace morv
 

@@ -9,40 +9,47 @@ namespace morv {
 namespace sexpr {
 namespace {
 
-// 1 for the bytes that end a run of bytes copied as they are. A table,
-// because most texts are a few bytes long and a call to a string function
-// per text would cost more than the scan.
-struct StopBytes {
-    uint8_t stops[256];
-    constexpr explicit StopBytes(bool stopAboveAscii) : stops() {
-        for (unsigned byte = 0; byte < 256; ++byte)
-            stops[byte] = byte == 0 || isEscaped(static_cast<unsigned char>(byte)) || (stopAboveAscii && byte >= 0x80);
+// What the copy does at each byte. A table, because most texts are a few
+// bytes long and a call to a string function per text would cost more
+// than the scan.
+enum Action : uint8_t { kCopy, kEscape, kStop };
+
+struct Actions {
+    uint8_t of[256];
+    constexpr explicit Actions(bool stopAboveAscii) : of() {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            const bool stop = byte == 0 || (stopAboveAscii && byte >= 0x80);
+            of[byte] = stop ? kStop : isEscaped(static_cast<unsigned char>(byte)) ? kEscape : kCopy;
+        }
     }
 };
 
 // Until a text is known to be UTF-8, a byte above ASCII stops the copy.
-constexpr StopBytes kAsciiRun(true);
-constexpr StopBytes kUtf8Run(false);
+constexpr Actions kAsciiRun(true);
+constexpr Actions kUtf8Run(false);
+
+// The letter after the backslash that stands for an escaped byte.
+char escapeLetter(char byte) { return byte == '\n' ? 'n' : byte == '\r' ? 'r' : byte; }
 
 void appendEscape(OutputBuffer* out, char byte) {
-    switch (byte) {
-    case '"': appendLiteral(out, "\\\""); break;
-    case '\\': appendLiteral(out, "\\\\"); break;
-    case '\n': appendLiteral(out, "\\n"); break;
-    default: appendLiteral(out, "\\r"); break;
-    }
+    const char escape[2] = {'\\', escapeLetter(byte)};
+    appendBytes(out, escape, sizeof escape);
 }
 
-// Copies text into the block, escaping, until its end or a byte above
-// ASCII that `run` stops at; returns where it stopped.
-const char* appendRun(OutputBuffer* out, const char* text, const StopBytes& run) {
+// Copies text into the block, escaping, up to the byte that `run` stops
+// at: its end, or a byte above ASCII. Returns where it stopped. The block
+// is held in locals, which the stores into it cannot change.
+inline const char* appendRun(OutputBuffer* out, const char* text, const Actions& run) {
     for (;;) {
+        char* const block = out->block;
+        const size_t capacity = out->capacity;
         size_t used = out->used;
-        while (used < out->capacity && run.stops[static_cast<unsigned char>(*text)] == 0) out->block[used++] = *text++;
+        uint8_t action;
+        while ((action = run.of[static_cast<unsigned char>(*text)]) == kCopy && used < capacity) block[used++] = *text++;
         out->used = used;
-        if (used == out->capacity) {
+        if (used == capacity) {
             flushOutput(out);
-        } else if (isEscaped(static_cast<unsigned char>(*text))) {
+        } else if (action == kEscape) {
             appendEscape(out, *text++);
         } else {
             return text;
@@ -64,9 +71,37 @@ void appendUnits(OutputBuffer* out, const char16_t* units) {
     }
 }
 
+// The rest of a text that is UTF-8 copied into the block in the same pass
+// that checks it, as most such texts are; false, the block as it was,
+// when the text is not UTF-8 or would not fit in the room that is left.
+bool appendUtf8InPlace(OutputBuffer* out, const char* text) {
+    char* const block = out->block;
+    const size_t capacity = out->capacity;
+    size_t used = out->used;
+    const auto* at = reinterpret_cast<const unsigned char*>(text);
+    for (;;) {
+        uint8_t action;
+        while ((action = kAsciiRun.of[*at]) == kCopy && used < capacity) block[used++] = static_cast<char>(*at++);
+        if (used == capacity) return false;
+        if (action == kEscape) {
+            if (capacity - used < 2) return false;
+            block[used++] = '\\';
+            block[used++] = escapeLetter(static_cast<char>(*at++));
+            continue;
+        }
+        if (*at == '\0') break;
+        const size_t sequence = utf8SequenceAt(at, SIZE_MAX);
+        if (sequence == 0 || capacity - used < sequence) return false;
+        for (size_t i = 0; i < sequence; ++i) block[used++] = static_cast<char>(*at++);
+    }
+    out->used = used;
+    return true;
+}
+
 // The rest of a text from its first byte above ASCII. What came before is
 // ASCII, which reads the same in every character set the host may use.
 void appendNonAscii(TextOutput* output, const char* text) {
+    if (appendUtf8InPlace(output->out, text)) return;
     const char* invalid = endOfValidUtf8(text);
     if (*invalid == '\0') {
         appendRun(output->out, text, kUtf8Run);
@@ -87,21 +122,26 @@ void appendQuoted(TextOutput* output, const char* text) {
     if (*text != '\0') appendNonAscii(output, text);
 }
 
+// As appendQuoted would write the prefix and the number as one text: the
+// number is ASCII digits, so a reference is UTF-8 where its prefix is; the
+// rest of a prefix that is not is read together with the number.
 void appendQuotedReference(TextOutput* output, const ReferenceText& reference) {
-    if (*endOfValidUtf8(reference.prefix) == '\0') {
-        // The number is ASCII digits: the reference is UTF-8 as its prefix is.
-        appendQuoted(output, reference.prefix);
-        appendBytes(output->out, reference.number, reference.numberLength);
+    OutputBuffer* out = output->out;
+    const char* rest = appendRun(out, reference.prefix, kAsciiRun);
+    if (*rest != '\0' && *endOfValidUtf8(rest) != '\0') {
+        const size_t restLength = reference.prefixLength - static_cast<size_t>(rest - reference.prefix);
+        char* joined = hostTextBytes(&output->host, restLength + reference.numberLength + 1);
+        if (joined == nullptr) {
+            failOutput(out);
+            return;
+        }
+        memcpy(joined, rest, restLength);
+        memcpy(joined + restLength, reference.number, reference.numberLength + 1);
+        appendNonAscii(output, joined);
         return;
     }
-    char* joined = hostTextBytes(&output->host, referenceLength(reference) + 1);
-    if (joined == nullptr) {
-        failOutput(output->out);
-        return;
-    }
-    memcpy(joined, reference.prefix, reference.prefixLength);
-    memcpy(joined + reference.prefixLength, reference.number, reference.numberLength + 1);
-    appendQuoted(output, joined);
+    if (*rest != '\0') appendRun(out, rest, kUtf8Run);
+    appendBytes(out, reference.number, reference.numberLength);
 }
 
 } // namespace sexpr

@@ -122,23 +122,30 @@ TEST(HostTexts, NodesLandOnTheirPartsByTheHostsBytes) {
 }
 
 // Long texts: each of 300,000 unreadable bytes is one U+FFFD, three bytes
-// in the file; and a text whose ASCII start has already gone to the file
-// when its one unreadable byte comes: it starts just before the first
-// 1 MiB of the file is written and ends past it.
+// in the file; and texts that are on their way to the file when the
+// writer's 1 MiB block fills (each starts just before the first MiB of the
+// file and ends past it): one whose ASCII start is gone to the file when
+// its one unreadable byte comes, and one in UTF-8 with escapes in it.
 TEST(HostTexts, LongTextsAreReadWhole) {
     const std::string filler(999000, 'x');
     const std::string crossing = std::string(100000, 'a') + "\xB5";
+    std::string utf8;
+    for (int i = 0; i < 40000; ++i) utf8 += "\xC3\xA9\"";
     const std::string unreadable(300000, '\xFF');
-    NetListBuilder builder;
-    builder.component("R", 1, filler.c_str(), nullptr)
+    NetListBuilder unread;
+    unread.component("R", 1, filler.c_str(), nullptr)
         .component("R", 2, crossing.c_str(), nullptr)
         .component("R", 3, unreadable.c_str(), nullptr)
         .net(unreadable.c_str(), {{"R3", crossing.c_str()}});
-    EXPECT_TRUE(kicad::kicadReadsTheHostsBoard(builder.records()));
-    const kicad::Board board = readBack(builder.records());
+    EXPECT_TRUE(kicad::kicadReadsTheHostsBoard(unread.records()));
+    const kicad::Board board = readBack(unread.records());
     ASSERT_EQ(board.parts.size(), 3u);
     EXPECT_EQ(board.parts[1].value, std::string(100000, 'a') + kLost);
     EXPECT_EQ(board.parts[2].value, lost(300000));
+
+    NetListBuilder kept;
+    kept.component("R", 1, filler.c_str(), nullptr).component("R", 2, utf8.c_str(), nullptr);
+    EXPECT_TRUE(kicad::kicadReadsTheHostsBoard(kept.records()));
 }
 
 } // namespace
