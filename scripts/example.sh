@@ -8,7 +8,7 @@ scripts/install-deps.sh native
 cmake --preset native >/dev/null
 cmake --build --preset native
 mkdir -p build/example/legacy build/example/sexpr
-for example in worked-example motor-controller; do
+for example in worked-example motor-controller western-european; do
   build/native/morv-host examples/$example.json build/example/legacy/$example.net
   build/native/morv-host --plugin build/native/libmorvKICADsexpr.so examples/$example.json \
     build/example/sexpr/$example.net

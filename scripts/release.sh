@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release zips for 32- and 64-bit Windows into dist/: each holds
 # both plug-ins (morvKICAD.dll and morvKICADsexpr.dll), morv-host.exe, the
-# worked example, README.md and LICENSE.
+# worked example, the Western European example, README.md and LICENSE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh native windows

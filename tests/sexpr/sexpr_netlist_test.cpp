@@ -21,7 +21,7 @@ using kicad::kicadReadsTheHostsBoard;
 TEST(KiCadReads, TheBoardOfEachExample) {
     for (const char* input : {MORV_EXAMPLES "/worked-example.json", MORV_EXAMPLES "/motor-controller.json",
                               MORV_FIXTURES "/odd-texts.json", MORV_FIXTURES "/hostile-texts.json",
-                              MORV_FIXTURES "/long-references.json"}) {
+                              MORV_FIXTURES "/long-references.json", MORV_EXAMPLES "/western-european.json"}) {
         SCOPED_TRACE(input);
         const auto netList = netListFromJson(readBytes(input));
         EXPECT_TRUE(kicadReadsTheHostsBoard(netList->records));
