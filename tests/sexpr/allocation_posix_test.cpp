@@ -1,8 +1,9 @@
 // POSIX (glibc) only: the heap as the "KiCAD S-expr" plug-in uses it,
 // through malloc hooks in this test program. Every allocation of a call is
 // made to fail in turn, those for reading texts that are not UTF-8 too:
-// each gives kNoFile and an empty file, never a short netlist. And what a call asks for grows linearly with the netlist. The
-// clock is set, so a file can be compared with its twin byte for byte.
+// each gives kNoFile and an empty file, never a short netlist. And what a
+// call asks for grows linearly with the netlist. The clock is set, so a
+// file can be compared with its twin byte for byte.
 #include <gtest/gtest.h>
 
 #include <memory>
