@@ -80,7 +80,9 @@ TEST_F(PosixOnlyAllocations, EveryFailedAllocationGivesNoFileAndAnEmptyFile) {
     unreadable.component("\xDC", 1, "4.7\xB5" "F", nullptr)
         .component("\xDC", 2, longer.c_str(), nullptr)
         .net("\xB5", {{"\xDC" "1", "1"}, {"\xDC" "2", "\xB5"}});
-    EXPECT_GE(failEachAllocation(name, path, unreadable.records()), 6);
+    const int textPoints = failEachAllocation(name, path, unreadable.records());
+    EXPECT_GE(textPoints, 6);
+    printf("allocation failure points, texts not UTF-8: %d\n", textPoints);
 }
 
 // A fixed amount (the output block) and at most some hundred bytes per
