@@ -50,7 +50,8 @@ void checkFile(const FuzzBoard& board, int32_t result, const std::string& file);
 
 // The model's own clock texts, by the C library's gmtime_r on the shifted
 // instant, not by the code under test: "YYYY/MM/DD hh:mm:ss" with the year
-// blank-padded to four places, and the stamp of component `index`.
+// blank-padded to four places, and the stamp of component `index` that
+// "KiCAD" counts from the clock.
 std::string modelTime(const FuzzBoard& board);
 std::string modelStamp(const FuzzBoard& board, int32_t index);
 

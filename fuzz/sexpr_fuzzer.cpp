@@ -3,15 +3,19 @@
 // memory, and the file must equal, byte for byte, the one a model of the
 // format written here from scratch gives: its own reading of the host's
 // texts as UTF-8 (the host's character set on POSIX), its own quoting, its
-// own set of reference texts for keeping nodes, its own choice of net
-// codes.
+// own set of reference texts for keeping nodes, its own count of each
+// reference's parts for their identities, its own choice of net codes. The
+// identities themselves come from the plug-in's derivation, whose values
+// its tests pin.
 #include <stdint.h>
 #include <stdlib.h>
 
+#include <map>
 #include <set>
 #include <string>
 
 #include "fuzz_board.h"
+#include "part_identity.h"
 
 namespace {
 
@@ -63,17 +67,26 @@ std::string quoted(const char* hostText) {
 
 std::string quoted(const std::string& text) { return quoted(text.c_str()); }
 
+std::string identity(const std::string& reference, uint32_t occurrence) {
+    char text[morv::sexpr::kPartIdentityLength];
+    morv::sexpr::partIdentityOfBytes(morv::fastestSha256Compress(), reference.data(), reference.size(), occurrence,
+                                     text);
+    return std::string(text, sizeof text);
+}
+
 void addComponents(const FuzzBoard& board, std::string* out, std::set<std::string>* references) {
     const NetList& netList = board.netList;
+    std::map<std::string, uint32_t> seen;
     *out += "\n  (components";
     for (int32_t c = 0; c < netList.componentCount; ++c) {
         const Component& component = netList.components[c];
-        references->insert(referenceOf(component));
+        const std::string reference = referenceOf(component);
+        references->insert(reference);
         *out += "\n    (comp (ref " + quoted(referenceOf(component)) + ")";
         *out += "\n      (value " + quoted(component.value ? component.value : "~") + ")";
         if (component.footprint != nullptr && component.footprint[0] != '\0')
             *out += "\n      (footprint " + quoted(component.footprint) + ")";
-        *out += "\n      (sheetpath (names \"/\") (tstamps \"/\"))\n      (tstamps \"" + modelStamp(board, c) + "\"))";
+        *out += "\n      (sheetpath (names \"/\") (tstamps \"/\"))\n      (tstamps \"" + identity(reference, seen[reference]++) + "\"))";
     }
     *out += ")";
 }

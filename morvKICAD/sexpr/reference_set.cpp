@@ -92,7 +92,7 @@ bool initReferenceSet(ReferenceSet* set, int32_t count) {
     return set->slots != nullptr && set->tails != nullptr;
 }
 
-bool addReference(ReferenceSet* set, const ReferenceText& reference, const ReferenceKey& key) {
+bool addReference(ReferenceSet* set, const ReferenceText& reference, const ReferenceKey& key, uint32_t* occurrence) {
     // A longer text is assembled at the end of the tails, where its tail
     // then stays; a short one lives in its slot alone.
     const size_t tail = key.length > kHeadBytes ? key.length - kHeadBytes : 0;
@@ -107,11 +107,15 @@ bool addReference(ReferenceSet* set, const ReferenceText& reference, const Refer
         ReferenceSlot& slot = set->slots[i];
         if (slot.length == 0) {
             if (tail > 0) memmove(text, text + kHeadBytes, tail);
-            slot = ReferenceSlot{key.head, key.length, static_cast<uint32_t>(set->used)};
+            slot = ReferenceSlot{key.head, key.length, static_cast<uint32_t>(set->used), 1};
             set->used += tail;
+            *occurrence = 0;
             return true;
         }
-        if (sameText(*set, slot, key, text)) return true; // a duplicate
+        if (sameText(*set, slot, key, text)) {
+            *occurrence = slot.added++;
+            return true;
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 // Contract:
 //  - A text is found when it equals an added reference text byte for byte,
 //    same length, case and blanks; a null text is never found.
+//  - addReference counts the texts added: the first time a text is added
+//    it gives occurrence 0, the next time 1, and so on.
 //  - No byte past the terminator of a looked-up text is read.
 //  - readKey gives a text's length and whether it is plain ASCII that a
 //    quoted text holds as it is, in the same pass that prepares its lookup.
@@ -38,6 +40,7 @@ struct ReferenceSlot {
     uint64_t head;
     uint32_t length; // 0 for an empty slot: a reference text has a digit
     uint32_t tail;   // where the bytes past the head start in `tails`
+    uint32_t added;  // how often the text has been added
 };
 
 struct ReferenceSet {
@@ -55,8 +58,9 @@ bool initReferenceSet(ReferenceSet* set, int32_t count);
 // text longer than 4 GiB, which is not keyed.
 bool readKey(const char* text, ReferenceKey* key);
 bool referenceKey(const ReferenceText& reference, ReferenceKey* key);
-// Adds a reference text under its key.
-bool addReference(ReferenceSet* set, const ReferenceText& reference, const ReferenceKey& key);
+// Adds a reference text under its key and gives how often it had been
+// added before.
+bool addReference(ReferenceSet* set, const ReferenceText& reference, const ReferenceKey& key, uint32_t* occurrence);
 // The slot a key's lookup starts at, for fetching it early.
 const ReferenceSlot* firstSlotOf(const ReferenceSet& set, const ReferenceKey& key);
 bool containsKey(const ReferenceSet& set, const ReferenceKey& key, const char* text);

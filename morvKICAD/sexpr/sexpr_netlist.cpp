@@ -4,7 +4,9 @@
 // order with every node that names a component, in node order. Every text
 // is quoted and stands on a line of its own, so no line is longer than its
 // one text needs; lines end in LF. Every text is UTF-8, as KiCad reads it
-// in every version and locale (quoted_text.h). Working storage grows with
+// in every version and locale (quoted_text.h). Nothing but the date
+// depends on the clock: each part's stamp is its identity, derived from its
+// reference (part_identity.h). Working storage grows with
 // the netlist and comes from the heap; without it the call gives kNoFile.
 #include "morvKICAD.h"
 #include "clock.h"
@@ -12,6 +14,7 @@
 #include "netlist_file.h"
 #include "node_stream.h"
 #include "output_buffer.h"
+#include "part_identity.h"
 #include "quoted_text.h"
 #include "reference_set.h"
 #include "reference_text.h"
@@ -44,7 +47,8 @@ void writeDesign(OutputBuffer* out, const ClockReading& clock) {
 
 // Quotes are written with the literals around each text, so that a line
 // costs as few appends as it can.
-void writeComponent(TextOutput* text, const Component& component, const ReferenceText& reference, uint32_t stamp) {
+void writeComponent(TextOutput* text, const Component& component, const ReferenceText& reference,
+                    const char (&identity)[kPartIdentityLength]) {
     OutputBuffer* out = text->out;
     appendLiteral(out, "\n    (comp (ref \"");
     appendQuotedReference(text, reference);
@@ -55,18 +59,19 @@ void writeComponent(TextOutput* text, const Component& component, const Referenc
         appendLiteral(out, "\")\n      (footprint \"");
         appendQuoted(text, component.footprint);
     }
-    // The root sheet, and the stamp KiCad reads as a legacy time stamp: the
-    // part's path is /stamp, as in the "KiCAD" plug-in's file.
+    // The root sheet, and the part's identity: its path on the board is
+    // /identity, the same on every export (part_identity.h).
     appendLiteral(out, "\")\n      (sheetpath (names \"/\") (tstamps \"/\"))\n      (tstamps \"");
-    appendHex8(out, stamp);
+    appendBytes(out, identity, kPartIdentityLength);
     appendLiteral(out, "\"))");
 }
 
-// Writes every component and adds its reference text to the set; false
-// when the set cannot grow. Components go in batches: the slots of a
-// batch are fetched before any is filled, the texts of the next batch
-// while this one is written.
-bool writeComponents(TextOutput* text, const NetList& netList, const ClockReading& clock, ReferenceSet* set) {
+// Writes every component and adds its reference text to the set, which
+// counts each text's occurrences for the parts' identities; false when the
+// set cannot grow. Components go in batches: the slots of a batch are
+// fetched before any is filled, the texts of the next batch while this one
+// is written.
+bool writeComponents(TextOutput* text, const NetList& netList, Sha256Compress compress, ReferenceSet* set) {
     OutputBuffer* out = text->out;
     appendLiteral(out, "\n  (components");
     ReferenceText references[kBatch];
@@ -81,9 +86,11 @@ bool writeComponents(TextOutput* text, const NetList& netList, const ClockReadin
             __builtin_prefetch(firstSlotOf(*set, keys[i]));
         }
         for (int32_t i = 0; i < size; ++i) {
-            if (!addReference(set, references[i], keys[i])) return false;
-            writeComponent(text, netList.components[first + i], references[i],
-                           stampOf(clock, netList.componentCount, first + i));
+            uint32_t occurrence;
+            if (!addReference(set, references[i], keys[i], &occurrence)) return false;
+            char identity[kPartIdentityLength];
+            partIdentity(compress, references[i], occurrence, identity);
+            writeComponent(text, netList.components[first + i], references[i], identity);
         }
     }
     appendLiteral(out, ")");
@@ -143,7 +150,8 @@ int32_t writeSexprNetList(OutputBuffer* out, const NetList& netList, const Clock
     bool written = initReferenceSet(&set, netList.componentCount);
     if (written) {
         writeDesign(out, clock);
-        written = writeComponents(&text, netList, clock, &set) && writeNets(&text, netList, set);
+        // The processor is asked once a call which SHA-256 it runs fastest.
+        written = writeComponents(&text, netList, fastestSha256Compress(), &set) && writeNets(&text, netList, set);
     }
     freeHostTextBuffer(&text.host);
     freeReferenceSet(&set);

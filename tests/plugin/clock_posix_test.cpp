@@ -50,6 +50,7 @@ TEST(PosixOnlyClock, HeaderIsLocalTimeAndStampIsUtc) {
 // The stamp base is the UTC clock less the component count and 100 seconds,
 // whatever the zone.
 TEST(PosixOnlyClock, StampBaseIgnoresTheTimeZone) {
+    if (format::clockStampsAt(format::chainFile(1)).empty()) GTEST_SKIP() << "no stamp of this format counts from the clock";
     setenv("TZ", "MORV-11", 1);
     tzset();
     TempFolder folder;
@@ -58,8 +59,8 @@ TEST(PosixOnlyClock, StampBaseIgnoresTheTimeZone) {
     ASSERT_EQ(fnWriteNetList(toUtf16(folder.file("out.net")).c_str(), &board.records()), kWritten);
     const int64_t after = secondsNow();
     const std::string file = readBytes(folder.file("out.net"));
-    ASSERT_FALSE(format::stampsAt(file).empty());
-    const uint32_t base = static_cast<uint32_t>(std::stoul(file.substr(format::stampsAt(file)[0], 8), nullptr, 16));
+    ASSERT_FALSE(format::clockStampsAt(file).empty());
+    const uint32_t base = static_cast<uint32_t>(std::stoul(file.substr(format::clockStampsAt(file)[0], 8), nullptr, 16));
     EXPECT_GE(base, static_cast<uint32_t>(before) - 105u);
     EXPECT_LE(base, static_cast<uint32_t>(after) - 105u);
     unsetenv("TZ");

@@ -17,12 +17,12 @@ namespace {
 constexpr int kThreads = 16;
 constexpr int kFilesPerThread = 12;
 
-// The file with the header's time and the stamps, which follow the clock,
+// The file with the header's time and any stamps that follow the clock
 // blanked out: what is left must agree byte for byte between twins.
 std::string withoutClock(std::string file) {
     const size_t time = format::timeAt(file);
     if (time != std::string::npos) file.replace(time, 19, 19, '#');
-    for (size_t stamp : format::stampsAt(file)) file.replace(stamp, 8, 8, '#');
+    for (size_t stamp : format::clockStampsAt(file)) file.replace(stamp, 8, 8, '#');
     return file;
 }
 

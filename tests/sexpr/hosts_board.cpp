@@ -1,12 +1,11 @@
 #include "hosts_board.h"
 
-#include <stdio.h>
 
 #include <map>
 #include <set>
 #include <vector>
 
-#include "format_under_test.h"
+#include "part_identity.h"
 #include "test_files.h"
 #include "utf.h"
 
@@ -15,6 +14,20 @@ namespace {
 
 std::string referenceOf(const Component& component) {
     return std::string(component.refPrefix != nullptr ? component.refPrefix : "") + std::to_string(component.refNumber);
+}
+
+std::string pathOf(const std::string& reference, uint32_t occurrence) {
+    char identity[morv::sexpr::kPartIdentityLength];
+    morv::sexpr::partIdentityOfBytes(morv::fastestSha256Compress(), reference.data(), reference.size(), occurrence,
+                                     identity);
+    return "/" + std::string(identity, sizeof identity);
+}
+
+::testing::AssertionResult everyPathItsOwn(const Board& read) {
+    std::set<std::string> paths;
+    for (const Part& part : read.parts)
+        if (!paths.insert(part.path).second) return ::testing::AssertionFailure() << "two parts at " << part.path;
+    return ::testing::AssertionSuccess();
 }
 
 bool isUnnamed(const Net& net) { return net.name == nullptr || net.name[0] == '\0'; }
@@ -48,16 +61,17 @@ std::string utf8Meaning(const std::string& hostBytes) {
     return host::isValidUtf8(hostBytes) ? hostBytes : host::utf16ToUtf8(host::utf8ToUtf16(hostBytes));
 }
 
-Board theHostsBoard(const NetList& netList, uint32_t stampBase, const TextMeaning& meaning) {
+Board theHostsBoard(const NetList& netList, const TextMeaning& meaning) {
     Board board;
     std::map<std::string, size_t> firstPart; // by the host's bytes, as nodes name parts
+    std::map<std::string, uint32_t> seen;    // parts so far, by the same bytes
     for (int32_t c = 0; c < netList.componentCount; ++c) {
         const Component& component = netList.components[c];
-        char path[16];
-        snprintf(path, sizeof path, "/%08X", stampBase + static_cast<uint32_t>(c));
-        board.parts.push_back(Part{meaning(referenceOf(component)), meaning(component.value ? component.value : "~"),
-                                   meaning(component.footprint ? component.footprint : ""), path, {}});
-        firstPart.emplace(referenceOf(component), board.parts.size() - 1);
+        const std::string reference = referenceOf(component);
+        board.parts.push_back(Part{meaning(reference), meaning(component.value ? component.value : "~"),
+                                   meaning(component.footprint ? component.footprint : ""),
+                                   pathOf(reference, seen[reference]++), {}});
+        firstPart.emplace(reference, board.parts.size() - 1);
     }
     for (int32_t n = 0; n < netList.netCount; ++n) {
         const Net& net = netList.nets[n];
@@ -98,11 +112,11 @@ std::string show(const Board& board) {
     Board read;
     std::string error;
     if (!readBoard(file, &read, &error)) return ::testing::AssertionFailure() << "KiCad refuses it: " << error;
-    const std::vector<size_t> stamps = format::stampsAt(file);
-    const uint32_t base = stamps.empty() ? 0 : static_cast<uint32_t>(std::stoul(file.substr(stamps[0], 8), nullptr, 16));
-    Board expected = theHostsBoard(netList, base, meaning);
+    Board expected = theHostsBoard(netList, meaning);
     const ::testing::AssertionResult apart = unnamedNetsStayApart(read, &expected);
     if (!apart) return apart;
+    const ::testing::AssertionResult own = everyPathItsOwn(read);
+    if (!own) return own;
     if (show(read) != show(expected))
         return ::testing::AssertionFailure() << "KiCad reads:\n" << show(read) << "\nthe host holds:\n" << show(expected);
     return ::testing::AssertionSuccess();

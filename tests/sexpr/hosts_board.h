@@ -25,16 +25,18 @@ using TextMeaning = std::function<std::string(const std::string& hostBytes)>;
 // (The stand-in host's own conversion, host/utf.h.)
 std::string utf8Meaning(const std::string& hostBytes);
 
-// The board as the host holds it, in KiCad's terms, each text as meant.
-// Unnamed nets get a placeholder name; what KiCad calls them is checked
-// apart, in kicadReadsTheHostsBoard.
-Board theHostsBoard(const NetList& netList, uint32_t stampBase, const TextMeaning& meaning);
+// The board as the host holds it, in KiCad's terms, each text as meant,
+// each part's path its identity: that of its reference's bytes and of how
+// many parts before it have those bytes. Unnamed nets get a placeholder
+// name; what KiCad calls them is checked apart, in kicadReadsTheHostsBoard.
+Board theHostsBoard(const NetList& netList, const TextMeaning& meaning);
 
 // One line per part, pin, net and node, for comparing and showing boards.
 std::string show(const Board& board);
 
 // Writes netList with write, checks that the file is UTF-8 throughout,
-// reads it as KiCad would and compares the boards.
+// reads it as KiCad would and compares the boards; every part's path must
+// be its own.
 ::testing::AssertionResult kicadReadsTheHostsBoard(const NetList& netList, const TextMeaning& meaning = utf8Meaning,
                                                    host::WriteNetListFunction write = fnWriteNetList);
 

@@ -1,5 +1,6 @@
 #include "kicad_sexpr_reader.h"
 
+#include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -123,10 +124,28 @@ private:
 // A field's text as KiCad keeps it: not UTF-8 reads as empty.
 std::string field(const std::string& text) { return host::isValidUtf8(text) ? text : ""; }
 
-bool isStamp(const std::string& text) {
-    if (text.size() != 8) return false;
+bool allHex(const std::string& text) {
     for (char c : text)
         if (!isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// KiCad keeps a stamp of eight hex digits (a legacy time stamp) or a UUID,
+// 8-4-4-4-12 hex digits, in lower case; any other text gets a new random
+// identity on every import.
+bool readStamp(const std::string& text, std::string* stamp) {
+    if (text.size() == 8 && allHex(text)) {
+        *stamp = text;
+        return true;
+    }
+    if (text.size() != 36) return false;
+    for (size_t dash : {8, 13, 18, 23})
+        if (text[dash] != '-') return false;
+    std::string digits = text;
+    for (size_t dash : {23, 18, 13, 8}) digits.erase(dash, 1);
+    if (!allHex(digits)) return false;
+    *stamp = text;
+    for (char& c : *stamp) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     return true;
 }
 
@@ -268,7 +287,8 @@ private:
         });
         if (!read) return false;
         part.footprint = kicadFootprint(footprint);
-        part.path = isStamp(stamp) ? (sheet == "/" ? "/" : sheet + "/") + stamp : "(new random identity)";
+        std::string kept;
+        part.path = readStamp(stamp, &kept) ? (sheet == "/" ? "/" : sheet + "/") + kept : "(new random identity)";
         board_->parts.push_back(part);
         return true;
     }

@@ -57,7 +57,7 @@ std::string fillClock(const std::string& expected, const std::string& time, cons
         return ::testing::AssertionFailure() << "file time " << time << " is not the local time of the call ("
                                              << localTimeText(before) << " to " << localTimeText(after) << ")";
     uint32_t base = 0;
-    const std::vector<size_t> stampsAt = format::stampsAt(actual);
+    const std::vector<size_t> stampsAt = format::clockStampsAt(actual);
     if (!stampsAt.empty()) {
         base = static_cast<uint32_t>(std::stoul(actual.substr(stampsAt.front(), 8), nullptr, 16));
         bool baseSeen = false;

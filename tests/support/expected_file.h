@@ -25,7 +25,7 @@ std::string fillClock(const std::string& expected, const std::string& time, cons
 // and time and "{stamp+N}" for the stamp base plus N as eight hex digits. The
 // time must be the local time of a second in [before, after], and the base
 // that second less componentCount and 100, wrapping in 32 bits. Where the
-// time and the stamps stand is the format's (format_under_test.h).
+// time and the clock's stamps stand is the format's (format_under_test.h).
 ::testing::AssertionResult matchesNetlist(const std::string& actual, const std::string& expected,
                                           int32_t componentCount, int64_t before, int64_t after);
 

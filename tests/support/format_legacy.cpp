@@ -32,6 +32,6 @@ size_t timeAt(const std::string& file) {
     return file.compare(0, kHeader.size(), kHeader) == 0 ? kHeader.size() : std::string::npos;
 }
 
-std::vector<size_t> stampsAt(const std::string& file) { return offsetsAfter(file, kComponentLine); }
+std::vector<size_t> clockStampsAt(const std::string& file) { return offsetsAfter(file, kComponentLine); }
 
 } // namespace format

@@ -2,6 +2,7 @@
 // expect it.
 #include "expected_file.h"
 #include "format_under_test.h"
+#include "part_identity.h"
 #include "test_files.h"
 
 namespace format {
@@ -12,10 +13,15 @@ const int kSeveralBlocks = 16000; // 4.5 MB in 1 MiB blocks
 
 namespace {
 const std::string kDate = "\n    (date \"";
-const std::string kStamp = "\n      (tstamps \"";
 
 std::string design() {
     return "(export (version \"E\")\n  (design\n    (date \"{time}\")\n    (tool \"morvKICAD " MORV_VERSION "\"))";
+}
+// The first part of a reference's identity.
+std::string identityOf(const std::string& reference) {
+    char identity[morv::sexpr::kPartIdentityLength];
+    morv::sexpr::partIdentityOfBytes(morv::fastestSha256Compress(), reference.data(), reference.size(), 0, identity);
+    return std::string(identity, sizeof identity);
 }
 } // namespace
 
@@ -26,7 +32,7 @@ std::string chainFile(int count) {
     for (int i = 0; i < count; ++i)
         file += "\n    (comp (ref \"R" + std::to_string(i) +
                 "\")\n      (value \"4k7\")\n      (footprint \"R_0603\")\n      (sheetpath (names \"/\") (tstamps "
-                "\"/\"))\n      (tstamps \"{stamp+" + std::to_string(i) + "}\"))";
+                "\"/\"))\n      (tstamps \"" + identityOf("R" + std::to_string(i)) + "\"))";
     file += ")\n  (nets";
     for (int i = 0; i < count; ++i) {
         file += "\n    (net (code \"" + std::to_string(i + 1) + "\")\n      (name \"N" + std::to_string(i) +
@@ -42,6 +48,6 @@ size_t timeAt(const std::string& file) {
     return at == std::string::npos ? at : at + kDate.size();
 }
 
-std::vector<size_t> stampsAt(const std::string& file) { return offsetsAfter(file, kStamp); }
+std::vector<size_t> clockStampsAt(const std::string&) { return {}; }
 
 } // namespace format

@@ -2,8 +2,11 @@
 // the plug-in they are linked with. Each test program links one of
 // format_legacy.cpp and format_sexpr.cpp with that plug-in's library.
 //
-// Expected files use "{time}" for the local date and time and "{stamp+N}"
-// for the stamp of component N (see expected_file.h).
+// Expected files use "{time}" for the local date and time and, where a
+// format's stamps count from the clock ("KiCAD"), "{stamp+N}" for the stamp
+// of component N (see expected_file.h). "KiCAD S-expr" stamps are the
+// parts' identities, which depend on the records alone, and stand in its
+// expected files as they are.
 #ifndef MORV_FORMAT_UNDER_TEST_H
 #define MORV_FORMAT_UNDER_TEST_H
 
@@ -32,8 +35,9 @@ std::string chainFile(int count);
 
 // Where the local date and time start in a written file; npos for none.
 size_t timeAt(const std::string& file);
-// Where each component's eight-digit stamp starts, in file order.
-std::vector<size_t> stampsAt(const std::string& file);
+// Where each component's eight-digit stamp that counts from the clock
+// starts, in file order; none in a format whose stamps do not.
+std::vector<size_t> clockStampsAt(const std::string& file);
 
 // The bytes of fixtures/<kName>/<name> (expected_file.cpp).
 std::string fixture(const std::string& name);

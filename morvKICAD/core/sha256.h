@@ -1,0 +1,49 @@
+// SHA-256 (FIPS 180-4), for texts that must give the same digest on every
+// build and every day: the "KiCAD S-expr" plug-in derives each part's
+// identity from one.
+//
+// Contract:
+//  - A Sha256 begun with beginSha256, fed any bytes in any number of
+//    pieces with addSha256 and closed with finishSha256 gives the SHA-256
+//    of all the bytes in order, whatever the pieces and whichever
+//    compression function it was begun with.
+//  - sha256CompressPortable runs anywhere; fastestSha256Compress gives the
+//    fastest compression function this processor runs (the processor's own
+//    SHA instructions where it has them), asking the processor each time
+//    it is called, so a caller asks once per call of its own.
+//  - Nothing is allocated and nothing is kept outside the Sha256.
+#ifndef MORVKICAD_SHA256_H
+#define MORVKICAD_SHA256_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace morv {
+
+constexpr size_t kSha256BlockSize = 64;
+constexpr size_t kSha256DigestSize = 32;
+
+// Runs the compression function on each of `count` 64-byte blocks.
+using Sha256Compress = void (*)(uint32_t state[8], const unsigned char* blocks, size_t count);
+
+void sha256CompressPortable(uint32_t state[8], const unsigned char* blocks, size_t count);
+Sha256Compress fastestSha256Compress();
+
+// The 64 round constants, for every compression function.
+extern const uint32_t kSha256RoundConstants[64];
+
+struct Sha256 {
+    Sha256Compress compress;
+    uint32_t state[8];
+    unsigned char block[kSha256BlockSize];
+    size_t used;    // bytes waiting in `block`
+    uint64_t total; // bytes added in all
+};
+
+void beginSha256(Sha256* hash, Sha256Compress compress);
+void addSha256(Sha256* hash, const void* bytes, size_t length);
+void finishSha256(Sha256* hash, unsigned char digest[kSha256DigestSize]);
+
+} // namespace morv
+
+#endif

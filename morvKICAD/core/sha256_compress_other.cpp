@@ -1,0 +1,9 @@
+// Processors whose SHA instructions this library does not use: the
+// portable compression function.
+#include "sha256.h"
+
+namespace morv {
+
+Sha256Compress fastestSha256Compress() { return sha256CompressPortable; }
+
+} // namespace morv

@@ -1,0 +1,227 @@
+// The "KiCAD S-expr" parts' identities: SHA-256 against the standard's own
+// digests with every compression function this processor runs, the
+// identities of chosen references pinned (worked out apart, with Python's
+// hashlib and uuid), and whole files: the same records give the same file
+// on any day but for its date, and a part keeps its identity when other
+// parts come and go. KiCad links a board's footprints to the parts by these
+// identities, so none of the pinned values may ever change.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "expected_file.h"
+#include "kicad_sexpr_reader.h"
+#include "part_identity.h"
+#include "settable_clock.h"
+#include "sha256.h"
+#include "test_files.h"
+
+namespace {
+
+using morv::Sha256Compress;
+
+struct Compression {
+    const char* name;
+    Sha256Compress compress;
+};
+
+// The portable function, and the processor's own where it has one.
+std::vector<Compression> compressions() {
+    std::vector<Compression> all = {{"portable", morv::sha256CompressPortable}};
+    if (morv::fastestSha256Compress() != morv::sha256CompressPortable)
+        all.push_back({"processor's SHA instructions", morv::fastestSha256Compress()});
+    return all;
+}
+
+std::string hex(const unsigned char* bytes, size_t length) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text += {kDigits[bytes[i] >> 4], kDigits[bytes[i] & 0xF]};
+    return text;
+}
+
+// The digest of message, added in pieces of `piece` bytes (0: at once).
+std::string sha256Hex(Sha256Compress compress, const std::string& message, size_t piece) {
+    morv::Sha256 hash;
+    morv::beginSha256(&hash, compress);
+    const size_t step = piece == 0 ? message.size() + 1 : piece;
+    for (size_t at = 0; at < message.size(); at += step)
+        morv::addSha256(&hash, message.data() + at, std::min(step, message.size() - at));
+    unsigned char digest[morv::kSha256DigestSize];
+    morv::finishSha256(&hash, digest);
+    return hex(digest, sizeof digest);
+}
+
+std::string allBytesFourTimes() {
+    std::string bytes;
+    for (int round = 0; round < 4; ++round)
+        for (int byte = 0; byte < 256; ++byte) bytes += static_cast<char>(byte);
+    return bytes;
+}
+
+TEST(Sha256, GivesTheStandardsDigestsWithEveryCompressionInAnyPieces) {
+    const struct {
+        std::string message;
+        const char* digest;
+    } kDigests[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        // 56 bytes: the length no longer fits the first block.
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+        {allBytesFourTimes(), "785b0751fc2c53dc14a4ce3d800e69ef9ce1009eb327ccf458afe09c242c26c9"},
+    };
+    for (const Compression& compression : compressions()) {
+        SCOPED_TRACE(compression.name);
+        for (const auto& row : kDigests) {
+            SCOPED_TRACE(std::to_string(row.message.size()) + " bytes");
+            for (size_t piece : {0, 1, 7, 63, 64, 65, 1000})
+                EXPECT_EQ(sha256Hex(compression.compress, row.message, piece), row.digest) << "pieces of " << piece;
+        }
+    }
+}
+
+TEST(Sha256, EveryCompressionAgreesAtEveryLengthAroundTheBlocks) {
+    std::mt19937 random(20261222u);
+    std::string message;
+    for (size_t length = 0; length <= 300; ++length) {
+        const std::string portable = sha256Hex(morv::sha256CompressPortable, message, 0);
+        for (const Compression& compression : compressions())
+            EXPECT_EQ(sha256Hex(compression.compress, message, 0), portable) << compression.name << ", " << length;
+        message += static_cast<char>(random());
+    }
+    printf("SHA-256 here: %s\n", compressions().back().name);
+}
+
+struct Pinned {
+    std::string reference; // the host's bytes
+    uint32_t occurrence;
+    const char* identity;
+};
+
+const Pinned kPinned[] = {
+    {"R1", 0, "b7ea1f6a-6d0c-885c-bd08-4bb6b1134f39"},
+    {"U3", 0, "fc73e83c-33ed-8e00-8a23-2a5018830bd7"},
+    {"R1", 1, "0d87181a-8157-8b8b-b1cc-42c006aa59e1"},
+    {"R1", 10, "82302e29-cf93-8803-a325-31580e2984b1"},
+    {"R1", 2147483646, "b44eaf48-9d02-8d58-b938-ea4b2248a573"},
+    {"7", 0, "0d6bbc02-e3b2-803d-91af-38aafcfdda76"},          // a null or empty prefix
+    {"\xB5" "1", 0, "7dadebc5-0575-8ba3-a52d-11c270b3593a"},    // not UTF-8: Windows-1252's µ
+    {"R-2147483648", 0, "849c2f99-cdf9-85f8-a84b-28c2e31acba0"},
+    {"CONNECTOR_J1", 0, "7caccef1-cc5e-810b-9283-d8f362f07e78"},
+    {std::string(100, 'X') + "1", 0, "dff582d3-802d-8172-a2c5-25e30a76135a"}, // two blocks
+};
+
+TEST(PartIdentity, PinnedValuesFromEveryCompression) {
+    for (const Compression& compression : compressions()) {
+        SCOPED_TRACE(compression.name);
+        for (const Pinned& row : kPinned) {
+            char identity[morv::sexpr::kPartIdentityLength];
+            morv::sexpr::partIdentityOfBytes(compression.compress, row.reference.data(), row.reference.size(),
+                                             row.occurrence, identity);
+            EXPECT_EQ(std::string(identity, sizeof identity), row.identity) << row.reference << " #" << row.occurrence;
+        }
+    }
+}
+
+TEST(PartIdentity, OfAReferenceTextIsThatOfItsBytes) {
+    const struct {
+        const char* prefix;
+        int32_t number;
+        const char* bytes;
+    } kReferences[] = {{"R", 1, "R1"}, {nullptr, 7, "7"}, {"", 7, "7"}, {"\xB5", 1, "\xB5" "1"}, {"R", INT32_MIN, "R-2147483648"}};
+    for (const auto& row : kReferences) {
+        const morv::ReferenceText reference = morv::makeReferenceText(Component{row.prefix, row.number, "v", nullptr});
+        char fromText[morv::sexpr::kPartIdentityLength], fromBytes[morv::sexpr::kPartIdentityLength];
+        morv::sexpr::partIdentity(morv::fastestSha256Compress(), reference, 3, fromText);
+        morv::sexpr::partIdentityOfBytes(morv::fastestSha256Compress(), row.bytes, strlen(row.bytes), 3, fromBytes);
+        EXPECT_EQ(std::string(fromText, sizeof fromText), std::string(fromBytes, sizeof fromBytes)) << row.bytes;
+    }
+}
+
+// Each part's path as KiCad reads it, in file order.
+std::vector<std::string> pathsOf(const std::string& file) {
+    kicad::Board board;
+    std::string error;
+    EXPECT_TRUE(kicad::readBoard(file, &board, &error)) << error;
+    std::vector<std::string> paths;
+    for (const kicad::Part& part : board.parts) paths.push_back(part.path);
+    return paths;
+}
+
+// The same by reference and occurrence.
+std::map<std::pair<std::string, int>, std::string> pathsByReference(const std::string& file) {
+    kicad::Board board;
+    std::string error;
+    EXPECT_TRUE(kicad::readBoard(file, &board, &error)) << error;
+    std::map<std::pair<std::string, int>, std::string> paths;
+    std::map<std::string, int> seen;
+    for (const kicad::Part& part : board.parts) paths[{part.reference, seen[part.reference]++}] = part.path;
+    return paths;
+}
+
+std::string withoutDate(std::string file) {
+    const size_t date = file.find("\n    (date \"");
+    EXPECT_NE(date, std::string::npos);
+    if (date != std::string::npos) file.erase(date, file.find('\n', date + 1) - date);
+    return file;
+}
+
+class PartIdentityFile : public ::testing::Test {
+protected:
+    std::string write(const NetList& netList, int64_t seconds, int32_t offset) {
+        setClock(seconds, offset);
+        const std::string path = folder.file("out" + std::to_string(files++) + ".net");
+        EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), &netList), kWritten);
+        return readBytes(path);
+    }
+
+    TempFolder folder;
+    int files = 0;
+};
+
+// Seconds apart, years apart, in other time zones: only the date differs,
+// and the parts' paths are the pinned identities.
+TEST_F(PartIdentityFile, SameRecordsGiveTheSameFileOnAnyDayButForItsDate) {
+    NetListBuilder builder;
+    builder.component("R", 1, "10k", "R_0603").component("U", 3, "74HC04", "DIP14").component("R", 1, "1k", nullptr)
+        .component(nullptr, 7, "tp", "TP").component("\xB5", 1, "4,7 \xB5" "F", "C_0603")
+        .net("N", {{"R1", "1"}, {"U3", "7"}, {"7", "1"}});
+    const std::string first = write(builder.records(), 1766398800, 3600);
+    for (const auto& instant : {std::pair<int64_t, int32_t>{1766398801, 3600}, {1766398800, -28800}, {2082758400, 0}}) {
+        const std::string again = write(builder.records(), instant.first, instant.second);
+        EXPECT_NE(again, first);
+        EXPECT_EQ(withoutDate(again), withoutDate(first));
+    }
+    // The last from the host's bytes, whatever the character set makes of them.
+    EXPECT_EQ(pathsOf(first), (std::vector<std::string>{
+                                  "/b7ea1f6a-6d0c-885c-bd08-4bb6b1134f39", "/fc73e83c-33ed-8e00-8a23-2a5018830bd7",
+                                  "/0d87181a-8157-8b8b-b1cc-42c006aa59e1", "/0d6bbc02-e3b2-803d-91af-38aafcfdda76",
+                                  "/7dadebc5-0575-8ba3-a52d-11c270b3593a"}));
+}
+
+// The schematic changes between exports: parts added before the others,
+// records reordered, a value changed. Every part still on the board keeps
+// its path; the duplicates keep theirs by their order among themselves.
+TEST_F(PartIdentityFile, PartsKeepTheirPathsWhenOtherPartsComeAndGo) {
+    NetListBuilder before;
+    before.component("R", 1, "10k", "R_0603").component("C", 1, "100n", "C_0603").component("C", 2, "1u", "C_0805")
+        .component("C", 2, "10u", "C_1206");
+    NetListBuilder after;
+    after.component("U", 9, "LM358", "SOIC-8").component("C", 2, "1u", "C_0805").component("R", 1, "22k", "R_0603")
+        .component("C", 2, "10u", "C_1206").component("J", 1, "Conn", "J");
+    const auto was = pathsByReference(write(before.records(), 1766398800, 0));
+    const auto is = pathsByReference(write(after.records(), 1766402400, 0));
+    for (const auto& kept : {std::pair<std::string, int>{"R1", 0}, {"C2", 0}, {"C2", 1}})
+        EXPECT_EQ(is.at(kept), was.at(kept)) << kept.first << " #" << kept.second;
+    EXPECT_NE(is.at({"U9", 0}), was.at({"R1", 0})); // a new part's path is new
+}
+
+} // namespace
