@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,25 @@ TEST(KiCadReads, OnlyTheNodesThatNameAPart) {
     builder.component("R", 1, "1k", nullptr)
         .net("A", {{"R9", "1"}, {"R1", "1"}, {"r1", "2"}, {"R1 ", "3"}, {nullptr, "4"}, {"", "5"}})
         .net("B", {{"U1", "1"}});
+    EXPECT_TRUE(kicadReadsTheHostsBoard(builder.records()));
+}
+
+// Thousands of references that share their first eight bytes and their
+// length, so that lookups meet many of them in the set: each node naming
+// one reaches its part, each naming another of the same head and length
+// that no part has is left out, and every part keeps its own identity.
+TEST(KiCadReads, ThousandsOfReferencesThatShareTheirHeadAndLength) {
+    NetListBuilder builder;
+    std::vector<std::string> named;
+    for (int i = 0; i < 3000; ++i) {
+        builder.component("CONNECTOR_J", 10000 + i, "Conn_01x02", "Connector:Conn_01x02");
+        named.push_back("CONNECTOR_J" + std::to_string(10000 + i));
+        named.push_back("CONNECTOR_J" + std::to_string(20000 + i)); // no such part
+    }
+    std::shuffle(named.begin(), named.end(), std::mt19937(20261222u));
+    for (size_t at = 0; at < named.size(); at += 3)
+        builder.net(("S" + std::to_string(at)).c_str(),
+                    {{named[at].c_str(), "1"}, {named[at + 1].c_str(), "2"}, {named[at + 2].c_str(), "1"}});
     EXPECT_TRUE(kicadReadsTheHostsBoard(builder.records()));
 }
 
