@@ -9,7 +9,7 @@ struct PartKind {
     const char* prefix;
     int percent;
     int pins;
-    const char* values[3]; // by BoardTexts
+    const char* values[3]; // by BoardKind's texts
     const char* footprint;
 };
 
@@ -25,7 +25,7 @@ const PartKind kKinds[] = {
      "Connector_PinHeader_2.54mm:PinHeader_1x06_P2.54mm_Vertical"},
 };
 
-const char* const kSignalNames[] = {"Net", "Sign\xC3\xA9", "Sign\xE9"}; // by BoardTexts
+const char* const kSignalNames[] = {"Net", "Sign\xC3\xA9", "Sign\xE9"}; // by BoardKind's texts
 
 const char* keep(BenchBoard* board, const std::string& text) {
     board->texts.push_back(text);
@@ -44,16 +44,18 @@ const PartKind& kindAt(int index, std::mt19937& random) {
 
 } // namespace
 
-void makeBoard(int componentCount, BoardTexts texts, BenchBoard* board) {
-    const int textKind = static_cast<int>(texts);
+void makeBoard(int componentCount, BoardKind boardKind, BenchBoard* board) {
+    const bool oneReference = boardKind == BoardKind::oneReference;
+    const int textKind = oneReference ? 0 : static_cast<int>(boardKind);
     std::mt19937 random(20261222u + static_cast<unsigned>(componentCount));
     std::vector<std::pair<std::string, std::string>> gnd, vcc, signals; // (reference, pin)
     int numbers[6] = {};
     for (int i = 0; i < componentCount; ++i) {
         const PartKind& kind = kindAt(i, random);
         const int number = ++numbers[&kind - kKinds];
-        board->components.push_back(Component{kind.prefix, number, kind.values[textKind], kind.footprint});
-        const std::string reference = kind.prefix + std::to_string(number);
+        const char* prefix = oneReference ? "R" : kind.prefix;
+        board->components.push_back(Component{prefix, oneReference ? 1 : number, kind.values[textKind], kind.footprint});
+        const std::string reference = oneReference ? "R1" : kind.prefix + std::to_string(number);
         gnd.emplace_back(reference, std::to_string(kind.pins));
         int pin = 1;
         if (i % 2 == 0) vcc.emplace_back(reference, std::to_string(pin++));

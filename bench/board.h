@@ -3,6 +3,8 @@
 // in 2- and 3-node nets with the nodes in shuffled order. The values and
 // the signal nets' names are ASCII, or hold characters beyond it: in UTF-8,
 // or in Windows-1252 bytes, as a Western European Windows host holds them.
+// On a oneReference board every part is R1, as a host gives parts it has
+// not numbered, and every node names R1; its texts are ASCII.
 #ifndef MORV_BENCH_BOARD_H
 #define MORV_BENCH_BOARD_H
 
@@ -21,8 +23,8 @@ struct BenchBoard {
     long nodeCount = 0;
 };
 
-enum class BoardTexts { ascii, utf8, windows1252 };
+enum class BoardKind { ascii, utf8, windows1252, oneReference };
 
-void makeBoard(int componentCount, BoardTexts texts, BenchBoard* board);
+void makeBoard(int componentCount, BoardKind kind, BenchBoard* board);
 
 #endif

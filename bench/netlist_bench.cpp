@@ -17,7 +17,9 @@
 // ASCII: sexprUtf8Writer and its floor (UTF-8, written as it is) and
 // sexpr1252Writer and its floor (Windows-1252 bytes, each such text read
 // and written anew as UTF-8; on Linux the host's character set is UTF-8,
-// so every byte above ASCII there becomes U+FFFD, through the same path).
+// so every byte above ASCII there becomes U+FFFD, through the same path);
+// and sexprOneReferenceWriter and its floor, every part R1: each part's
+// identity counts the parts of its reference before it.
 // After the runs it prints the medians and the ratios to the floors.
 #include <benchmark/benchmark.h>
 
@@ -49,10 +51,10 @@ std::string scratchFolder() {
     return folder;
 }
 
-const BenchBoard& board(int size, BoardTexts texts = BoardTexts::ascii) {
-    static std::map<std::pair<int, BoardTexts>, BenchBoard> boards;
-    BenchBoard& found = boards[{size, texts}];
-    if (found.components.empty()) makeBoard(size, texts, &found);
+const BenchBoard& board(int size, BoardKind kind = BoardKind::ascii) {
+    static std::map<std::pair<int, BoardKind>, BenchBoard> boards;
+    BenchBoard& found = boards[{size, kind}];
+    if (found.components.empty()) makeBoard(size, kind, &found);
     return found;
 }
 
@@ -88,8 +90,8 @@ void setVisits(benchmark::State& state, const BenchBoard& b) {
 }
 
 void runWriter(benchmark::State& state, const char* library, const char* name,
-               BoardTexts texts = BoardTexts::ascii) {
-    const BenchBoard& b = board(static_cast<int>(state.range(0)), texts);
+               BoardKind kind = BoardKind::ascii) {
+    const BenchBoard& b = board(static_cast<int>(state.range(0)), kind);
     const std::string path = scratchFolder() + "/" + name + ".net";
     const std::u16string wide = utf16(path);
     const host::Plugin& p = plugin(library);
@@ -101,8 +103,8 @@ void runWriter(benchmark::State& state, const char* library, const char* name,
 
 // One write of what the plug-in writes for this board, to a file beside its own.
 void runWriteFloor(benchmark::State& state, const char* library, const char* name,
-                   BoardTexts texts = BoardTexts::ascii) {
-    const BenchBoard& b = board(static_cast<int>(state.range(0)), texts);
+                   BoardKind kind = BoardKind::ascii) {
+    const BenchBoard& b = board(static_cast<int>(state.range(0)), kind);
     const std::string source = scratchFolder() + "/" + name + "-source.net";
     plugin(library).writeNetList(utf16(source).c_str(), &b.netList);
     const std::string bytes = readAll(source);
@@ -124,15 +126,21 @@ void legacyWriter(benchmark::State& state) {
 void legacyFloor(benchmark::State& state) { runWriteFloor(state, MORV_LEGACY_PLUGIN, "legacy-floor"); }
 void sexprWriter(benchmark::State& state) { runWriter(state, MORV_SEXPR_PLUGIN, "sexpr"); }
 void sexprFloor(benchmark::State& state) { runWriteFloor(state, MORV_SEXPR_PLUGIN, "sexpr-floor"); }
-void sexprUtf8Writer(benchmark::State& state) { runWriter(state, MORV_SEXPR_PLUGIN, "sexpr", BoardTexts::utf8); }
+void sexprUtf8Writer(benchmark::State& state) { runWriter(state, MORV_SEXPR_PLUGIN, "sexpr", BoardKind::utf8); }
 void sexprUtf8Floor(benchmark::State& state) {
-    runWriteFloor(state, MORV_SEXPR_PLUGIN, "sexpr-floor", BoardTexts::utf8);
+    runWriteFloor(state, MORV_SEXPR_PLUGIN, "sexpr-floor", BoardKind::utf8);
 }
 void sexpr1252Writer(benchmark::State& state) {
-    runWriter(state, MORV_SEXPR_PLUGIN, "sexpr", BoardTexts::windows1252);
+    runWriter(state, MORV_SEXPR_PLUGIN, "sexpr", BoardKind::windows1252);
 }
 void sexpr1252Floor(benchmark::State& state) {
-    runWriteFloor(state, MORV_SEXPR_PLUGIN, "sexpr-floor", BoardTexts::windows1252);
+    runWriteFloor(state, MORV_SEXPR_PLUGIN, "sexpr-floor", BoardKind::windows1252);
+}
+void sexprOneReferenceWriter(benchmark::State& state) {
+    runWriter(state, MORV_SEXPR_PLUGIN, "sexpr", BoardKind::oneReference);
+}
+void sexprOneReferenceFloor(benchmark::State& state) {
+    runWriteFloor(state, MORV_SEXPR_PLUGIN, "sexpr-floor", BoardKind::oneReference);
 }
 
 void touchFloor(benchmark::State& state) {
@@ -192,6 +200,8 @@ BENCHMARK(sexprUtf8Writer)->Apply(sexprTextSizes);
 BENCHMARK(sexprUtf8Floor)->Apply(sexprTextSizes);
 BENCHMARK(sexpr1252Writer)->Apply(sexprTextSizes);
 BENCHMARK(sexpr1252Floor)->Apply(sexprTextSizes);
+BENCHMARK(sexprOneReferenceWriter)->Apply(sexprTextSizes);
+BENCHMARK(sexprOneReferenceFloor)->Apply(sexprTextSizes);
 
 // The medians (or the single run) in seconds per call, by benchmark and size.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -237,23 +247,24 @@ void printLegacyTable(MedianReporter& m) {
     }
 }
 
-void printSexprRow(MedianReporter& m, const char* texts, const std::string& name, int size) {
+void printSexprRow(MedianReporter& m, const char* label, const std::string& name, int size) {
     const std::string writerName = "sexpr" + name + "Writer", floorName = "sexpr" + name + "Floor";
     if (m.seconds[writerName].count(size) == 0 || m.seconds[floorName].count(size) == 0) return; // filtered out
     const BenchBoard& b = board(size);
     const double writer = m.seconds[writerName][size], write = m.seconds[floorName][size];
     const double rate = m.bytesPerSecond[writerName][size];
-    printf("%8s %10d %10ld %10.1f %9.2f %12.2f %8.1f %8.2f\n", texts, size, b.nodeCount, rate * writer / 1e6,
+    printf("%8s %10d %10ld %10.1f %9.2f %12.2f %8.1f %8.2f\n", label, size, b.nodeCount, rate * writer / 1e6,
            writer * 1e3, write * 1e3, rate / 1e6, writer / write);
 }
 
 void printSexprTable(MedianReporter& m) {
     printf("\nKiCAD S-expr: medians of %d runs (ms); ratio = writer / write floor\n", kRepetitions);
-    printf("%8s %10s %10s %10s %9s %12s %8s %8s\n", "texts", "components", "nodes", "MB", "writer", "write floor",
+    printf("%8s %10s %10s %10s %9s %12s %8s %8s\n", "board", "components", "nodes", "MB", "writer", "write floor",
            "MB/s", "ratio");
     for (int size : kSexprSizes) printSexprRow(m, "ASCII", "", size);
     for (int size : kSexprTextSizes) printSexprRow(m, "UTF-8", "Utf8", size);
     for (int size : kSexprTextSizes) printSexprRow(m, "1252", "1252", size);
+    for (int size : kSexprTextSizes) printSexprRow(m, "R1 only", "OneReference", size);
 }
 
 } // namespace

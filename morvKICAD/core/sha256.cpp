@@ -62,6 +62,26 @@ void compressBlock(uint32_t state[8], const unsigned char* block) {
     state[7] += h;
 }
 
+// After the message and its 0x80 (`used` bytes): zeros up to 56 bytes into
+// the block, then the message's length in bits.
+// One swapped store where bytes are little-endian; the byte-by-byte form
+// would have the compiler shuffle vectors for a whole digest.
+inline void storeBigEndian32(uint32_t value, unsigned char* at) {
+    if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) value = __builtin_bswap32(value);
+    memcpy(at, &value, sizeof value);
+}
+
+void padLastBlock(unsigned char* block, size_t used, uint64_t totalBytes) {
+    memset(block + used, 0, kSha256BlockSize - 8 - used);
+    const uint64_t bits = totalBytes * 8;
+    storeBigEndian32(static_cast<uint32_t>(bits >> 32), block + kSha256BlockSize - 8);
+    storeBigEndian32(static_cast<uint32_t>(bits), block + kSha256BlockSize - 4);
+}
+
+void digestOf(const uint32_t state[8], unsigned char digest[kSha256DigestSize]) {
+    for (int i = 0; i < 8; ++i) storeBigEndian32(state[i], digest + 4 * i);
+}
+
 } // namespace
 
 void sha256CompressPortable(uint32_t state[8], const unsigned char* blocks, size_t count) {
@@ -97,19 +117,25 @@ void addSha256(Sha256* hash, const void* bytes, size_t length) {
 }
 
 void finishSha256(Sha256* hash, unsigned char digest[kSha256DigestSize]) {
-    // 0x80, zeros up to 56 bytes into a block, then the length in bits.
-    const uint64_t bits = hash->total * 8;
     hash->block[hash->used++] = 0x80;
     if (hash->used > kSha256BlockSize - 8) {
         memset(hash->block + hash->used, 0, kSha256BlockSize - hash->used);
         hash->compress(hash->state, hash->block, 1);
         hash->used = 0;
     }
-    memset(hash->block + hash->used, 0, kSha256BlockSize - 8 - hash->used);
-    for (unsigned i = 0; i < 8; ++i) hash->block[kSha256BlockSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+    padLastBlock(hash->block, hash->used, hash->total);
     hash->compress(hash->state, hash->block, 1);
-    for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 4; ++j) digest[4 * i + j] = static_cast<unsigned char>(hash->state[i] >> (24 - 8 * j));
+    digestOf(hash->state, digest);
+}
+
+void sha256OfOneBlock(Sha256Compress compress, unsigned char block[kSha256BlockSize], size_t length,
+                      unsigned char digest[kSha256DigestSize]) {
+    block[length] = 0x80;
+    padLastBlock(block, length + 1, length);
+    uint32_t state[8];
+    memcpy(state, kInitialState, sizeof kInitialState);
+    compress(state, block, 1);
+    digestOf(state, digest);
 }
 
 } // namespace morv

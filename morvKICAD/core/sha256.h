@@ -11,6 +11,9 @@
 //    fastest compression function this processor runs (the processor's own
 //    SHA instructions where it has them), asking the processor each time
 //    it is called, so a caller asks once per call of its own.
+//  - sha256OfOneBlock gives the same digest as the Sha256 for a message of
+//    at most kSha256OneBlock bytes, laid at the start of a block it may
+//    overwrite, in one compression and no copy.
 //  - Nothing is allocated and nothing is kept outside the Sha256.
 #ifndef MORVKICAD_SHA256_H
 #define MORVKICAD_SHA256_H
@@ -22,6 +25,8 @@ namespace morv {
 
 constexpr size_t kSha256BlockSize = 64;
 constexpr size_t kSha256DigestSize = 32;
+// The longest message whose padding fits in its one block.
+constexpr size_t kSha256OneBlock = kSha256BlockSize - 9;
 
 // Runs the compression function on each of `count` 64-byte blocks.
 using Sha256Compress = void (*)(uint32_t state[8], const unsigned char* blocks, size_t count);
@@ -43,6 +48,9 @@ struct Sha256 {
 void beginSha256(Sha256* hash, Sha256Compress compress);
 void addSha256(Sha256* hash, const void* bytes, size_t length);
 void finishSha256(Sha256* hash, unsigned char digest[kSha256DigestSize]);
+
+void sha256OfOneBlock(Sha256Compress compress, unsigned char block[kSha256BlockSize], size_t length,
+                      unsigned char digest[kSha256DigestSize]);
 
 } // namespace morv
 

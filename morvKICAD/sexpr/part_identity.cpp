@@ -1,53 +1,90 @@
 #include "part_identity.h"
 
+#include <string.h>
+
 namespace morv {
 namespace sexpr {
 namespace {
 
-void beginIdentity(Sha256* hash, Sha256Compress compress) {
-    beginSha256(hash, compress);
-    addSha256(hash, kPartNamespace, sizeof kPartNamespace);
-}
-
-void finishIdentity(Sha256* hash, uint32_t occurrence, char text[kPartIdentityLength]) {
-    char decimal[11];
-    size_t length = 0;
+// The occurrence in decimal, at the end of `digits`; returns where it starts.
+char* decimalOf(uint32_t occurrence, char (&digits)[10]) {
+    char* start = digits + sizeof digits;
     do {
-        decimal[sizeof decimal - 1 - length++] = static_cast<char>('0' + occurrence % 10);
+        *--start = static_cast<char>('0' + occurrence % 10);
         occurrence /= 10;
     } while (occurrence != 0);
-    addSha256(hash, "", 1); // the NUL that no reference holds
-    addSha256(hash, decimal + sizeof decimal - length, length);
-    unsigned char digest[kSha256DigestSize];
-    finishSha256(hash, digest);
+    return start;
+}
+
+// Two hexadecimal digits for each byte value.
+struct HexPairs {
+    char pairs[256][2];
+    constexpr HexPairs() : pairs() {
+        for (int byte = 0; byte < 256; ++byte) {
+            pairs[byte][0] = "0123456789abcdef"[byte >> 4];
+            pairs[byte][1] = "0123456789abcdef"[byte & 0xF];
+        }
+    }
+};
+constexpr HexPairs kHexPairs;
+
+// Where each of the 16 bytes' digits go in the 8-4-4-4-12 form.
+constexpr unsigned char kDigitsAt[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+
+void writeIdentity(unsigned char digest[kSha256DigestSize], char text[kPartIdentityLength]) {
     digest[6] = static_cast<unsigned char>((digest[6] & 0x0F) | 0x80);
     digest[8] = static_cast<unsigned char>((digest[8] & 0x3F) | 0x80);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    char* out = text;
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) *out++ = '-';
-        *out++ = kDigits[digest[i] >> 4];
-        *out++ = kDigits[digest[i] & 0xF];
+    for (int i = 0; i < 16; ++i) memcpy(text + kDigitsAt[i], kHexPairs.pairs[digest[i]], 2);
+    text[8] = text[13] = text[18] = text[23] = '-';
+}
+
+// The hash of the namespace, the reference's pieces, the NUL that no
+// reference holds, and the occurrence. Most references are short enough
+// for all of it to be laid out in one block.
+void identityOfPieces(Sha256Compress compress, const char* const pieces[2], const size_t lengths[2],
+                      uint32_t occurrence, char text[kPartIdentityLength]) {
+    char digits[10];
+    const char* decimal = decimalOf(occurrence, digits);
+    const size_t decimalLength = static_cast<size_t>(digits + sizeof digits - decimal);
+    unsigned char digest[kSha256DigestSize];
+    if (sizeof kPartNamespace + lengths[0] + lengths[1] + 1 + decimalLength <= kSha256OneBlock) {
+        unsigned char block[kSha256BlockSize];
+        unsigned char* at = block;
+        memcpy(at, kPartNamespace, sizeof kPartNamespace);
+        at += sizeof kPartNamespace;
+        for (int i = 0; i < 2; ++i) {
+            memcpy(at, pieces[i], lengths[i]);
+            at += lengths[i];
+        }
+        *at++ = '\0';
+        memcpy(at, decimal, decimalLength);
+        sha256OfOneBlock(compress, block, static_cast<size_t>(at + decimalLength - block), digest);
+    } else {
+        Sha256 hash;
+        beginSha256(&hash, compress);
+        addSha256(&hash, kPartNamespace, sizeof kPartNamespace);
+        for (int i = 0; i < 2; ++i) addSha256(&hash, pieces[i], lengths[i]);
+        addSha256(&hash, "", 1);
+        addSha256(&hash, decimal, decimalLength);
+        finishSha256(&hash, digest);
     }
+    writeIdentity(digest, text);
 }
 
 } // namespace
 
 void partIdentity(Sha256Compress compress, const ReferenceText& reference, uint32_t occurrence,
                   char text[kPartIdentityLength]) {
-    Sha256 hash;
-    beginIdentity(&hash, compress);
-    addSha256(&hash, reference.prefix, reference.prefixLength);
-    addSha256(&hash, reference.number, reference.numberLength);
-    finishIdentity(&hash, occurrence, text);
+    const char* const pieces[2] = {reference.prefix, reference.number};
+    const size_t lengths[2] = {reference.prefixLength, reference.numberLength};
+    identityOfPieces(compress, pieces, lengths, occurrence, text);
 }
 
 void partIdentityOfBytes(Sha256Compress compress, const char* reference, size_t length, uint32_t occurrence,
                          char text[kPartIdentityLength]) {
-    Sha256 hash;
-    beginIdentity(&hash, compress);
-    addSha256(&hash, reference, length);
-    finishIdentity(&hash, occurrence, text);
+    const char* const pieces[2] = {reference, ""};
+    const size_t lengths[2] = {length, 0};
+    identityOfPieces(compress, pieces, lengths, occurrence, text);
 }
 
 } // namespace sexpr
