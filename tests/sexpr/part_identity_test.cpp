@@ -88,13 +88,20 @@ TEST(Sha256, GivesTheStandardsDigestsWithEveryCompressionInAnyPieces) {
     }
 }
 
+// And a message of one block, hashed in place, as through the framing.
 TEST(Sha256, EveryCompressionAgreesAtEveryLengthAroundTheBlocks) {
     std::mt19937 random(20261222u);
     std::string message;
     for (size_t length = 0; length <= 300; ++length) {
         const std::string portable = sha256Hex(morv::sha256CompressPortable, message, 0);
-        for (const Compression& compression : compressions())
+        for (const Compression& compression : compressions()) {
             EXPECT_EQ(sha256Hex(compression.compress, message, 0), portable) << compression.name << ", " << length;
+            if (length > morv::kSha256OneBlock) continue;
+            unsigned char block[morv::kSha256BlockSize], digest[morv::kSha256DigestSize];
+            memcpy(block, message.data(), length);
+            morv::sha256OfOneBlock(compression.compress, block, length, digest);
+            EXPECT_EQ(hex(digest, sizeof digest), portable) << compression.name << ", one block of " << length;
+        }
         message += static_cast<char>(random());
     }
     printf("SHA-256 here: %s\n", compressions().back().name);
@@ -116,7 +123,11 @@ const Pinned kPinned[] = {
     {"\xB5" "1", 0, "7dadebc5-0575-8ba3-a52d-11c270b3593a"},    // not UTF-8: Windows-1252's µ
     {"R-2147483648", 0, "849c2f99-cdf9-85f8-a84b-28c2e31acba0"},
     {"CONNECTOR_J1", 0, "7caccef1-cc5e-810b-9283-d8f362f07e78"},
-    {std::string(100, 'X') + "1", 0, "dff582d3-802d-8172-a2c5-25e30a76135a"}, // two blocks
+    // The namespace, 37 bytes, the NUL and "0" fill one block to its limit;
+    // a byte more takes two.
+    {std::string(36, 'J') + "1", 0, "af6d7f32-ef5f-897b-8eec-9afb186731b3"},
+    {std::string(37, 'J') + "1", 0, "6e5645af-1763-800f-8897-ecfaaa804f10"},
+    {std::string(100, 'X') + "1", 0, "dff582d3-802d-8172-a2c5-25e30a76135a"},
 };
 
 TEST(PartIdentity, PinnedValuesFromEveryCompression) {
