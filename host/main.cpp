@@ -24,6 +24,7 @@ constexpr int kExitUnknownResult = 5;
 
 const char kUsage[] =
     "usage: morv-host [--plugin LIBRARY] [--ansi] [--null-netlist] NETLIST.json OUTPUT.net\n"
+    "       morv-host --version | --help\n"
     "\n"
     "Loads the netlist plug-in LIBRARY (by default the morvKICAD library beside\n"
     "this program, netlist type \"KiCAD\"; morvKICADsexpr beside it is \"KiCAD\n"
@@ -43,6 +44,7 @@ const char kUsage[] =
     "                    as the Morv host and every non-Unicode Windows program\n"
     "                    hold them (on Windows; elsewhere texts stay UTF-8)\n"
     "  --null-netlist    pass the plug-in no netlist (to see it refuse one)\n"
+    "  --version         print the version of morvKICAD this program belongs to\n"
     "  --help            show this text\n"
     "\n"
     "Exit status: 0 written; 1 written, but a component has too many pins;\n"
@@ -56,6 +58,7 @@ struct Options {
     bool nullNetList = false;
     bool ansi = false;
     bool help = false;
+    bool version = false;
 };
 
 int badInput(const std::string& message) {
@@ -70,6 +73,8 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             options->help = true;
+        } else if (argument == "--version") {
+            options->version = true;
         } else if (argument == "--null-netlist") {
             options->nullNetList = true;
         } else if (argument == "--ansi") {
@@ -83,7 +88,7 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
             files.push_back(argument);
         }
     }
-    if (options->help) return "";
+    if (options->help || options->version) return "";
     if (files.size() != 2) return "expected NETLIST.json and OUTPUT.net, got " + std::to_string(files.size()) + " file names";
     options->input = files[0];
     options->output = files[1];
@@ -150,6 +155,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         fputs(kUsage, stdout);
+        return kExitWritten;
+    }
+    if (options.version) {
+        puts("morv-host (morvKICAD) " MORV_VERSION);
         return kExitWritten;
     }
     return run(options);

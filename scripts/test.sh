@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the whole test suite: natively, under AddressSanitizer with
 # UndefinedBehaviorSanitizer, the threads under ThreadSanitizer, the fuzz
-# target, and both Windows builds under Wine. Installs what is missing.
-# usage: scripts/test.sh [PART...]  PART: native sanitize thread fuzz win32 win64
+# target, both Windows builds under Wine, and the Windows release built
+# twice and compared byte for byte. Installs what is missing.
+# usage: scripts/test.sh [PART...]  PART: native sanitize thread fuzz win32 win64 release
 set -euo pipefail
 cd "$(dirname "$0")/.."
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(native sanitize thread fuzz win32 win64)
+[ ${#parts[@]} -gt 0 ] || parts=(native sanitize thread fuzz win32 win64 release)
 fuzz_seconds=${MORV_FUZZ_SECONDS:-60}
 
 build() {
@@ -46,6 +47,8 @@ for part in "${parts[@]}"; do
       scripts/install-deps.sh native windows
       build "$part"
       (wine_prefix "$part" && ctest --preset "$part") ;;
+    release)
+      scripts/check-release.sh ;;
     *)
       echo "test.sh: unknown part $part" >&2; exit 2 ;;
   esac

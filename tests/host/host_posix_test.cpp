@@ -83,11 +83,14 @@ TEST(PosixOnlyHost, ReportsEachResultOfThePlugin) {
     EXPECT_EQ(readBytes(folder.file("empty.net")), "");
 }
 
-TEST(PosixOnlyHost, ExplainsItsUsage) {
+TEST(PosixOnlyHost, ExplainsItsUsageAndTellsItsVersion) {
     TempFolder folder;
     const HostRun help = runHost(folder, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: morv-host"), std::string::npos);
+    const HostRun version = runHost(folder, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "morv-host (morvKICAD) " MORV_VERSION "\n");
 }
 
 struct BadInput {

@@ -94,7 +94,11 @@ std::vector<size_t> offsetsAfter(const std::string& file, const std::string& mar
 }
 
 std::string format::fixture(const std::string& name) {
-    return readBytes(std::string(MORV_FIXTURES) + "/" + format::kName + "/" + name);
+    std::string text = readBytes(std::string(MORV_FIXTURES) + "/" + format::kName + "/" + name);
+    const std::string marker = "{version}";
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at))
+        text.replace(at, marker.size(), MORV_VERSION);
+    return text;
 }
 
 std::string crlfLines(const std::vector<std::string>& lines) {

@@ -39,7 +39,8 @@ size_t timeAt(const std::string& file);
 // starts, in file order; none in a format whose stamps do not.
 std::vector<size_t> clockStampsAt(const std::string& file);
 
-// The bytes of fixtures/<kName>/<name> (expected_file.cpp).
+// The bytes of fixtures/<kName>/<name>, with "{version}" replaced by the
+// project's version (expected_file.cpp).
 std::string fixture(const std::string& name);
 
 } // namespace format
