@@ -63,6 +63,16 @@ struct KeyBuilder {
     }
 };
 
+// Most boards repeat no reference, so the counts wait for the first repeat.
+bool countRepeat(ReferenceSet* set, uint32_t slot, uint32_t* occurrence) {
+    if (set->repeats == nullptr) {
+        set->repeats = static_cast<uint32_t*>(calloc(size_t{set->mask} + 1, sizeof(uint32_t)));
+        if (set->repeats == nullptr) return false;
+    }
+    *occurrence = ++set->repeats[slot];
+    return true;
+}
+
 } // namespace
 
 bool readKey(const char* text, ReferenceKey* key) {
@@ -107,15 +117,12 @@ bool addReference(ReferenceSet* set, const ReferenceText& reference, const Refer
         ReferenceSlot& slot = set->slots[i];
         if (slot.length == 0) {
             if (tail > 0) memmove(text, text + kHeadBytes, tail);
-            slot = ReferenceSlot{key.head, key.length, static_cast<uint32_t>(set->used), 1};
+            slot = ReferenceSlot{key.head, key.length, static_cast<uint32_t>(set->used)};
             set->used += tail;
             *occurrence = 0;
             return true;
         }
-        if (sameText(*set, slot, key, text)) {
-            *occurrence = slot.added++;
-            return true;
-        }
+        if (sameText(*set, slot, key, text)) return countRepeat(set, i, occurrence);
     }
 }
 
@@ -134,6 +141,7 @@ bool containsKey(const ReferenceSet& set, const ReferenceKey& key, const char* t
 void freeReferenceSet(ReferenceSet* set) {
     free(set->slots);
     free(set->tails);
+    free(set->repeats);
     *set = ReferenceSet{};
 }
 

@@ -6,7 +6,8 @@
 //  - A text is found when it equals an added reference text byte for byte,
 //    same length, case and blanks; a null text is never found.
 //  - addReference counts the texts added: the first time a text is added
-//    it gives occurrence 0, the next time 1, and so on.
+//    it gives occurrence 0, the next time 1, and so on. The counts take
+//    storage only once some text is added a second time.
 //  - No byte past the terminator of a looked-up text is read.
 //  - readKey gives a text's length and whether it is plain ASCII that a
 //    quoted text holds as it is, in the same pass that prepares its lookup.
@@ -40,7 +41,6 @@ struct ReferenceSlot {
     uint64_t head;
     uint32_t length; // 0 for an empty slot: a reference text has a digit
     uint32_t tail;   // where the bytes past the head start in `tails`
-    uint32_t added;  // how often the text has been added
 };
 
 struct ReferenceSet {
@@ -50,6 +50,7 @@ struct ReferenceSet {
     char* tails;    // the bytes past the head of the longer texts
     size_t used;
     size_t capacity;
+    uint32_t* repeats; // by slot, how often its text was added again; null until one is
 };
 
 // Room for `count` texts without growing the slots.

@@ -83,6 +83,16 @@ TEST_F(PosixOnlyAllocations, EveryFailedAllocationGivesNoFileAndAnEmptyFile) {
     const int textPoints = failEachAllocation(name, path, unreadable.records());
     EXPECT_GE(textPoints, 6);
     printf("allocation failure points, texts not UTF-8: %d\n", textPoints);
+
+    // Parts that share a reference: once one repeats, the counts of each
+    // reference's parts, which give the parts their identities, take
+    // storage of their own.
+    NetListBuilder repeated;
+    repeated.component("R", 1, "1k", nullptr).component("C", 1, "1u", nullptr).component("R", 1, "2k", nullptr)
+        .component("R", 1, "3k", nullptr).net("N", {{"R1", "1"}, {"C1", "1"}});
+    const int repeatPoints = failEachAllocation(name, path, repeated.records());
+    EXPECT_GE(repeatPoints, 4);
+    printf("allocation failure points, a repeated reference: %d\n", repeatPoints);
 }
 
 // A fixed amount (the output block) and at most some hundred bytes per
