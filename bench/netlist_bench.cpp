@@ -19,7 +19,9 @@
 // and written anew as UTF-8; on Linux the host's character set is UTF-8,
 // so every byte above ASCII there becomes U+FFFD, through the same path);
 // and sexprOneReferenceWriter and its floor, every part R1: each part's
-// identity counts the parts of its reference before it.
+// identity counts the parts of its reference before it. Apart, one part's
+// identity (partIdentity) through the portable SHA-256 and through the
+// processor's SHA instructions, which the plug-in uses where it has them.
 // After the runs it prints the medians and the ratios to the floors.
 #include <benchmark/benchmark.h>
 
@@ -33,6 +35,7 @@
 
 #include "board.h"
 #include "host_platform.h"
+#include "part_identity.h"
 
 namespace {
 
@@ -143,6 +146,19 @@ void sexprOneReferenceFloor(benchmark::State& state) {
     runWriteFloor(state, MORV_SEXPR_PLUGIN, "sexpr-floor", BoardKind::oneReference);
 }
 
+void partIdentity(benchmark::State& state, morv::Sha256Compress compress) {
+    char identity[morv::sexpr::kPartIdentityLength];
+    for (auto _ : state) {
+        morv::sexpr::partIdentityOfBytes(compress, "C1234", 5, 0, identity);
+        benchmark::DoNotOptimize(identity);
+    }
+}
+void partIdentityPortable(benchmark::State& state) { partIdentity(state, morv::sha256CompressPortable); }
+void partIdentityFastest(benchmark::State& state) {
+    if (morv::fastestSha256Compress() == morv::sha256CompressPortable) state.SkipWithError("no SHA instructions here");
+    partIdentity(state, morv::fastestSha256Compress());
+}
+
 void touchFloor(benchmark::State& state) {
     const BenchBoard& b = board(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -202,6 +218,8 @@ BENCHMARK(sexpr1252Writer)->Apply(sexprTextSizes);
 BENCHMARK(sexpr1252Floor)->Apply(sexprTextSizes);
 BENCHMARK(sexprOneReferenceWriter)->Apply(sexprTextSizes);
 BENCHMARK(sexprOneReferenceFloor)->Apply(sexprTextSizes);
+BENCHMARK(partIdentityPortable);
+BENCHMARK(partIdentityFastest);
 
 // The medians (or the single run) in seconds per call, by benchmark and size.
 class MedianReporter : public benchmark::ConsoleReporter {
