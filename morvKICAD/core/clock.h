@@ -1,5 +1,6 @@
 // The clock as both formats use it: the local date and time for the file's
-// header and the seconds since 1970 from which the parts' stamps count.
+// header, and the seconds since 1970 from which the "KiCAD" parts' stamps
+// count.
 //
 // Contract:
 //  - readClock reads the seconds once and converts that same instant to

@@ -62,8 +62,6 @@ void compressBlock(uint32_t state[8], const unsigned char* block) {
     state[7] += h;
 }
 
-// After the message and its 0x80 (`used` bytes): zeros up to 56 bytes into
-// the block, then the message's length in bits.
 // One swapped store where bytes are little-endian; the byte-by-byte form
 // would have the compiler shuffle vectors for a whole digest.
 inline void storeBigEndian32(uint32_t value, unsigned char* at) {
@@ -71,6 +69,8 @@ inline void storeBigEndian32(uint32_t value, unsigned char* at) {
     memcpy(at, &value, sizeof value);
 }
 
+// After the message and its 0x80 (`used` bytes): zeros up to 56 bytes into
+// the block, then the message's length in bits.
 void padLastBlock(unsigned char* block, size_t used, uint64_t totalBytes) {
     memset(block + used, 0, kSha256BlockSize - 8 - used);
     const uint64_t bits = totalBytes * 8;

@@ -1,7 +1,7 @@
 // On x86 processors with the SHA extensions (AMD since Zen, Intel since
 // Goldmont and Ice Lake), the compression function in the processor's own
-// instructions: about six times faster than the portable one, which the
-// others run. Only this function is compiled for those instructions, and
+// instructions: three to four times faster than the portable one, which
+// the others run. Only this function is compiled for those instructions, and
 // it is only called once the processor has said that it has them.
 //
 // SHA256RNDS2 takes the working variables as two halves, {A,B,E,F} and

@@ -6,8 +6,8 @@
 // one text needs; lines end in LF. Every text is UTF-8, as KiCad reads it
 // in every version and locale (quoted_text.h). Nothing but the date
 // depends on the clock: each part's stamp is its identity, derived from its
-// reference (part_identity.h). Working storage grows with
-// the netlist and comes from the heap; without it the call gives kNoFile.
+// reference (part_identity.h). Working storage grows with the netlist and
+// comes from the heap; without it the call gives kNoFile.
 #include "morvKICAD.h"
 #include "clock.h"
 #include "net_codes.h"
