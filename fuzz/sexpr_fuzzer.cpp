@@ -82,11 +82,12 @@ void addComponents(const FuzzBoard& board, std::string* out, std::set<std::strin
         const Component& component = netList.components[c];
         const std::string reference = referenceOf(component);
         references->insert(reference);
-        *out += "\n    (comp (ref " + quoted(referenceOf(component)) + ")";
+        *out += "\n    (comp (ref " + quoted(reference) + ")";
         *out += "\n      (value " + quoted(component.value ? component.value : "~") + ")";
         if (component.footprint != nullptr && component.footprint[0] != '\0')
             *out += "\n      (footprint " + quoted(component.footprint) + ")";
-        *out += "\n      (sheetpath (names \"/\") (tstamps \"/\"))\n      (tstamps \"" + identity(reference, seen[reference]++) + "\"))";
+        *out += "\n      (sheetpath (names \"/\") (tstamps \"/\"))\n      (tstamps \"" +
+                identity(reference, seen[reference]++) + "\"))";
     }
     *out += ")";
 }

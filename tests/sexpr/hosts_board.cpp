@@ -1,6 +1,5 @@
 #include "hosts_board.h"
 
-
 #include <map>
 #include <set>
 #include <vector>

@@ -17,7 +17,7 @@ const std::string kDate = "\n    (date \"";
 std::string design() {
     return "(export (version \"E\")\n  (design\n    (date \"{time}\")\n    (tool \"morvKICAD " MORV_VERSION "\"))";
 }
-// The first part of a reference's identity.
+// The identity of the first part with this reference.
 std::string identityOf(const std::string& reference) {
     char identity[morv::sexpr::kPartIdentityLength];
     morv::sexpr::partIdentityOfBytes(morv::fastestSha256Compress(), reference.data(), reference.size(), 0, identity);
