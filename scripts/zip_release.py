@@ -2,8 +2,9 @@
 """Packs a folder into a zip that is the same, byte for byte, wherever and
 whenever it is made from the same files: the entries in name order under one
 top folder, every entry dated SOURCE_DATE_EPOCH (or else the time of the
-source tree's last commit), in UTC, with fixed permissions (0755 for
-programs and libraries, 0644 for the rest) and a fixed compression level.
+source tree's last commit), in UTC, with fixed permissions (0755 for what
+its owner may run, programs and libraries, 0644 for the rest, whatever the
+umask) and a fixed compression level.
 
 usage: zip_release.py FOLDER ZIP TOP [SOURCE]
   FOLDER  the files to pack
@@ -17,9 +18,6 @@ import subprocess
 import sys
 import time
 import zipfile
-
-EXECUTABLE_SUFFIXES = (".dll", ".exe", ".so")
-
 
 def source_date_epoch(source):
     value = os.environ.get("SOURCE_DATE_EPOCH")
@@ -50,11 +48,8 @@ def entry(name, date, mode):
 
 def files_under(folder):
     found = []
-    for root, dirs, files in os.walk(folder):
-        dirs.sort()
-        for name in files:
-            path = os.path.join(root, name)
-            found.append(os.path.relpath(path, folder).replace(os.sep, "/"))
+    for root, _, files in os.walk(folder):
+        found += [os.path.relpath(os.path.join(root, name), folder).replace(os.sep, "/") for name in files]
     return sorted(found)
 
 
@@ -66,8 +61,9 @@ def main(argv):
     with zipfile.ZipFile(target, "w") as archive:
         archive.writestr(entry(top + "/", date, 0o40755), b"")
         for name in files_under(folder):
-            mode = 0o100755 if name.endswith(EXECUTABLE_SUFFIXES) else 0o100644
-            with open(os.path.join(folder, name), "rb") as file:
+            path = os.path.join(folder, name)
+            mode = 0o100755 if os.stat(path).st_mode & 0o100 else 0o100644
+            with open(path, "rb") as file:
                 archive.writestr(entry(f"{top}/{name}", date, mode), file.read(), compresslevel=9)
 
 
