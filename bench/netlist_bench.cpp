@@ -35,7 +35,7 @@
 
 #include "board.h"
 #include "host_platform.h"
-#include "part_identity.h"
+#include "sexpr/part_identity.h"
 
 namespace {
 

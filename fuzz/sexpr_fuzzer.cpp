@@ -15,7 +15,7 @@
 #include <string>
 
 #include "fuzz_board.h"
-#include "part_identity.h"
+#include "sexpr/part_identity.h"
 
 namespace {
 

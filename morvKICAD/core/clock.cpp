@@ -1,6 +1,6 @@
-#include "clock.h"
+#include "core/clock.h"
 
-#include "clock_calls.h"
+#include "platform/clock_calls.h"
 
 namespace morv {
 

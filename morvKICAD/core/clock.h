@@ -16,7 +16,7 @@
 
 #include <stdint.h>
 
-#include "output_buffer.h"
+#include "core/output_buffer.h"
 
 namespace morv {
 

@@ -1,4 +1,4 @@
-#include "output_buffer.h"
+#include "core/output_buffer.h"
 
 namespace morv {
 

@@ -17,7 +17,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "output_file.h"
+#include "platform/output_file.h"
 
 namespace morv {
 

@@ -1,4 +1,4 @@
-#include "reference_text.h"
+#include "core/reference_text.h"
 
 #include <stdint.h>
 #include <string.h>

@@ -13,7 +13,7 @@
 #include <stddef.h>
 
 #include "morvKICAD.h"
-#include "output_buffer.h"
+#include "core/output_buffer.h"
 
 namespace morv {
 

@@ -1,4 +1,4 @@
-#include "type_name.h"
+#include "core/type_name.h"
 
 namespace morv {
 

@@ -14,6 +14,10 @@
 //  - nextCodePoint reads one code point of NUL-terminated UTF-16, a
 //    surrogate pair included; a lone surrogate gives kNotACodePoint.
 //  - encodeUtf8 writes a code point's 1 to 4 bytes and returns how many.
+//  - utf16ToUtf8 converts NUL-terminated UTF-16, surrogate pairs included,
+//    and terminates the result; it returns false, the buffer unspecified,
+//    for a lone surrogate or when the result and its terminator do not fit
+//    in capacity bytes. POSIX file names take this form.
 #ifndef MORVKICAD_UTF8_H
 #define MORVKICAD_UTF8_H
 
@@ -29,6 +33,7 @@ inline size_t utf8SequenceAt(const unsigned char* at, size_t available);
 size_t decodeUtf8Replacing(const char* bytes, size_t length, char16_t* units);
 uint32_t nextCodePoint(const char16_t*& text);
 size_t encodeUtf8(uint32_t codePoint, char* out);
+bool utf16ToUtf8(const char16_t* text, char* buffer, size_t capacity);
 
 // Inline, as a text's scan calls it for every byte above ASCII. The
 // well-formed sequences are those of the Unicode Standard's table 3-7: the

@@ -3,12 +3,12 @@
 // its pin lines in pin order, " )"), then ")" and "*"; every line ends in
 // CR LF. Everything the call needs lives on its stack: no allocation.
 #include "morvKICAD.h"
-#include "clock.h"
-#include "netlist_file.h"
-#include "output_buffer.h"
-#include "pin_list.h"
-#include "reference_text.h"
-#include "type_name.h"
+#include "core/clock.h"
+#include "core/write_netlist.h"
+#include "core/output_buffer.h"
+#include "legacy/pin_list.h"
+#include "core/reference_text.h"
+#include "core/type_name.h"
 
 namespace morv {
 namespace {
@@ -88,5 +88,5 @@ extern "C" int32_t MORV_CALL typeName(char16_t* buffer, int32_t capacity) {
 }
 
 extern "C" int32_t MORV_CALL fnWriteNetList(const char16_t* path, const NetList* netList) {
-    return morv::writeNetListFile(path, netList, morv::kLegacyFormat);
+    return morv::writeNetList(path, netList, morv::kLegacyFormat);
 }

@@ -3,7 +3,7 @@
 // compares the first two bytes of the node's reference in one load, with no
 // branch on their values, and goes further only for the few nodes that
 // share them.
-#include "pin_list.h"
+#include "legacy/pin_list.h"
 
 #include <algorithm>
 #include <string.h>

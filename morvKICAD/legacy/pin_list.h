@@ -19,7 +19,7 @@
 #include <stdint.h>
 
 #include "morvKICAD.h"
-#include "reference_text.h"
+#include "core/reference_text.h"
 
 namespace morv {
 

@@ -1,4 +1,4 @@
-#include "net_codes.h"
+#include "sexpr/net_codes.h"
 
 #include <algorithm>
 #include <stdlib.h>

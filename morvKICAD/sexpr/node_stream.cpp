@@ -1,4 +1,4 @@
-#include "node_stream.h"
+#include "sexpr/node_stream.h"
 
 namespace morv {
 namespace sexpr {

@@ -13,7 +13,7 @@
 #include <stdint.h>
 
 #include "morvKICAD.h"
-#include "reference_set.h"
+#include "sexpr/reference_set.h"
 
 namespace morv {
 namespace sexpr {

@@ -1,4 +1,4 @@
-#include "part_identity.h"
+#include "sexpr/part_identity.h"
 
 #include <string.h>
 

@@ -23,8 +23,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "reference_text.h"
-#include "sha256.h"
+#include "core/reference_text.h"
+#include "sexpr/sha256.h"
 
 namespace morv {
 namespace sexpr {

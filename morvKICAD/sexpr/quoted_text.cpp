@@ -1,9 +1,9 @@
-#include "quoted_text.h"
+#include "sexpr/quoted_text.h"
 
 #include <stdint.h>
 #include <string.h>
 
-#include "utf8.h"
+#include "core/utf8.h"
 
 namespace morv {
 namespace sexpr {

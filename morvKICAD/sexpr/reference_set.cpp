@@ -1,10 +1,10 @@
 // Open addressing with linear probing at a load of at most one half.
-#include "reference_set.h"
+#include "sexpr/reference_set.h"
 
 #include <stdlib.h>
 #include <string.h>
 
-#include "quoted_text.h"
+#include "sexpr/quoted_text.h"
 
 namespace morv {
 namespace sexpr {

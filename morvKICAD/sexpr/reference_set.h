@@ -20,7 +20,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "reference_text.h"
+#include "core/reference_text.h"
 
 namespace morv {
 namespace sexpr {

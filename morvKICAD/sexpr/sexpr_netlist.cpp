@@ -9,16 +9,16 @@
 // reference (part_identity.h). Working storage grows with the netlist and
 // comes from the heap; without it the call gives kNoFile.
 #include "morvKICAD.h"
-#include "clock.h"
-#include "net_codes.h"
-#include "netlist_file.h"
-#include "node_stream.h"
-#include "output_buffer.h"
-#include "part_identity.h"
-#include "quoted_text.h"
-#include "reference_set.h"
-#include "reference_text.h"
-#include "type_name.h"
+#include "core/clock.h"
+#include "sexpr/net_codes.h"
+#include "core/write_netlist.h"
+#include "sexpr/node_stream.h"
+#include "core/output_buffer.h"
+#include "sexpr/part_identity.h"
+#include "sexpr/quoted_text.h"
+#include "sexpr/reference_set.h"
+#include "core/reference_text.h"
+#include "core/type_name.h"
 
 namespace morv {
 namespace sexpr {
@@ -171,5 +171,5 @@ extern "C" int32_t MORV_CALL typeName(char16_t* buffer, int32_t capacity) {
 }
 
 extern "C" int32_t MORV_CALL fnWriteNetList(const char16_t* path, const NetList* netList) {
-    return morv::writeNetListFile(path, netList, morv::sexpr::kSexprFormat);
+    return morv::writeNetList(path, netList, morv::sexpr::kSexprFormat);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "expected_file.h"
-#include "pin_list.h"
+#include "legacy/pin_list.h"
 
 namespace {
 

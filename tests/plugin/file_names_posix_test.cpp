@@ -7,7 +7,7 @@
 
 #include "expected_file.h"
 #include "test_files.h"
-#include "utf8_name.h"
+#include "core/utf8.h"
 
 namespace {
 

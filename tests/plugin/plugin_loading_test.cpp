@@ -39,7 +39,7 @@ TEST_F(LoadedPlugin, HidesEverythingElse) {
     for (const char* name : {"collectPins", "comparePins", "_ZN4morv11collectPinsERKNS_13ReferenceTextERK7NetListPNS_8PinEntryE",
                              "_ZN4morv14openOutputFileEPKDsPNS_10OutputFileE", "_typeName", "typeName@8",
                              "_fnWriteNetList", "fnWriteNetList@8", "readClock",
-                             "_ZN4morv16writeNetListFileEPKDsPK7NetListRKNS_13NetListFormatE",
+                             "_ZN4morv12writeNetListEPKDsPK7NetListRKNS_13NetListFormatE",
                              "_ZN4morv12copyTypeNameEPKDsPDsi", "_ZN4morv9readClockEv"})
         EXPECT_EQ(host::findExport(plugin.library, name), nullptr) << name;
 }

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "part_identity.h"
+#include "sexpr/part_identity.h"
 #include "test_files.h"
 #include "utf.h"
 

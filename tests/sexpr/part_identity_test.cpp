@@ -17,9 +17,9 @@
 
 #include "expected_file.h"
 #include "kicad_sexpr_reader.h"
-#include "part_identity.h"
+#include "sexpr/part_identity.h"
 #include "settable_clock.h"
-#include "sha256.h"
+#include "sexpr/sha256.h"
 #include "test_files.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Control of the file-output layer's system calls in test builds linked
-// with faulty_posix_calls.cpp or faulty_win32_calls.cpp. Calls are counted
+// with posix/faulty_file_calls.cpp or win32/faulty_file_calls.cpp. Calls are counted
 // from 1 across open, write and close since the last resetFaults().
 #ifndef MORV_FAULT_INJECTION_H
 #define MORV_FAULT_INJECTION_H

@@ -2,7 +2,7 @@
 // expect it.
 #include "expected_file.h"
 #include "format_under_test.h"
-#include "part_identity.h"
+#include "sexpr/part_identity.h"
 #include "test_files.h"
 
 namespace format {

@@ -1,8 +1,8 @@
-// The clock tests' stand-in for clock_calls_posix.cpp and
-// clock_calls_win32.cpp. It converts instants to local time itself, by the
-// proleptic Gregorian calendar, so that every year the format must handle
-// can be set on every platform (Windows' own conversion stops at 3000).
-#include "clock_calls.h"
+// The clock tests' stand-in for the platforms' clock_calls.cpp. It
+// converts instants to local time itself, by the proleptic Gregorian
+// calendar, so that every year the format must handle can be set on every
+// platform (Windows' own conversion stops at 3000).
+#include "platform/clock_calls.h"
 #include "settable_clock.h"
 
 namespace {

@@ -1,8 +1,8 @@
-// A stand-in for code_page_calls_posix.cpp and code_page_calls_win32.cpp:
+// A stand-in for the platforms' code_page_calls.cpp:
 // a host in Western Europe, whose texts are in Windows-1252, so that the
 // path of texts that are not UTF-8 runs natively, under the sanitizers
 // too. The five bytes 1252 leaves undefined cannot be read.
-#include "code_page_calls.h"
+#include "platform/code_page_calls.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "win32_calls.h"
+#include "platform/win32/file_calls.h"
 
 namespace morv {
-namespace win32 {
+namespace filecalls {
 
 HANDLE createFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition) {
     return CreateFileW(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -13,5 +13,5 @@ BOOL writeFile(HANDLE file, const void* bytes, DWORD length, DWORD* written) {
 
 BOOL closeHandle(HANDLE file) { return CloseHandle(file); }
 
-} // namespace win32
+} // namespace filecalls
 } // namespace morv

@@ -1,4 +1,4 @@
-#include "clock_calls.h"
+#include "platform/clock_calls.h"
 
 namespace morv {
 namespace clockcalls {

@@ -1,8 +1,8 @@
 // On POSIX the host's texts are taken to be UTF-8: a byte that is not part
 // of well-formed UTF-8 cannot be read.
-#include "code_page_calls.h"
+#include "platform/code_page_calls.h"
 
-#include "utf8.h"
+#include "core/utf8.h"
 
 namespace morv {
 namespace codepage {

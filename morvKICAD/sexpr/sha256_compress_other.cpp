@@ -1,6 +1,6 @@
 // Processors whose SHA instructions this library does not use: the
 // portable compression function.
-#include "sha256.h"
+#include "sexpr/sha256.h"
 
 namespace morv {
 

@@ -1,4 +1,4 @@
-// The test build's stand-in for posix_calls.cpp: the same calls, but any
+// The test build's stand-in for platform/posix/file_calls.cpp: the same calls, but any
 // one of them can be made to fail or be interrupted, and writes can be cut
 // short, to reach every failure path of the POSIX file-output layer.
 #include <errno.h>
@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "fault_counter.h"
-#include "posix_calls.h"
+#include "platform/posix/file_calls.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ bool fails(int failure) {
 } // namespace
 
 namespace morv {
-namespace posix {
+namespace filecalls {
 
 int openFile(const char* path, int flags, mode_t mode) {
     if (fails(EACCES)) return -1;
@@ -41,5 +41,5 @@ int closeFile(int descriptor) {
     return failed ? -1 : 0;
 }
 
-} // namespace posix
+} // namespace filecalls
 } // namespace morv

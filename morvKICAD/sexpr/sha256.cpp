@@ -1,7 +1,7 @@
 // The hash's framing (blocks, padding, length) and its compression
 // function in plain C++; sha256_compress_*.cpp pick a faster one where the
 // processor has one.
-#include "sha256.h"
+#include "sexpr/sha256.h"
 
 #include <string.h>
 

@@ -1,8 +1,8 @@
-#include "netlist_file.h"
+#include "core/write_netlist.h"
 
 #include <stdlib.h>
 
-#include "output_file.h"
+#include "platform/output_file.h"
 
 namespace morv {
 namespace {
@@ -25,7 +25,7 @@ bool writeInto(OutputFile* file, const NetList& netList, const NetListFormat& fo
 
 } // namespace
 
-int32_t writeNetListFile(const char16_t* path, const NetList* netList, const NetListFormat& format) {
+int32_t writeNetList(const char16_t* path, const NetList* netList, const NetListFormat& format) {
     if (path == nullptr) return kNoFile;
     OutputFile file;
     if (!openOutputFile(path, &file)) return kNoFile;

@@ -7,7 +7,7 @@
 // SHA256RNDS2 takes the working variables as two halves, {A,B,E,F} and
 // {C,D,G,H}, from the high lane down, and does two rounds; the message
 // schedule takes four words a step through SHA256MSG1 and SHA256MSG2.
-#include "sha256.h"
+#include "sexpr/sha256.h"
 
 #include <cpuid.h>
 #include <immintrin.h>

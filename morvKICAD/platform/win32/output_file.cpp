@@ -1,10 +1,10 @@
 // Win32 file output: the UTF-16 name goes to CreateFileW as it is, so names
 // outside the ANSI code page survive, and WriteFile never translates bytes.
-#include "output_file.h"
+#include "platform/output_file.h"
 
 #include <windows.h>
 
-#include "win32_calls.h"
+#include "platform/win32/file_calls.h"
 
 namespace morv {
 namespace {
@@ -16,7 +16,7 @@ const wchar_t* wideName(const char16_t* path) { return reinterpret_cast<const wc
 } // namespace
 
 bool openOutputFile(const char16_t* path, OutputFile* file) {
-    const HANDLE handle = win32::createFile(wideName(path), GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
+    const HANDLE handle = filecalls::createFile(wideName(path), GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
     if (handle == INVALID_HANDLE_VALUE) return false;
     *file = OutputFile{reinterpret_cast<intptr_t>(handle), path};
     return true;
@@ -26,7 +26,7 @@ bool writeOutputFile(OutputFile* file, const char* bytes, size_t length) {
     while (length > 0) {
         const DWORD chunk = length > 0x40000000u ? 0x40000000u : static_cast<DWORD>(length);
         DWORD written = 0;
-        if (!win32::writeFile(handleOf(*file), bytes, chunk, &written) || written == 0) return false;
+        if (!filecalls::writeFile(handleOf(*file), bytes, chunk, &written) || written == 0) return false;
         bytes += written;
         length -= written;
     }
@@ -34,7 +34,7 @@ bool writeOutputFile(OutputFile* file, const char* bytes, size_t length) {
 }
 
 bool closeOutputFile(OutputFile* file) {
-    const BOOL closed = win32::closeHandle(handleOf(*file));
+    const BOOL closed = filecalls::closeHandle(handleOf(*file));
     file->handle = reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
     return closed != 0;
 }

@@ -1,7 +1,7 @@
 // The steps of fnWriteNetList that do not depend on the format, so that
 // both plug-ins report every outcome alike.
 //
-// Contract of writeNetListFile(path, netList, format):
+// Contract of writeNetList(path, netList, format):
 //  - a null path returns kNoFile and creates nothing;
 //  - a file that cannot be created returns kNoFile;
 //  - a null netList leaves the file empty and returns kNoNetList;
@@ -14,15 +14,15 @@
 //    (it could not get working storage), or when a write, the flush or the
 //    close fails, the file is left empty and the result is kNoFile: nothing
 //    short is ever left to pass for a netlist.
-#ifndef MORVKICAD_NETLIST_FILE_H
-#define MORVKICAD_NETLIST_FILE_H
+#ifndef MORVKICAD_WRITE_NETLIST_H
+#define MORVKICAD_WRITE_NETLIST_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "clock.h"
+#include "core/clock.h"
 #include "morvKICAD.h"
-#include "output_buffer.h"
+#include "core/output_buffer.h"
 
 namespace morv {
 
@@ -32,7 +32,7 @@ struct NetListFormat {
     size_t heapBlockSize;
 };
 
-int32_t writeNetListFile(const char16_t* path, const NetList* netList, const NetListFormat& format);
+int32_t writeNetList(const char16_t* path, const NetList* netList, const NetListFormat& format);
 
 } // namespace morv
 

@@ -6,12 +6,12 @@
 // code page leaves undefined, which Windows hands back as C1 controls
 // (Windows-1252's 0x81, 0x8D, 0x8F, 0x90 and 0x9D), become U+FFFD too: no
 // ANSI code page has a C1 control for a character.
-#include "code_page_calls.h"
+#include "platform/code_page_calls.h"
 
 #include <limits.h>
 #include <windows.h>
 
-#include "utf8.h"
+#include "core/utf8.h"
 
 namespace morv {
 namespace codepage {

@@ -1,6 +1,6 @@
 // The host's own 8-bit character set, behind a link-time seam like the
-// clock's: the libraries link code_page_calls_posix.cpp or
-// code_page_calls_win32.cpp; tests link a stand-in for a character set of
+// clock's: the "KiCAD S-expr" library links posix/code_page_calls.cpp or
+// win32/code_page_calls.cpp; tests link a stand-in for a character set of
 // their choosing. The release libraries hold only the real calls.
 //
 // On Windows the host's 8-bit texts are in the process's ANSI code page, as

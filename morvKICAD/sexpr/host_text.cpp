@@ -1,10 +1,10 @@
-#include "host_text.h"
+#include "sexpr/host_text.h"
 
 #include <stdint.h>
 #include <stdlib.h>
 
-#include "code_page_calls.h"
-#include "utf8.h"
+#include "platform/code_page_calls.h"
+#include "core/utf8.h"
 
 namespace morv {
 namespace {

@@ -1,12 +1,12 @@
-// The test build's stand-in for win32_calls.cpp: the same calls, but any
+// The test build's stand-in for platform/win32/file_calls.cpp: the same calls, but any
 // one of them can be made to fail, and writes can be cut short, to reach
 // every failure path of the Win32 file-output layer.
 #include "fault_injection.h"
 #include "fault_counter.h"
-#include "win32_calls.h"
+#include "platform/win32/file_calls.h"
 
 namespace morv {
-namespace win32 {
+namespace filecalls {
 
 HANDLE createFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition) {
     if (faultHere()) {
@@ -33,5 +33,5 @@ BOOL closeHandle(HANDLE file) {
     return fails ? FALSE : TRUE;
 }
 
-} // namespace win32
+} // namespace filecalls
 } // namespace morv

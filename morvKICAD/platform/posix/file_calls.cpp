@@ -1,14 +1,14 @@
-#include "posix_calls.h"
+#include "platform/posix/file_calls.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace morv {
-namespace posix {
+namespace filecalls {
 
 int openFile(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t writeSome(int descriptor, const void* bytes, size_t length) { return ::write(descriptor, bytes, length); }
 int closeFile(int descriptor) { return ::close(descriptor); }
 
-} // namespace posix
+} // namespace filecalls
 } // namespace morv

@@ -1,10 +1,10 @@
-// The fuzz targets' stand-in for posix_calls.cpp: the one output file is a
+// The fuzz targets' stand-in for platform/posix/file_calls.cpp: the one output file is a
 // buffer in memory, so an input costs no system call. The file-output
 // layer above it is the real one; its failures are tested elsewhere.
 #include <string>
 
 #include "fuzz_board.h"
-#include "posix_calls.h"
+#include "platform/posix/file_calls.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr int kDescriptor = 1 << 30;
 const std::string& writtenFile() { return file; }
 
 namespace morv {
-namespace posix {
+namespace filecalls {
 
 int openFile(const char*, int, mode_t) {
     file.clear();
@@ -31,5 +31,5 @@ ssize_t writeSome(int, const void* bytes, size_t length) {
 
 int closeFile(int) { return 0; }
 
-} // namespace posix
+} // namespace filecalls
 } // namespace morv

@@ -1,15 +1,15 @@
 // POSIX file output: the UTF-16 name is converted to UTF-8 into a buffer of
 // PATH_MAX bytes, and the file is written with plain descriptors, so every
 // failure is seen where it happens rather than hidden in a stdio buffer.
-#include "output_file.h"
+#include "platform/output_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
-#include "posix_calls.h"
-#include "utf8_name.h"
+#include "platform/posix/file_calls.h"
+#include "core/utf8.h"
 
 namespace morv {
 
@@ -18,7 +18,7 @@ bool openOutputFile(const char16_t* path, OutputFile* file) {
     if (!utf16ToUtf8(path, name, sizeof name)) return false;
     int descriptor;
     do {
-        descriptor = posix::openFile(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        descriptor = filecalls::openFile(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) return false;
     *file = OutputFile{descriptor, path};
@@ -27,7 +27,7 @@ bool openOutputFile(const char16_t* path, OutputFile* file) {
 
 bool writeOutputFile(OutputFile* file, const char* bytes, size_t length) {
     while (length > 0) {
-        const ssize_t written = posix::writeSome(static_cast<int>(file->handle), bytes, length);
+        const ssize_t written = filecalls::writeSome(static_cast<int>(file->handle), bytes, length);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return false;
         bytes += written;
@@ -39,7 +39,7 @@ bool writeOutputFile(OutputFile* file, const char* bytes, size_t length) {
 bool closeOutputFile(OutputFile* file) {
     // Not retried on EINTR: on Linux the descriptor is gone whatever close
     // returns, and a second close could hit a descriptor another thread got.
-    const int result = posix::closeFile(static_cast<int>(file->handle));
+    const int result = filecalls::closeFile(static_cast<int>(file->handle));
     file->handle = -1;
     return result == 0;
 }

@@ -1,5 +1,5 @@
 // The clock's system calls, behind a link-time seam like the file calls':
-// the libraries link clock_calls_posix.cpp or clock_calls_win32.cpp; the
+// the libraries link posix/clock_calls.cpp or win32/clock_calls.cpp; the
 // clock tests link a version whose instant and time zone they set. The
 // release libraries hold only the real calls.
 #ifndef MORVKICAD_CLOCK_CALLS_H
