@@ -99,7 +99,7 @@ void runWriter(benchmark::State& state, const char* library, const char* name,
     const std::u16string wide = utf16(path);
     const host::Plugin& p = plugin(library);
     for (auto _ : state) {
-        if (p.writeNetList(wide.c_str(), &b.netList) != kWritten) state.SkipWithError("write failed");
+        if (p.writeNetList(wide.c_str(), &b.netList) != morv::kWritten) state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(readAll(path).size()) * state.iterations());
 }

@@ -63,7 +63,7 @@ const char* text(Bytes& in, FuzzBoard& board) {
     switch (mode % 8) {
     case 0: return nullptr;
     case 1: return keep(board, "");
-    case 2: return keep(board, std::string(kReferenceBufferSize - 4 + mode % 64, static_cast<char>('a' + mode % 26)));
+    case 2: return keep(board, std::string(morv::kReferenceBufferSize - 4 + mode % 64, static_cast<char>('a' + mode % 26)));
     case 3: return keep(board, "N-00000" + std::to_string(1 + (mode >> 3) % 8)); // as KiCad names unnamed nets
     case 4: return keep(board, utf8Text(in));
     default: return keep(board, rawText(in, in.next() % 12));
@@ -119,7 +119,7 @@ void readNets(Bytes& in, FuzzBoard& board, const std::vector<std::string>& refer
         const uint8_t shape = in.next();
         // Now and then a crowd on one reference, to reach the pin list's capacity.
         const bool crowd = shape % 32 == 31;
-        const size_t size = crowd ? kMaxPinsPerComponent - 8 + in.next() % 16 : shape % 12;
+        const size_t size = crowd ? morv::kMaxPinsPerComponent - 8 + in.next() % 16 : shape % 12;
         const char* crowdReference = crowd && !references.empty() ? keep(board, references[shape % references.size()]) : nullptr;
         std::vector<const char*> crowdPins; // 700 pins, each on about three nodes
         for (size_t i = 0; crowd && i < 700; ++i) crowdPins.push_back(keep(board, std::to_string(i)));
@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setClock(board.seconds, board.utcOffset);
     const int32_t result = fnWriteNetList(u"fuzz.net", board.nullNetList ? nullptr : &board.netList);
     if (board.nullNetList) {
-        if (result != kNoNetList || !writtenFile().empty()) abort();
+        if (result != morv::kNoNetList || !writtenFile().empty()) abort();
     } else {
         checkFile(board, result, writtenFile());
     }

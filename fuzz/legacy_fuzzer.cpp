@@ -125,19 +125,19 @@ int32_t checkOutput(const FuzzBoard& board, const std::string& output) {
         if (entries.size() > 2048) {
             reader.expect("***** ERROR: " + reference + " has too many pins. (over 2048 pins) *****\r\n", "error line");
             reader.expectEnd();
-            return kTooManyPins;
+            return morv::kTooManyPins;
         }
         expectPinLines(reader, entries);
         reader.expect(" )\r\n", "component closing");
     }
     reader.expect(")\r\n*\r\n", "closing lines");
     reader.expectEnd();
-    return kWritten;
+    return morv::kWritten;
 }
 
 } // namespace
 
 void checkFile(const FuzzBoard& board, int32_t result, const std::string& file) {
     // The output never fails in memory: -1 can only be a fault.
-    if (result == kNoFile || checkOutput(board, file) != result) abort();
+    if (result == morv::kNoFile || checkOutput(board, file) != result) abort();
 }

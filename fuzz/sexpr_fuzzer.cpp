@@ -132,7 +132,7 @@ std::string modelFile(const FuzzBoard& board) {
 } // namespace
 
 void checkFile(const FuzzBoard& board, int32_t result, const std::string& file) {
-    if (result != kWritten) abort(); // no pin limit, and the output never fails in memory
+    if (result != morv::kWritten) abort(); // no pin limit, and the output never fails in memory
     const std::string expected = modelFile(board);
     if (file != expected) {
         size_t at = 0;

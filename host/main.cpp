@@ -98,17 +98,17 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
 
 int reportResult(int32_t result, const std::string& output, const NetList& records) {
     switch (result) {
-    case kWritten:
+    case morv::kWritten:
         printf("Wrote %s (%d components, %d nets)\n", output.c_str(), records.componentCount, records.netCount);
         return kExitWritten;
-    case kTooManyPins:
+    case morv::kTooManyPins:
         fprintf(stderr, "morv-host: a component has more than %d pins; %s ends with the plug-in's error line\n",
-                kMaxPinsPerComponent, output.c_str());
+                morv::kMaxPinsPerComponent, output.c_str());
         return kExitTooManyPins;
-    case kNoFile:
+    case morv::kNoFile:
         fprintf(stderr, "morv-host: the plug-in could not create or write %s\n", output.c_str());
         return kExitNotWritten;
-    case kNoNetList:
+    case morv::kNoNetList:
         fprintf(stderr, "morv-host: the plug-in was given no netlist; %s is left empty\n", output.c_str());
         return kExitNoNetList;
     default:

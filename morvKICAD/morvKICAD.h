@@ -121,12 +121,15 @@ MORV_EXPORT int32_t MORV_CALL fnWriteNetList(const char16_t* path, const NetList
 #ifdef __cplusplus
 } /* extern "C" */
 
+/* The same for C++, out of the way of the includer's own names. */
+namespace morv {
 constexpr int32_t kMaxPinsPerComponent = MORV_MAX_PINS_PER_COMPONENT;
 constexpr int32_t kReferenceBufferSize = MORV_REFERENCE_BUFFER_SIZE;
 constexpr int32_t kWritten = MORV_WRITTEN;
 constexpr int32_t kNoFile = MORV_NO_FILE;
 constexpr int32_t kNoNetList = MORV_NO_NETLIST;
 constexpr int32_t kTooManyPins = MORV_TOO_MANY_PINS;
+} // namespace morv
 #endif
 
 #endif /* MORVKICAD_H */

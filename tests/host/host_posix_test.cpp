@@ -66,7 +66,7 @@ TEST(PosixOnlyHost, ReportsEachResultOfThePlugin) {
     TempFolder folder;
     std::string crowded = R"({"components": [{"refPrefix": "U", "refNumber": 1, "value": "x", "footprint": null}],
                               "nets": [{"name": "N", "nodes": [)";
-    for (int pin = 0; pin <= kMaxPinsPerComponent; ++pin) crowded += std::string(pin ? "," : "") + R"({"reference": "U1", "pin": "1"})";
+    for (int pin = 0; pin <= morv::kMaxPinsPerComponent; ++pin) crowded += std::string(pin ? "," : "") + R"({"reference": "U1", "pin": "1"})";
     crowded += "]}]}";
     writeBytes(folder.file("crowded.json"), crowded);
 

@@ -16,7 +16,7 @@ long allocationsDuring(const std::u16string& path, const NetList& netList) {
     startCountingAllocations();
     const int32_t result = fnWriteNetList(path.c_str(), &netList);
     const long calls = stopCountingAllocations().calls;
-    EXPECT_NE(result, kNoFile);
+    EXPECT_NE(result, morv::kNoFile);
     return calls;
 }
 
@@ -33,8 +33,8 @@ TEST(PosixOnlyAllocations, DoNotGrowWithTheNetlist) {
     const std::u16string path = toUtf16(folder.file("out.net"));
     ChainBoard tiny(1), large(3000);
     NetListBuilder manyPins, overflow;
-    manyPins.component("U", 1, "BGA", "BGA").manyPins("BUS", "U1", kMaxPinsPerComponent);
-    overflow.component("U", 1, "BGA", "BGA").manyPins("BUS", "U1", kMaxPinsPerComponent + 1);
+    manyPins.component("U", 1, "BGA", "BGA").manyPins("BUS", "U1", morv::kMaxPinsPerComponent);
+    overflow.component("U", 1, "BGA", "BGA").manyPins("BUS", "U1", morv::kMaxPinsPerComponent + 1);
     allocationsDuring(path, tiny.records()); // the C library may set up its time zone once
 
     const long baseline = allocationsDuring(path, tiny.records());

@@ -18,7 +18,7 @@ TEST(WriteNetList, ListsEveryNodeOfARealBoardOnceUnderItsComponent) {
     TempFolder folder;
     const auto board = netListFromJson(readBytes(MORV_EXAMPLES "/motor-controller.json"));
     const std::string path = folder.file("board.net");
-    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &board->records), kWritten);
+    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &board->records), morv::kWritten);
     std::multiset<std::string> expected, written;
     for (const Net& net : board->nets)
         for (int32_t i = 0; i < net.nodeCount; ++i)
@@ -56,9 +56,9 @@ TEST(WriteNetList, NoComponentsGiveTheFourFixedLines) {
 // the reference buffer's size would make this component claim the other's pin.
 TEST(WriteNetList, WritesReferencesLongerThanTheBufferWhole) {
     TempFolder folder;
-    const std::string prefix(kReferenceBufferSize + 10, 'L');
+    const std::string prefix(morv::kReferenceBufferSize + 10, 'L');
     const std::string longer = prefix + "1";
-    const std::string cut = longer.substr(0, kReferenceBufferSize - 1);
+    const std::string cut = longer.substr(0, morv::kReferenceBufferSize - 1);
     NetListBuilder builder;
     builder.component(prefix.c_str(), 1, "v", "F").net("A", {{longer.c_str(), "1"}, {cut.c_str(), "2"}});
     EXPECT_TRUE(writesNetlist(builder.records(), folder.file("out.net"),
@@ -102,10 +102,10 @@ std::vector<std::string> pinLines(int count) {
 TEST(WriteNetList, ListsAComponentWithExactlyTheMostPins) {
     TempFolder folder;
     NetListBuilder builder;
-    builder.component("U", 1, "FPGA", "BGA").manyPins("BUS", "U1", kMaxPinsPerComponent);
+    builder.component("U", 1, "FPGA", "BGA").manyPins("BUS", "U1", morv::kMaxPinsPerComponent);
     std::vector<std::string> lines = {"# EESchema Netlist Version 1.1 created {time}", "(",
                                       " ( /{stamp+0} BGA U1 FPGA"};
-    for (const std::string& line : pinLines(kMaxPinsPerComponent)) lines.push_back(line);
+    for (const std::string& line : pinLines(morv::kMaxPinsPerComponent)) lines.push_back(line);
     lines.insert(lines.end(), {" )", ")", "*"});
     EXPECT_TRUE(writesNetlist(builder.records(), folder.file("out.net"), crlfLines(lines)));
 }
@@ -120,9 +120,9 @@ TEST(WriteNetList, EndsWithTheErrorLineOnePinBeyondTheMost) {
         .component("U", 1, "FPGA", "BGA")
         .component("C", 1, "1u", nullptr)
         .net("N", {{"R1", "1"}, {"C1", "1"}})
-        .manyPins("BUS", "U1", kMaxPinsPerComponent + 1);
+        .manyPins("BUS", "U1", morv::kMaxPinsPerComponent + 1);
     const int64_t before = secondsNow();
-    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &builder.records()), kTooManyPins);
+    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &builder.records()), morv::kTooManyPins);
     const int64_t after = secondsNow();
     EXPECT_TRUE(matchesNetlist(readBytes(path),
                                crlfLines({"# EESchema Netlist Version 1.1 created {time}", "(",

@@ -116,7 +116,7 @@ TEST(PinOrder, IsAStrictWeakOrderingOverAllTexts) {
 }
 
 std::vector<std::string> collect(const Component& component, const NetList& netList, int32_t* count = nullptr) {
-    static PinEntry pinList[kMaxPinsPerComponent];
+    static PinEntry pinList[morv::kMaxPinsPerComponent];
     const int32_t found = morv::collectPins(morv::makeReferenceText(component), netList, pinList);
     if (count != nullptr) *count = found;
     std::vector<std::string> lines;
@@ -184,9 +184,9 @@ INSTANTIATE_TEST_SUITE_P(Components, ReferenceTexts, ::testing::ValuesIn(kRefere
 // A prefix past the reference buffer's size is neither cut nor copied: a
 // node with the whole text matches, and one with only its beginning does not.
 TEST(CollectPins, LongReferencesMatchWhole) {
-    const std::string prefix(kReferenceBufferSize + 72, 'P');
+    const std::string prefix(morv::kReferenceBufferSize + 72, 'P');
     const std::string whole = prefix + "12";
-    const std::string cut = whole.substr(0, kReferenceBufferSize - 1);
+    const std::string cut = whole.substr(0, morv::kReferenceBufferSize - 1);
     NetListBuilder builder;
     builder.net("N", {{whole.c_str(), "1"}, {cut.c_str(), "2"}, {(prefix + "1").c_str(), "3"}});
     EXPECT_EQ(collect(Component{prefix.c_str(), 12, "", nullptr}, builder.records()),
@@ -223,16 +223,16 @@ TEST(CollectPins, ReadsNoArrayWhoseCountIsNotPositive) {
 
 TEST(CollectPins, HoldsExactlyTheCapacityAndOverflowsOneBeyond) {
     NetListBuilder full;
-    full.manyPins("N", "U1", kMaxPinsPerComponent);
+    full.manyPins("N", "U1", morv::kMaxPinsPerComponent);
     int32_t count = 0;
     const std::vector<std::string> lines = collect(Component{"U", 1, "", nullptr}, full.records(), &count);
-    ASSERT_EQ(count, kMaxPinsPerComponent);
+    ASSERT_EQ(count, morv::kMaxPinsPerComponent);
     EXPECT_EQ(lines.front(), "1 N");
     EXPECT_EQ(lines[9], "10 N");
-    EXPECT_EQ(lines.back(), std::to_string(kMaxPinsPerComponent) + " N");
+    EXPECT_EQ(lines.back(), std::to_string(morv::kMaxPinsPerComponent) + " N");
 
     NetListBuilder over;
-    over.manyPins("A", "U1", kMaxPinsPerComponent).net("B", {{"U1", "X"}});
+    over.manyPins("A", "U1", morv::kMaxPinsPerComponent).net("B", {{"U1", "X"}});
     collect(Component{"U", 1, "", nullptr}, over.records(), &count);
     EXPECT_EQ(count, morv::kPinListOverflow);
 }

@@ -34,7 +34,7 @@ TEST(PosixOnlyClock, HeaderIsLocalTimeAndStampIsUtc) {
         const std::string path = folder.file("out.net");
         const NetList netList{0, nullptr, 0, nullptr};
         const int64_t before = secondsNow();
-        ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &netList), kWritten);
+        ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &netList), morv::kWritten);
         const int64_t after = secondsNow();
         const std::string file = readBytes(path);
         ASSERT_NE(format::timeAt(file), std::string::npos);
@@ -56,7 +56,7 @@ TEST(PosixOnlyClock, StampBaseIgnoresTheTimeZone) {
     TempFolder folder;
     ChainBoard board(5);
     const int64_t before = secondsNow();
-    ASSERT_EQ(fnWriteNetList(toUtf16(folder.file("out.net")).c_str(), &board.records()), kWritten);
+    ASSERT_EQ(fnWriteNetList(toUtf16(folder.file("out.net")).c_str(), &board.records()), morv::kWritten);
     const int64_t after = secondsNow();
     const std::string file = readBytes(folder.file("out.net"));
     ASSERT_FALSE(format::clockStampsAt(file).empty());

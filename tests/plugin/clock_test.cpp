@@ -48,7 +48,7 @@ TEST_P(AtInstant, FileShowsTheLocalTimeAndCountsStampsFromTheClock) {
     TempFolder folder;
     ChainBoard board(static_cast<int>(row.stamps.size()));
     const std::string path = folder.file("out.net");
-    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &board.records()), kWritten);
+    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &board.records()), morv::kWritten);
     EXPECT_EQ(readBytes(path), fillClock(board.expected, row.time, row.stamps));
 }
 

@@ -37,7 +37,7 @@ TEST(Concurrency, ThreadsWritingDifferentFilesDoNotInterfere) {
     const int64_t twinsBefore = secondsNow();
     for (int t = 0; t < kThreads; ++t) {
         const std::string path = folder.file("twin" + std::to_string(t) + ".net");
-        ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &boards[t]->builder.records()), kWritten);
+        ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &boards[t]->builder.records()), morv::kWritten);
         twins.push_back(readBytes(path));
         EXPECT_TRUE(matchesNetlist(twins.back(), boards[t]->expected, boards[t]->builder.records().componentCount,
                                    twinsBefore, secondsNow()));
@@ -65,7 +65,7 @@ TEST(Concurrency, ThreadsWritingDifferentFilesDoNotInterfere) {
         const NetList& netList = boards[t]->builder.records();
         for (int f = 0; f < kFilesPerThread; ++f) {
             SCOPED_TRACE("thread " + std::to_string(t) + ", file " + std::to_string(f));
-            EXPECT_EQ(results[t][f], kWritten);
+            EXPECT_EQ(results[t][f], morv::kWritten);
             const std::string path = folder.file("t" + std::to_string(t) + "-" + std::to_string(f) + ".net");
             const std::string file = readBytes(path);
             EXPECT_TRUE(matchesNetlist(file, boards[t]->expected, netList.componentCount, before, after));

@@ -58,8 +58,8 @@ TEST(PosixOnlyFileNames, UnconvertibleNamesGiveNoFileAndCreateNothing) {
     const std::u16string lone = base + char16_t(0xD800) + u".net";
     const std::u16string tooLong = base + std::u16string(PATH_MAX, u'a');
     for (const std::u16string& name : {lone, tooLong}) {
-        EXPECT_EQ(fnWriteNetList(name.c_str(), &empty), kNoFile);
-        EXPECT_EQ(fnWriteNetList(name.c_str(), nullptr), kNoFile);
+        EXPECT_EQ(fnWriteNetList(name.c_str(), &empty), morv::kNoFile);
+        EXPECT_EQ(fnWriteNetList(name.c_str(), nullptr), morv::kNoFile);
     }
     EXPECT_TRUE(listFolder(folder.path()).empty());
 }

@@ -37,12 +37,12 @@ TEST_F(PosixOnlyFaults, InterruptedAndShortWritesStillWriteTheWholeFile) {
         // Retried calls add to the count; the close is last and not retried.
         const bool interruptedClose = faultMet() && callsMade() == call;
         if (interruptedClose) {
-            EXPECT_EQ(result, kNoFile);
+            EXPECT_EQ(result, morv::kNoFile);
             EXPECT_EQ(readBytes(path), "");
             break;
         }
         ++interruptions;
-        EXPECT_EQ(result, kWritten);
+        EXPECT_EQ(result, morv::kWritten);
         EXPECT_TRUE(matchesNetlist(readBytes(path), board.expected, 2000, before, after));
     }
     EXPECT_GE(interruptions, 2);
@@ -66,7 +66,7 @@ int32_t writeUnderSizeLimit(const std::string& path, const NetList& netList, rli
 
 void checkSizeLimits(ChainBoard& board, const std::string& path, size_t step, int* tried) {
     const int32_t count = board.records().componentCount;
-    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &board.records()), kWritten);
+    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &board.records()), morv::kWritten);
     const size_t size = readBytes(path).size();
     for (size_t limit = 0; limit <= size + step; limit += step) {
         SCOPED_TRACE("limit " + std::to_string(limit) + " of " + std::to_string(size));
@@ -75,10 +75,10 @@ void checkSizeLimits(ChainBoard& board, const std::string& path, size_t step, in
         const int64_t after = secondsNow();
         ++*tried;
         if (limit < size) {
-            EXPECT_EQ(result, kNoFile);
+            EXPECT_EQ(result, morv::kNoFile);
             EXPECT_EQ(readBytes(path), "");
         } else {
-            EXPECT_EQ(result, kWritten);
+            EXPECT_EQ(result, morv::kWritten);
             EXPECT_TRUE(matchesNetlist(readBytes(path), board.expected, count, before, after));
         }
     }
@@ -100,7 +100,7 @@ TEST_F(PosixOnlyFaults, FileSizeLimitInStepsThroughALargeFile) {
 
 TEST_F(PosixOnlyFaults, AFullDeviceIsReportedAndLeftInPlace) {
     ChainBoard board(10);
-    EXPECT_EQ(fnWriteNetList(u"/dev/full", &board.records()), kNoFile);
+    EXPECT_EQ(fnWriteNetList(u"/dev/full", &board.records()), morv::kNoFile);
     struct stat info {};
     ASSERT_EQ(stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
@@ -122,7 +122,7 @@ TEST_F(PosixOnlyFaults, FoldersAndFilesWithoutWriteRightsGiveNoFile) {
         const NetList empty{0, nullptr, 0, nullptr};
         const int32_t inLocked = fnWriteNetList(toUtf16(locked + "/out.net").c_str(), &empty);
         const int32_t onReadOnly = fnWriteNetList(toUtf16(readOnly).c_str(), &empty);
-        _exit(inLocked == kNoFile && onReadOnly == kNoFile ? 0 : 1);
+        _exit(inLocked == morv::kNoFile && onReadOnly == morv::kNoFile ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);

@@ -30,12 +30,12 @@ TEST_F(Faults, EveryFailedCallGivesNoFileAndAnEmptyFile) {
         const int32_t result = write(&board.records());
         const int64_t after = secondsNow();
         if (!faultMet()) {
-            EXPECT_EQ(result, kWritten);
+            EXPECT_EQ(result, morv::kWritten);
             EXPECT_TRUE(matchesNetlist(readBytes(path), board.expected, format::kSeveralBlocks, before, after));
             break;
         }
         ++failurePoints;
-        EXPECT_EQ(result, kNoFile);
+        EXPECT_EQ(result, morv::kNoFile);
         if (call == 1) {
             EXPECT_FALSE(fileExists(path)) << "a failed open created the file";
         } else {
@@ -49,12 +49,12 @@ TEST_F(Faults, EveryFailedCallGivesNoFileAndAnEmptyFile) {
 
 TEST_F(Faults, NullNetListReportsItselfWhateverTheClose) {
     injectFault(2, Fault::fail); // open, then close
-    EXPECT_EQ(write(nullptr), kNoNetList);
+    EXPECT_EQ(write(nullptr), morv::kNoNetList);
     EXPECT_EQ(readBytes(path), "");
     resetFaults();
     injectFault(1, Fault::fail);
     removeTree(path);
-    EXPECT_EQ(write(nullptr), kNoFile);
+    EXPECT_EQ(write(nullptr), morv::kNoFile);
     EXPECT_FALSE(fileExists(path));
 }
 
@@ -62,7 +62,7 @@ TEST_F(Faults, ShortWritesAreContinued) {
     ChainBoard board(2000);
     limitWrites(1000);
     const int64_t before = secondsNow();
-    EXPECT_EQ(write(&board.records()), kWritten);
+    EXPECT_EQ(write(&board.records()), morv::kWritten);
     EXPECT_TRUE(matchesNetlist(readBytes(path), board.expected, 2000, before, secondsNow()));
 }
 

@@ -30,16 +30,16 @@ TEST(WriteNetList, ReplacesAnExistingFile) {
 }
 
 TEST(WriteNetList, NullPathCreatesNothing) {
-    EXPECT_EQ(fnWriteNetList(nullptr, nullptr), kNoFile);
+    EXPECT_EQ(fnWriteNetList(nullptr, nullptr), morv::kNoFile);
     const NetList empty{0, nullptr, 0, nullptr};
-    EXPECT_EQ(fnWriteNetList(nullptr, &empty), kNoFile);
+    EXPECT_EQ(fnWriteNetList(nullptr, &empty), morv::kNoFile);
 }
 
 TEST(WriteNetList, NullNetListLeavesAnEmptyFile) {
     TempFolder folder;
     const std::string path = folder.file("out.net");
     writeBytes(path, "old contents");
-    EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), nullptr), kNoNetList);
+    EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), nullptr), morv::kNoNetList);
     EXPECT_EQ(readBytes(path), "");
 }
 
@@ -48,8 +48,8 @@ TEST(WriteNetList, UnopenableFilesGiveNoFileAndCreateNothing) {
     const NetList empty{0, nullptr, 0, nullptr};
     const std::string missingFolder = folder.file("missing") + pathSeparator() + "out.net";
     for (const std::string& path : {missingFolder, folder.path(), std::string()}) {
-        EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), &empty), kNoFile) << path;
-        EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), nullptr), kNoFile) << path;
+        EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), &empty), morv::kNoFile) << path;
+        EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), nullptr), morv::kNoFile) << path;
     }
     EXPECT_FALSE(fileExists(folder.file("missing")));
 }

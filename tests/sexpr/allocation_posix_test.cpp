@@ -1,7 +1,7 @@
 // POSIX (glibc) only: the heap as the "KiCAD S-expr" plug-in uses it,
 // through malloc hooks in this test program. Every allocation of a call is
 // made to fail in turn, those for reading texts that are not UTF-8 too:
-// each gives kNoFile and an empty file, never a short netlist. And what a
+// each gives morv::kNoFile and an empty file, never a short netlist. And what a
 // call asks for grows linearly with the netlist. The clock is set, so a
 // file can be compared with its twin byte for byte.
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ std::unique_ptr<NetListBuilder> longReferences(int count) {
 // Fails the 1st allocation, then the 2nd, ... until a call meets no
 // failure, which must then write the file a call without failures writes.
 int failEachAllocation(const std::u16string& name, const std::string& path, const NetList& netList) {
-    EXPECT_EQ(fnWriteNetList(name.c_str(), &netList), kWritten);
+    EXPECT_EQ(fnWriteNetList(name.c_str(), &netList), morv::kWritten);
     const std::string twin = readBytes(path);
     int failurePoints = 0;
     for (long call = 1;; ++call) {
@@ -50,12 +50,12 @@ int failEachAllocation(const std::u16string& name, const std::string& path, cons
         const int32_t result = fnWriteNetList(name.c_str(), &netList);
         const Allocations allocations = stopCountingAllocations();
         if (!allocations.failed) {
-            EXPECT_EQ(result, kWritten);
+            EXPECT_EQ(result, morv::kWritten);
             EXPECT_EQ(readBytes(path), twin);
             return failurePoints;
         }
         ++failurePoints;
-        EXPECT_EQ(result, kNoFile);
+        EXPECT_EQ(result, morv::kNoFile);
         EXPECT_EQ(readBytes(path), "") << "a failed netlist left bytes behind";
     }
 }
@@ -106,7 +106,7 @@ TEST_F(PosixOnlyAllocations, GrowLinearlyWithTheNetlist) {
         startCountingAllocations();
         const int32_t result = fnWriteNetList(name.c_str(), &board->records());
         const Allocations allocations = stopCountingAllocations();
-        EXPECT_EQ(result, kWritten);
+        EXPECT_EQ(result, morv::kWritten);
         printf("%d parts: %zu bytes asked for in %ld allocations\n", count, allocations.bytes, allocations.calls);
         if (previousCount != 0) {
             const double perPart = static_cast<double>(allocations.bytes - previousBytes) / (count - previousCount);

@@ -64,7 +64,7 @@ TEST(CodePages, LegacyWritesTheHostsBytesAsTheyAre) {
     ASSERT_NE(plugin.writeNetList, nullptr);
     TempFolder folder;
     const std::string path = folder.file("board.net");
-    ASSERT_EQ(plugin.writeNetList(toUtf16(path).c_str(), &host.builder.records()), kWritten);
+    ASSERT_EQ(plugin.writeNetList(toUtf16(path).c_str(), &host.builder.records()), morv::kWritten);
     const std::string file = readBytes(path);
     for (const Sample& sample : samples::samplesOf(board))
         EXPECT_NE(file.find(" " + sample.bytes), std::string::npos) << sample.meant;

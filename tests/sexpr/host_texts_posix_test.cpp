@@ -29,7 +29,7 @@ std::string lost(int count) {
 kicad::Board readBack(const NetList& netList) {
     TempFolder folder;
     const std::string path = folder.file("board.net");
-    EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), &netList), kWritten);
+    EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), &netList), morv::kWritten);
     const std::string file = readBytes(path);
     EXPECT_TRUE(host::isValidUtf8(file)) << "the file is not UTF-8 throughout";
     kicad::Board board;
@@ -99,7 +99,7 @@ TEST(KiCadLexer, GivesBackEveryByteOfEveryTextAsItReads) {
         .net(everyByte.c_str(), {{(everyByte + "1").c_str(), everyByte.c_str()}});
     TempFolder folder;
     const std::string path = folder.file("board.net");
-    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &builder.records()), kWritten);
+    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &builder.records()), morv::kWritten);
     std::vector<std::string> texts;
     std::string error;
     ASSERT_TRUE(kicad::lexTexts(readBytes(path), &texts, &error)) << error;

@@ -105,7 +105,7 @@ std::string show(const Board& board) {
     TempFolder folder;
     const std::string path = folder.file("board.net");
     const int32_t result = write(toUtf16(path).c_str(), &netList);
-    if (result != kWritten) return ::testing::AssertionFailure() << "fnWriteNetList returned " << result;
+    if (result != morv::kWritten) return ::testing::AssertionFailure() << "fnWriteNetList returned " << result;
     const std::string file = readBytes(path);
     if (!host::isValidUtf8(file)) return ::testing::AssertionFailure() << "the file is not UTF-8 throughout";
     Board read;

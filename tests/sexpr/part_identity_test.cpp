@@ -190,7 +190,7 @@ protected:
     std::string write(const NetList& netList, int64_t seconds, int32_t offset) {
         setClock(seconds, offset);
         const std::string path = folder.file("out" + std::to_string(files++) + ".net");
-        EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), &netList), kWritten);
+        EXPECT_EQ(fnWriteNetList(toUtf16(path).c_str(), &netList), morv::kWritten);
         return readBytes(path);
     }
 

@@ -120,7 +120,7 @@ TEST(KiCadReads, TextsUpToTheLineLimitAndRefusesLonger) {
     NetListBuilder over;
     over.component("R", 1, "1k", tooLong.c_str());
     const std::string path = folder.file("over.net");
-    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &over.records()), kWritten);
+    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &over.records()), morv::kWritten);
     kicad::Board read;
     std::string error;
     EXPECT_FALSE(kicad::readBoard(readBytes(path), &read, &error));
@@ -134,7 +134,7 @@ TEST(KiCadReads, FootprintNamesAsKiCadChangesThem) {
     builder.component("R", 1, "1k", "lib/a\\b:na/me<\"x\">:y\tz").net("N", {{"R1", "1"}});
     TempFolder folder;
     const std::string path = folder.file("board.net");
-    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &builder.records()), kWritten);
+    ASSERT_EQ(fnWriteNetList(toUtf16(path).c_str(), &builder.records()), morv::kWritten);
     kicad::Board read;
     std::string error;
     ASSERT_TRUE(kicad::readBoard(readBytes(path), &read, &error)) << error;

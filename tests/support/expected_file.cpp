@@ -80,7 +80,7 @@ std::string fillClock(const std::string& expected, const std::string& time, cons
     const int64_t before = secondsNow();
     const int32_t result = write(toUtf16(path).c_str(), &netList);
     const int64_t after = secondsNow();
-    if (result != kWritten) return ::testing::AssertionFailure() << "fnWriteNetList returned " << result;
+    if (result != morv::kWritten) return ::testing::AssertionFailure() << "fnWriteNetList returned " << result;
     std::string actual;
     if (!readBytes(path, &actual)) return ::testing::AssertionFailure() << "no file at " << path;
     return matchesNetlist(actual, expected, netList.componentCount, before, after);
