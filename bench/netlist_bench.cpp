@@ -20,8 +20,12 @@
 // so every byte above ASCII there becomes U+FFFD, through the same path);
 // and sexprOneReferenceWriter and its floor, every part R1: each part's
 // identity counts the parts of its reference before it. Apart, one part's
-// identity (partIdentity) through the portable SHA-256 and through the
-// processor's SHA instructions, which the plug-in uses where it has them.
+// identity (partIdentity), and one block of SHA-256 through the portable
+// compression and through the processor's SHA instructions, which the
+// plug-in uses where it has them. With --sexpr-baseline=LIBRARY (any number
+// of times), another build of the "KiCAD S-expr" plug-in writes the ASCII
+// boards too, beside this one and the same floors, so that a change is
+// measured against what it replaces in one run.
 // After the runs it prints the medians and the ratios to the floors.
 #include <benchmark/benchmark.h>
 
@@ -36,6 +40,7 @@
 #include "board.h"
 #include "host_platform.h"
 #include "sexpr/part_identity.h"
+#include "sexpr/sha256.h"
 
 namespace {
 
@@ -146,17 +151,26 @@ void sexprOneReferenceFloor(benchmark::State& state) {
     runWriteFloor(state, MORV_SEXPR_PLUGIN, "sexpr-floor", BoardKind::oneReference);
 }
 
-void partIdentity(benchmark::State& state, morv::Sha256Compress compress) {
+void partIdentity(benchmark::State& state) {
     char identity[morv::sexpr::kPartIdentityLength];
     for (auto _ : state) {
-        morv::sexpr::partIdentityOfBytes(compress, "C1234", 5, 0, identity);
+        morv::sexpr::partIdentityOfBytes("C1234", 5, 0, identity);
         benchmark::DoNotOptimize(identity);
     }
 }
-void partIdentityPortable(benchmark::State& state) { partIdentity(state, morv::sha256CompressPortable); }
-void partIdentityFastest(benchmark::State& state) {
+
+void sha256Block(benchmark::State& state, morv::Sha256Compress compress) {
+    uint32_t hashState[8] = {};
+    unsigned char block[morv::kSha256BlockSize] = {};
+    for (auto _ : state) {
+        compress(hashState, block, 1);
+        benchmark::DoNotOptimize(hashState);
+    }
+}
+void sha256BlockPortable(benchmark::State& state) { sha256Block(state, morv::sha256CompressPortable); }
+void sha256BlockFastest(benchmark::State& state) {
     if (morv::fastestSha256Compress() == morv::sha256CompressPortable) state.SkipWithError("no SHA instructions here");
-    partIdentity(state, morv::fastestSha256Compress());
+    sha256Block(state, morv::fastestSha256Compress());
 }
 
 void touchFloor(benchmark::State& state) {
@@ -218,8 +232,12 @@ BENCHMARK(sexpr1252Writer)->Apply(sexprTextSizes);
 BENCHMARK(sexpr1252Floor)->Apply(sexprTextSizes);
 BENCHMARK(sexprOneReferenceWriter)->Apply(sexprTextSizes);
 BENCHMARK(sexprOneReferenceFloor)->Apply(sexprTextSizes);
-BENCHMARK(partIdentityPortable);
-BENCHMARK(partIdentityFastest);
+BENCHMARK(partIdentity);
+BENCHMARK(sha256BlockPortable);
+BENCHMARK(sha256BlockFastest);
+
+// The libraries given with --sexpr-baseline, in order.
+std::vector<std::string> baselines;
 
 // The medians (or the single run) in seconds per call, by benchmark and size.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -265,13 +283,14 @@ void printLegacyTable(MedianReporter& m) {
     }
 }
 
-void printSexprRow(MedianReporter& m, const char* label, const std::string& name, int size) {
-    const std::string writerName = "sexpr" + name + "Writer", floorName = "sexpr" + name + "Floor";
+void printSexprRow(MedianReporter& m, const std::string& label, const std::string& name, int size,
+                   const std::string& floorName) {
+    const std::string writerName = "sexpr" + name + "Writer";
     if (m.seconds[writerName].count(size) == 0 || m.seconds[floorName].count(size) == 0) return; // filtered out
     const BenchBoard& b = board(size);
     const double writer = m.seconds[writerName][size], write = m.seconds[floorName][size];
     const double rate = m.bytesPerSecond[writerName][size];
-    printf("%8s %10d %10ld %10.1f %9.2f %12.2f %8.1f %8.2f\n", label, size, b.nodeCount, rate * writer / 1e6,
+    printf("%8s %10d %10ld %10.1f %9.2f %12.2f %8.1f %8.2f\n", label.c_str(), size, b.nodeCount, rate * writer / 1e6,
            writer * 1e3, write * 1e3, rate / 1e6, writer / write);
 }
 
@@ -279,10 +298,15 @@ void printSexprTable(MedianReporter& m) {
     printf("\nKiCAD S-expr: medians of %d runs (ms); ratio = writer / write floor\n", kRepetitions);
     printf("%8s %10s %10s %10s %9s %12s %8s %8s\n", "board", "components", "nodes", "MB", "writer", "write floor",
            "MB/s", "ratio");
-    for (int size : kSexprSizes) printSexprRow(m, "ASCII", "", size);
-    for (int size : kSexprTextSizes) printSexprRow(m, "UTF-8", "Utf8", size);
-    for (int size : kSexprTextSizes) printSexprRow(m, "1252", "1252", size);
-    for (int size : kSexprTextSizes) printSexprRow(m, "R1 only", "OneReference", size);
+    for (int size : kSexprSizes) {
+        printSexprRow(m, "ASCII", "", size, "sexprFloor");
+        for (size_t i = 0; i < baselines.size(); ++i)
+            printSexprRow(m, "base " + std::to_string(i + 1), "Baseline" + std::to_string(i + 1), size, "sexprFloor");
+    }
+    for (int size : kSexprTextSizes) printSexprRow(m, "UTF-8", "Utf8", size, "sexprUtf8Floor");
+    for (int size : kSexprTextSizes) printSexprRow(m, "1252", "1252", size, "sexpr1252Floor");
+    for (int size : kSexprTextSizes) printSexprRow(m, "R1 only", "OneReference", size, "sexprOneReferenceFloor");
+    for (size_t i = 0; i < baselines.size(); ++i) printf("base %zu: %s\n", i + 1, baselines[i].c_str());
 }
 
 } // namespace
@@ -298,6 +322,23 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("legacyWriter", legacyWriter)
             ->Arg(kLegacyOnce)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
+    const std::string baselineFlag = "--sexpr-baseline=";
+    for (auto at = arguments.begin(); at != arguments.end();) {
+        if (std::string(*at).rfind(baselineFlag, 0) != 0) {
+            ++at;
+            continue;
+        }
+        baselines.push_back(std::string(*at).substr(baselineFlag.size()));
+        at = arguments.erase(at);
+    }
+    for (size_t i = 0; i < baselines.size(); ++i) {
+        const std::string library = baselines[i];
+        benchmark::RegisterBenchmark(("sexprBaseline" + std::to_string(i + 1) + "Writer").c_str(),
+                                     [library](benchmark::State& state) {
+                                         runWriter(state, library.c_str(), "sexpr-baseline");
+                                     })
+            ->Apply(sexprSizes);
+    }
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, interleave);
     int count = static_cast<int>(arguments.size());
@@ -309,7 +350,8 @@ int main(int argc, char** argv) {
     printSexprTable(reporter);
     benchmark::Shutdown();
     const std::string folder = scratchFolder();
-    for (const char* name : {"legacy", "legacy-floor", "legacy-floor-source", "sexpr", "sexpr-floor", "sexpr-floor-source"})
+    for (const char* name : {"legacy", "legacy-floor", "legacy-floor-source", "sexpr", "sexpr-floor", "sexpr-floor-source",
+                             "sexpr-baseline"})
         unlink((folder + "/" + name + ".net").c_str());
     rmdir(folder.c_str());
     return 0;

@@ -69,7 +69,7 @@ std::string quoted(const std::string& text) { return quoted(text.c_str()); }
 
 std::string identity(const std::string& reference, uint32_t occurrence) {
     char text[morv::sexpr::kPartIdentityLength];
-    morv::sexpr::partIdentityOfBytes(morv::fastestSha256Compress(), reference.data(), reference.size(), occurrence,
+    morv::sexpr::partIdentityOfBytes(reference.data(), reference.size(), occurrence,
                                      text);
     return std::string(text, sizeof text);
 }

@@ -6,16 +6,13 @@
 #include "core/clock.h"
 #include "core/write_netlist.h"
 #include "core/output_buffer.h"
+#include "core/records.h"
 #include "legacy/pin_list.h"
 #include "core/reference_text.h"
 #include "core/type_name.h"
 
 namespace morv {
 namespace {
-
-// KiCad reads a field per blank-separated token; "~" is its mark for an
-// empty text and keeps a line whose text is missing importable.
-const char* orMissing(const char* text) { return text != nullptr ? text : "~"; }
 
 const char* footprintText(const char* footprint) {
     return footprint != nullptr && footprint[0] != '\0' ? footprint : "$noname";
@@ -61,9 +58,11 @@ void writeErrorLine(OutputBuffer* out, const ReferenceText& reference) {
 int32_t writeLegacyNetList(OutputBuffer* out, const NetList& netList, const ClockReading& clock) {
     writeHeader(out, clock);
     PinEntry pinList[kMaxPinsPerComponent];
-    for (int32_t index = 0; index < netList.componentCount && !out->failed; ++index) {
-        const Component& component = netList.components[index];
+    const Records<Component> components = componentsOf(netList);
+    for (const Component& component : components) {
+        if (out->failed) break;
         const ReferenceText reference = makeReferenceText(component);
+        const auto index = static_cast<int32_t>(&component - components.begin());
         writeComponentLine(out, stampOf(clock, netList.componentCount, index), component, reference);
         const int32_t pinCount = collectPins(reference, netList, pinList);
         if (pinCount == kPinListOverflow) {

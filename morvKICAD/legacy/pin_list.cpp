@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string.h>
 
+#include "core/records.h"
+
 namespace morv {
 namespace {
 
@@ -104,21 +106,14 @@ int compareNumbers(const PinNumber& left, const PinNumber& right) {
 
 } // namespace
 
-bool referenceEquals(const char* text, const ReferenceText& reference) {
-    return Matcher(reference).matches(text);
-}
-
 int32_t collectPins(const ReferenceText& reference, const NetList& netList, PinEntry* pinList) {
     const Matcher matcher(reference);
     int32_t count = 0;
-    for (int32_t n = 0; n < netList.netCount; ++n) {
-        const Net& net = netList.nets[n];
-        if (net.nodeCount <= 0) continue;
-        const Node* const end = net.nodes + net.nodeCount;
-        for (const Node* node = net.nodes; node != end; ++node) {
-            if (!matcher.matches(node->reference)) continue;
+    for (const Net& net : netsOf(netList)) {
+        for (const Node& node : nodesOf(net)) {
+            if (!matcher.matches(node.reference)) continue;
             if (count == kMaxPinsPerComponent) return kPinListOverflow;
-            pinList[count++] = PinEntry{node->pin, net.name};
+            pinList[count++] = PinEntry{node.pin, net.name};
         }
     }
     std::sort(pinList, pinList + count,

@@ -30,9 +30,6 @@ struct PinEntry {
 
 constexpr int32_t kPinListOverflow = -1;
 
-// True when text equals the reference text exactly.
-bool referenceEquals(const char* text, const ReferenceText& reference);
-
 int32_t collectPins(const ReferenceText& reference, const NetList& netList, PinEntry* pinList);
 
 // Negative when left goes first, positive when right goes first, else 0.

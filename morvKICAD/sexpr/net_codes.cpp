@@ -4,14 +4,14 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "core/records.h"
+#include "sexpr/look_ahead.h"
+
 namespace morv {
 namespace sexpr {
 namespace {
 
 constexpr char kUnnamedPrefix[] = "N-00000";
-// Each name is a cache miss on a large board: names this many nets ahead
-// are fetched early.
-constexpr int32_t kNamesAhead = 16;
 
 // The k of a name "N-00000" + k, k written without leading zeros; 0 for
 // any other name. Codes never pass 2^32, so longer numbers cannot clash.
@@ -32,16 +32,16 @@ uint64_t codeNamedBy(const char* name) {
 bool initNetCodes(NetCodes* codes, const NetList& netList) {
     *codes = NetCodes{nullptr, 0, 0, 1};
     size_t count = 0;
-    for (int32_t n = 0; n < netList.netCount; ++n) {
-        if (n + kNamesAhead < netList.netCount && netList.nets[n + kNamesAhead].name != nullptr)
-            __builtin_prefetch(netList.nets[n + kNamesAhead].name);
-        count += codeNamedBy(netList.nets[n].name) != 0;
+    const Records<Net> nets = netsOf(netList);
+    for (const Net& net : nets) {
+        if (nets.end() - &net > kLookAhead) prefetch((&net)[kLookAhead].name);
+        count += codeNamedBy(net.name) != 0;
     }
     if (count == 0) return true;
     codes->taken = static_cast<uint64_t*>(malloc(count * sizeof(uint64_t)));
     if (codes->taken == nullptr) return false;
-    for (int32_t n = 0; n < netList.netCount; ++n) {
-        const uint64_t code = codeNamedBy(netList.nets[n].name);
+    for (const Net& net : nets) {
+        const uint64_t code = codeNamedBy(net.name);
         if (code != 0) codes->taken[codes->takenCount++] = code;
     }
     std::sort(codes->taken, codes->taken + codes->takenCount);

@@ -1,47 +1,50 @@
 #include "sexpr/node_stream.h"
 
+#include "core/records.h"
+
 namespace morv {
 namespace sexpr {
 namespace {
 
-// How many nets ahead a net's array of nodes is fetched: each array lies
-// wherever the host put it.
-constexpr int32_t kNetsAhead = 16;
+// Moves the cursor to the first node of the next net, and starts fetching
+// the nodes of the net kLookAhead further on: each array lies wherever the
+// host put it.
+void nextNet(NodeStream* stream) {
+    ++stream->net;
+    if (stream->net == stream->lastNet) return;
+    stream->node = nodesOf(*stream->net).begin();
+    if (stream->lastNet - stream->net > kLookAhead) prefetch(nodesOf(stream->net[kLookAhead]).begin());
+}
 
-// The next kNodeBatch nodes at most, from the stream's cursor on.
+// The next kLookAhead nodes at most, from the stream's cursor on.
 size_t gatherNodes(NodeStream* stream, const Node** nodes) {
     size_t count = 0;
-    const NetList& netList = *stream->netList;
-    while (count < kNodeBatch && stream->net < netList.netCount) {
-        const Net& net = netList.nets[stream->net];
-        if (stream->node < net.nodeCount) {
-            nodes[count++] = &net.nodes[stream->node++];
+    while (count < kLookAhead && stream->net != stream->lastNet) {
+        if (stream->node != nodesOf(*stream->net).end()) {
+            nodes[count++] = stream->node++;
         } else {
-            ++stream->net;
-            stream->node = 0;
-            const int32_t ahead = stream->net + kNetsAhead;
-            if (ahead < netList.netCount && netList.nets[ahead].nodeCount > 0) __builtin_prefetch(netList.nets[ahead].nodes);
+            nextNet(stream);
         }
     }
     return count;
 }
 
 void refill(NodeStream* stream) {
-    const Node* nodes[kNodeBatch];
-    ReferenceKey keys[kNodeBatch];
-    bool keyed[kNodeBatch];
+    const Node* nodes[kLookAhead];
+    ReferenceKey keys[kLookAhead];
+    bool keyed[kLookAhead];
     const size_t count = gatherNodes(stream, nodes);
     for (size_t i = 0; i < count; ++i) {
-        if (nodes[i]->reference != nullptr) __builtin_prefetch(nodes[i]->reference);
-        if (nodes[i]->pin != nullptr) __builtin_prefetch(nodes[i]->pin); // for the writer
+        prefetch(nodes[i]->reference);
+        prefetch(nodes[i]->pin); // for the writer
     }
     for (size_t i = 0; i < count; ++i) {
         keyed[i] = nodes[i]->reference != nullptr && readKey(nodes[i]->reference, &keys[i]);
-        if (keyed[i]) __builtin_prefetch(firstSlotOf(*stream->set, keys[i]));
+        if (keyed[i]) prefetch(firstSlotOf(*stream->set, keys[i]));
     }
     for (size_t i = 0; i < count; ++i) {
         const bool found = keyed[i] && containsKey(*stream->set, keys[i], nodes[i]->reference);
-        stream->batch[i] = NodeLookup{found, found && keys[i].plain, found ? keys[i].length : 0};
+        stream->batch[i] = NodeLookup{nodes[i], found, found && keys[i].plain, found ? keys[i].length : 0};
     }
     stream->size = count;
     stream->next = 0;
@@ -50,9 +53,12 @@ void refill(NodeStream* stream) {
 } // namespace
 
 void initNodeStream(NodeStream* stream, const NetList& netList, const ReferenceSet& set) {
+    const Records<Net> nets = netsOf(netList);
     *stream = NodeStream{};
-    stream->netList = &netList;
     stream->set = &set;
+    stream->net = nets.begin();
+    stream->lastNet = nets.end();
+    if (stream->net != stream->lastNet) stream->node = nodesOf(*stream->net).begin();
 }
 
 NodeLookup nextNode(NodeStream* stream) {

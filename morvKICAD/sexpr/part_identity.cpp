@@ -41,8 +41,8 @@ void writeIdentity(unsigned char digest[kSha256DigestSize], char text[kPartIdent
 // The hash of the namespace, the reference's pieces, the NUL that no
 // reference holds, and the occurrence. Most references are short enough
 // for all of it to be laid out in one block.
-void identityOfPieces(Sha256Compress compress, const char* const pieces[2], const size_t lengths[2],
-                      uint32_t occurrence, char text[kPartIdentityLength]) {
+void identityOfPieces(const char* const pieces[2], const size_t lengths[2], uint32_t occurrence,
+                      char text[kPartIdentityLength]) {
     char digits[10];
     const char* decimal = decimalOf(occurrence, digits);
     const size_t decimalLength = static_cast<size_t>(digits + sizeof digits - decimal);
@@ -58,10 +58,10 @@ void identityOfPieces(Sha256Compress compress, const char* const pieces[2], cons
         }
         *at++ = '\0';
         memcpy(at, decimal, decimalLength);
-        sha256OfOneBlock(compress, block, static_cast<size_t>(at + decimalLength - block), digest);
+        sha256OfOneBlock(block, static_cast<size_t>(at + decimalLength - block), digest);
     } else {
         Sha256 hash;
-        beginSha256(&hash, compress);
+        beginSha256(&hash);
         addSha256(&hash, kPartNamespace, sizeof kPartNamespace);
         for (int i = 0; i < 2; ++i) addSha256(&hash, pieces[i], lengths[i]);
         addSha256(&hash, "", 1);
@@ -73,18 +73,17 @@ void identityOfPieces(Sha256Compress compress, const char* const pieces[2], cons
 
 } // namespace
 
-void partIdentity(Sha256Compress compress, const ReferenceText& reference, uint32_t occurrence,
-                  char text[kPartIdentityLength]) {
+void partIdentity(const ReferenceText& reference, uint32_t occurrence, char text[kPartIdentityLength]) {
     const char* const pieces[2] = {reference.prefix, reference.number};
     const size_t lengths[2] = {reference.prefixLength, reference.numberLength};
-    identityOfPieces(compress, pieces, lengths, occurrence, text);
+    identityOfPieces(pieces, lengths, occurrence, text);
 }
 
-void partIdentityOfBytes(Sha256Compress compress, const char* reference, size_t length, uint32_t occurrence,
+void partIdentityOfBytes(const char* reference, size_t length, uint32_t occurrence,
                          char text[kPartIdentityLength]) {
     const char* const pieces[2] = {reference, ""};
     const size_t lengths[2] = {length, 0};
-    identityOfPieces(compress, pieces, lengths, occurrence, text);
+    identityOfPieces(pieces, lengths, occurrence, text);
 }
 
 } // namespace sexpr

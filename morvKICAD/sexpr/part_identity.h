@@ -35,11 +35,9 @@ constexpr size_t kPartIdentityLength = 36;
 constexpr unsigned char kPartNamespace[16] = {0x59, 0x2f, 0xf2, 0x56, 0xd6, 0x38, 0x46, 0x49,
                                               0xb2, 0x48, 0x52, 0xc0, 0xc4, 0xcf, 0x32, 0x01};
 
-void partIdentity(Sha256Compress compress, const ReferenceText& reference, uint32_t occurrence,
-                  char text[kPartIdentityLength]);
+void partIdentity(const ReferenceText& reference, uint32_t occurrence, char text[kPartIdentityLength]);
 // The same for a reference given as `length` bytes.
-void partIdentityOfBytes(Sha256Compress compress, const char* reference, size_t length, uint32_t occurrence,
-                         char text[kPartIdentityLength]);
+void partIdentityOfBytes(const char* reference, size_t length, uint32_t occurrence, char text[kPartIdentityLength]);
 
 } // namespace sexpr
 } // namespace morv

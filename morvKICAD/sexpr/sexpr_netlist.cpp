@@ -10,13 +10,15 @@
 // comes from the heap; without it the call gives kNoFile.
 #include "morvKICAD.h"
 #include "core/clock.h"
+#include "sexpr/look_ahead.h"
 #include "sexpr/net_codes.h"
-#include "core/write_netlist.h"
 #include "sexpr/node_stream.h"
+#include "core/write_netlist.h"
 #include "core/output_buffer.h"
 #include "sexpr/part_identity.h"
 #include "sexpr/quoted_text.h"
 #include "sexpr/reference_set.h"
+#include "core/records.h"
 #include "core/reference_text.h"
 #include "core/type_name.h"
 
@@ -24,20 +26,11 @@ namespace morv {
 namespace sexpr {
 namespace {
 
-// The host's texts lie wherever it put them; on a large board each is a
-// cache miss, so those of records this far ahead are fetched early.
-constexpr int32_t kLookAhead = 16;
-constexpr int32_t kBatch = 32;
-
 void prefetchTexts(const Component& component) {
-    if (component.refPrefix != nullptr) __builtin_prefetch(component.refPrefix);
-    if (component.value != nullptr) __builtin_prefetch(component.value);
-    if (component.footprint != nullptr) __builtin_prefetch(component.footprint);
+    prefetch(component.refPrefix);
+    prefetch(component.value);
+    prefetch(component.footprint);
 }
-
-// What the "KiCAD" plug-in writes for a missing value or pin, so a part
-// reads the same in both formats.
-const char* orMissing(const char* text) { return text != nullptr ? text : "~"; }
 
 void writeDesign(OutputBuffer* out, const ClockReading& clock) {
     appendLiteral(out, "(export (version \"E\")\n  (design\n    (date \"");
@@ -68,46 +61,38 @@ void writeComponent(TextOutput* text, const Component& component, const Referenc
 
 // Writes every component and adds its reference text to the set, which
 // counts each text's occurrences for the parts' identities; false when the
-// set cannot grow. Components go in batches: the slots of a batch are
-// fetched before any is filled, the texts of the next batch while this one
-// is written.
-bool writeComponents(TextOutput* text, const NetList& netList, Sha256Compress compress, ReferenceSet* set) {
+// set cannot grow.
+bool writeComponents(TextOutput* text, const NetList& netList, ReferenceSet* set) {
     OutputBuffer* out = text->out;
     appendLiteral(out, "\n  (components");
-    ReferenceText references[kBatch];
-    ReferenceKey keys[kBatch];
-    for (int32_t first = 0; first < netList.componentCount && !out->failed; first += kBatch) {
-        const int32_t size = netList.componentCount - first < kBatch ? netList.componentCount - first : kBatch;
-        for (int32_t i = first + kBatch; i < first + kBatch + size && i < netList.componentCount; ++i)
-            prefetchTexts(netList.components[i]);
-        for (int32_t i = 0; i < size; ++i) {
-            references[i] = makeReferenceText(netList.components[first + i]);
-            if (!referenceKey(references[i], &keys[i])) return false;
-            __builtin_prefetch(firstSlotOf(*set, keys[i]));
-        }
-        for (int32_t i = 0; i < size; ++i) {
-            uint32_t occurrence;
-            if (!addReference(set, references[i], keys[i], &occurrence)) return false;
-            char identity[kPartIdentityLength];
-            partIdentity(compress, references[i], occurrence, identity);
-            writeComponent(text, netList.components[first + i], references[i], identity);
-        }
+    const Records<Component> components = componentsOf(netList);
+    for (const Component& component : components) {
+        if (out->failed) break;
+        if (components.end() - &component > kLookAhead) prefetchTexts((&component)[kLookAhead]);
+        const ReferenceText reference = makeReferenceText(component);
+        ReferenceKey key;
+        uint32_t occurrence;
+        if (!referenceKey(reference, &key) || !addReference(set, reference, key, &occurrence)) return false;
+        char identity[kPartIdentityLength];
+        partIdentity(reference, occurrence, identity);
+        writeComponent(text, component, reference, identity);
     }
     appendLiteral(out, ")");
     return true;
 }
 
 // A node naming no component is left out: KiCad would refuse the file.
-void writeNode(TextOutput* text, const Node& node, const NodeLookup& lookup) {
+void writeNode(TextOutput* text, const NodeLookup& lookup) {
+    if (!lookup.found) return;
     OutputBuffer* out = text->out;
     appendLiteral(out, "\n      (node (ref \"");
     if (lookup.plain) {
-        appendBytes(out, node.reference, lookup.length);
+        appendBytes(out, lookup.node->reference, lookup.length);
     } else {
-        appendQuoted(text, node.reference);
+        appendQuoted(text, lookup.node->reference);
     }
     appendLiteral(out, "\")\n        (pin \"");
-    appendQuoted(text, orMissing(node.pin));
+    appendQuoted(text, orMissing(lookup.node->pin));
     appendLiteral(out, "\"))");
 }
 
@@ -118,10 +103,8 @@ void writeNet(TextOutput* text, const Net& net, uint64_t code, NodeStream* nodes
     appendLiteral(out, "\")\n      (name \"");
     appendQuoted(text, net.name != nullptr ? net.name : "");
     appendLiteral(out, "\")");
-    for (int32_t i = 0; i < net.nodeCount; ++i) {
-        const NodeLookup lookup = nextNode(nodes);
-        if (lookup.found) writeNode(text, net.nodes[i], lookup);
-    }
+    // The stream gives this net's nodes next, as many as nodesOf(net) has.
+    for (size_t i = nodesOf(net).size(); i > 0; --i) writeNode(text, nextNode(nodes));
     appendLiteral(out, ")");
 }
 
@@ -133,10 +116,11 @@ bool writeNets(TextOutput* text, const NetList& netList, const ReferenceSet& set
         NodeStream nodes;
         initNodeStream(&nodes, netList, set);
         appendLiteral(out, "\n  (nets");
-        for (int32_t n = 0; n < netList.netCount && !out->failed; ++n) {
-            if (n + kLookAhead < netList.netCount && netList.nets[n + kLookAhead].name != nullptr)
-                __builtin_prefetch(netList.nets[n + kLookAhead].name);
-            writeNet(text, netList.nets[n], nextNetCode(&codes), &nodes);
+        const Records<Net> nets = netsOf(netList);
+        for (const Net& net : nets) {
+            if (out->failed) break;
+            if (nets.end() - &net > kLookAhead) prefetch((&net)[kLookAhead].name);
+            writeNet(text, net, nextNetCode(&codes), &nodes);
         }
         appendLiteral(out, "))\n");
     }
@@ -150,8 +134,7 @@ int32_t writeSexprNetList(OutputBuffer* out, const NetList& netList, const Clock
     bool written = initReferenceSet(&set, netList.componentCount);
     if (written) {
         writeDesign(out, clock);
-        // The processor is asked once a call which SHA-256 it runs fastest.
-        written = writeComponents(&text, netList, fastestSha256Compress(), &set) && writeNets(&text, netList, set);
+        written = writeComponents(&text, netList, &set) && writeNets(&text, netList, set);
     }
     freeHostTextBuffer(&text.host);
     freeReferenceSet(&set);

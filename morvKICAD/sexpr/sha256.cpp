@@ -82,14 +82,21 @@ void digestOf(const uint32_t state[8], unsigned char digest[kSha256DigestSize]) 
     for (int i = 0; i < 8; ++i) storeBigEndian32(state[i], digest + 4 * i);
 }
 
+// Chosen as the library is loaded, before any call can need it: the
+// processor does not change under a running program.
+const Sha256Compress kChosenCompress = fastestSha256Compress();
+
 } // namespace
 
 void sha256CompressPortable(uint32_t state[8], const unsigned char* blocks, size_t count) {
     for (size_t i = 0; i < count; ++i) compressBlock(state, blocks + i * kSha256BlockSize);
 }
 
-void beginSha256(Sha256* hash, Sha256Compress compress) {
-    hash->compress = compress;
+void sha256Compress(uint32_t state[8], const unsigned char* blocks, size_t count) {
+    kChosenCompress(state, blocks, count);
+}
+
+void beginSha256(Sha256* hash) {
     memcpy(hash->state, kInitialState, sizeof kInitialState);
     hash->used = 0;
     hash->total = 0;
@@ -107,11 +114,11 @@ void addSha256(Sha256* hash, const void* bytes, size_t length) {
         at += piece;
         length -= piece;
         if (hash->used < kSha256BlockSize) return;
-        hash->compress(hash->state, hash->block, 1);
+        sha256Compress(hash->state, hash->block, 1);
         hash->used = 0;
     }
     const size_t whole = length / kSha256BlockSize;
-    if (whole > 0) hash->compress(hash->state, at, whole);
+    if (whole > 0) sha256Compress(hash->state, at, whole);
     hash->used = length - whole * kSha256BlockSize;
     memcpy(hash->block, at + whole * kSha256BlockSize, hash->used);
 }
@@ -120,21 +127,20 @@ void finishSha256(Sha256* hash, unsigned char digest[kSha256DigestSize]) {
     hash->block[hash->used++] = 0x80;
     if (hash->used > kSha256BlockSize - 8) {
         memset(hash->block + hash->used, 0, kSha256BlockSize - hash->used);
-        hash->compress(hash->state, hash->block, 1);
+        sha256Compress(hash->state, hash->block, 1);
         hash->used = 0;
     }
     padLastBlock(hash->block, hash->used, hash->total);
-    hash->compress(hash->state, hash->block, 1);
+    sha256Compress(hash->state, hash->block, 1);
     digestOf(hash->state, digest);
 }
 
-void sha256OfOneBlock(Sha256Compress compress, unsigned char block[kSha256BlockSize], size_t length,
-                      unsigned char digest[kSha256DigestSize]) {
+void sha256OfOneBlock(unsigned char block[kSha256BlockSize], size_t length, unsigned char digest[kSha256DigestSize]) {
     block[length] = 0x80;
     padLastBlock(block, length + 1, length);
     uint32_t state[8];
     memcpy(state, kInitialState, sizeof kInitialState);
-    compress(state, block, 1);
+    sha256Compress(state, block, 1);
     digestOf(state, digest);
 }
 

@@ -5,15 +5,15 @@
 // Contract:
 //  - A Sha256 begun with beginSha256, fed any bytes in any number of
 //    pieces with addSha256 and closed with finishSha256 gives the SHA-256
-//    of all the bytes in order, whatever the pieces and whichever
-//    compression function it was begun with.
-//  - sha256CompressPortable runs anywhere; fastestSha256Compress gives the
-//    fastest compression function this processor runs (the processor's own
-//    SHA instructions where it has them), asking the processor each time
-//    it is called, so a caller asks once per call of its own.
-//  - sha256OfOneBlock gives the same digest as the Sha256 for a message of
-//    at most kSha256OneBlock bytes, laid at the start of a block it may
-//    overwrite, in one compression and no copy.
+//    of all the bytes in order, whatever the pieces.
+//  - sha256OfOneBlock gives the same digest for a message of at most
+//    kSha256OneBlock bytes, laid at the start of a block it may overwrite,
+//    in one compression and no copy.
+//  - Both compress with sha256Compress, which runs the compression function
+//    that fastestSha256Compress gave when the library was loaded: the
+//    processor's own SHA instructions where it has them, otherwise
+//    sha256CompressPortable, which runs anywhere. Every one of them gives
+//    the same state for the same blocks.
 //  - Nothing is allocated and nothing is kept outside the Sha256.
 #ifndef MORVKICAD_SHA256_H
 #define MORVKICAD_SHA256_H
@@ -31,26 +31,26 @@ constexpr size_t kSha256OneBlock = kSha256BlockSize - 9;
 // Runs the compression function on each of `count` 64-byte blocks.
 using Sha256Compress = void (*)(uint32_t state[8], const unsigned char* blocks, size_t count);
 
+void sha256Compress(uint32_t state[8], const unsigned char* blocks, size_t count);
 void sha256CompressPortable(uint32_t state[8], const unsigned char* blocks, size_t count);
+// Asks the processor each time it is called.
 Sha256Compress fastestSha256Compress();
 
 // The 64 round constants, for every compression function.
 extern const uint32_t kSha256RoundConstants[64];
 
 struct Sha256 {
-    Sha256Compress compress;
     uint32_t state[8];
     unsigned char block[kSha256BlockSize];
     size_t used;    // bytes waiting in `block`
     uint64_t total; // bytes added in all
 };
 
-void beginSha256(Sha256* hash, Sha256Compress compress);
+void beginSha256(Sha256* hash);
 void addSha256(Sha256* hash, const void* bytes, size_t length);
 void finishSha256(Sha256* hash, unsigned char digest[kSha256DigestSize]);
 
-void sha256OfOneBlock(Sha256Compress compress, unsigned char block[kSha256BlockSize], size_t length,
-                      unsigned char digest[kSha256DigestSize]);
+void sha256OfOneBlock(unsigned char block[kSha256BlockSize], size_t length, unsigned char digest[kSha256DigestSize]);
 
 } // namespace morv
 

@@ -17,7 +17,7 @@ std::string referenceOf(const Component& component) {
 
 std::string pathOf(const std::string& reference, uint32_t occurrence) {
     char identity[morv::sexpr::kPartIdentityLength];
-    morv::sexpr::partIdentityOfBytes(morv::fastestSha256Compress(), reference.data(), reference.size(), occurrence,
+    morv::sexpr::partIdentityOfBytes(reference.data(), reference.size(), occurrence,
                                      identity);
     return "/" + std::string(identity, sizeof identity);
 }

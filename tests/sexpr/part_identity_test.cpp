@@ -1,5 +1,6 @@
 // The "KiCAD S-expr" parts' identities: SHA-256 against the standard's own
-// digests with every compression function this processor runs, the
+// digests, every compression function this processor runs against the
+// portable one, the
 // identities of chosen references pinned (worked out apart, with Python's
 // hashlib and uuid), and whole files: the same records give the same file
 // on any day but for its date, and a part keeps its identity when other
@@ -24,18 +25,11 @@
 
 namespace {
 
-using morv::Sha256Compress;
-
-struct Compression {
-    const char* name;
-    Sha256Compress compress;
-};
-
 // The portable function, and the processor's own where it has one.
-std::vector<Compression> compressions() {
-    std::vector<Compression> all = {{"portable", morv::sha256CompressPortable}};
+std::vector<std::pair<const char*, morv::Sha256Compress>> compressions() {
+    std::vector<std::pair<const char*, morv::Sha256Compress>> all = {{"portable", morv::sha256CompressPortable}};
     if (morv::fastestSha256Compress() != morv::sha256CompressPortable)
-        all.push_back({"processor's SHA instructions", morv::fastestSha256Compress()});
+        all.emplace_back("processor's SHA instructions", morv::fastestSha256Compress());
     return all;
 }
 
@@ -47,9 +41,9 @@ std::string hex(const unsigned char* bytes, size_t length) {
 }
 
 // The digest of message, added in pieces of `piece` bytes (0: at once).
-std::string sha256Hex(Sha256Compress compress, const std::string& message, size_t piece) {
+std::string sha256Hex(const std::string& message, size_t piece) {
     morv::Sha256 hash;
-    morv::beginSha256(&hash, compress);
+    morv::beginSha256(&hash);
     const size_t step = piece == 0 ? message.size() + 1 : piece;
     for (size_t at = 0; at < message.size(); at += step)
         morv::addSha256(&hash, message.data() + at, std::min(step, message.size() - at));
@@ -65,7 +59,7 @@ std::string allBytesFourTimes() {
     return bytes;
 }
 
-TEST(Sha256, GivesTheStandardsDigestsWithEveryCompressionInAnyPieces) {
+TEST(Sha256, GivesTheStandardsDigestsInAnyPieces) {
     const struct {
         std::string message;
         const char* digest;
@@ -78,33 +72,53 @@ TEST(Sha256, GivesTheStandardsDigestsWithEveryCompressionInAnyPieces) {
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
         {allBytesFourTimes(), "785b0751fc2c53dc14a4ce3d800e69ef9ce1009eb327ccf458afe09c242c26c9"},
     };
-    for (const Compression& compression : compressions()) {
-        SCOPED_TRACE(compression.name);
-        for (const auto& row : kDigests) {
-            SCOPED_TRACE(std::to_string(row.message.size()) + " bytes");
-            for (size_t piece : {0, 1, 7, 63, 64, 65, 1000})
-                EXPECT_EQ(sha256Hex(compression.compress, row.message, piece), row.digest) << "pieces of " << piece;
-        }
+    for (const auto& row : kDigests) {
+        SCOPED_TRACE(std::to_string(row.message.size()) + " bytes");
+        for (size_t piece : {0, 1, 7, 63, 64, 65, 1000})
+            EXPECT_EQ(sha256Hex(row.message, piece), row.digest) << "pieces of " << piece;
     }
 }
 
-// And a message of one block, hashed in place, as through the framing.
-TEST(Sha256, EveryCompressionAgreesAtEveryLengthAroundTheBlocks) {
+// The library compresses with whichever function the processor runs
+// fastest; each must leave the same state as the portable one, from any
+// state, for one block or several at once.
+TEST(Sha256, EveryCompressionGivesThePortableState) {
+    std::mt19937 random(20261222u);
+    for (int round = 0; round < 200; ++round) {
+        uint32_t start[8];
+        for (uint32_t& word : start) word = static_cast<uint32_t>(random());
+        unsigned char blocks[3 * morv::kSha256BlockSize];
+        for (unsigned char& byte : blocks) byte = static_cast<unsigned char>(random());
+        const size_t count = 1 + static_cast<size_t>(round % 3);
+        uint32_t portable[8];
+        memcpy(portable, start, sizeof start);
+        morv::sha256CompressPortable(portable, blocks, count);
+        for (const auto& compression : compressions()) {
+            uint32_t state[8];
+            memcpy(state, start, sizeof start);
+            compression.second(state, blocks, count);
+            EXPECT_EQ(memcmp(state, portable, sizeof state), 0) << compression.first << ", round " << round;
+        }
+    }
+    printf("SHA-256 here: %s\n", compressions().back().first);
+}
+
+// At every length around the blocks: whole, byte by byte, and in place in
+// one block where the message fits.
+TEST(Sha256, EveryWayAgreesAtEveryLengthAroundTheBlocks) {
     std::mt19937 random(20261222u);
     std::string message;
     for (size_t length = 0; length <= 300; ++length) {
-        const std::string portable = sha256Hex(morv::sha256CompressPortable, message, 0);
-        for (const Compression& compression : compressions()) {
-            EXPECT_EQ(sha256Hex(compression.compress, message, 0), portable) << compression.name << ", " << length;
-            if (length > morv::kSha256OneBlock) continue;
+        const std::string whole = sha256Hex(message, 0);
+        EXPECT_EQ(sha256Hex(message, 1), whole) << length;
+        if (length <= morv::kSha256OneBlock) {
             unsigned char block[morv::kSha256BlockSize], digest[morv::kSha256DigestSize];
             memcpy(block, message.data(), length);
-            morv::sha256OfOneBlock(compression.compress, block, length, digest);
-            EXPECT_EQ(hex(digest, sizeof digest), portable) << compression.name << ", one block of " << length;
+            morv::sha256OfOneBlock(block, length, digest);
+            EXPECT_EQ(hex(digest, sizeof digest), whole) << "one block of " << length;
         }
         message += static_cast<char>(random());
     }
-    printf("SHA-256 here: %s\n", compressions().back().name);
 }
 
 struct Pinned {
@@ -130,15 +144,11 @@ const Pinned kPinned[] = {
     {std::string(100, 'X') + "1", 0, "dff582d3-802d-8172-a2c5-25e30a76135a"},
 };
 
-TEST(PartIdentity, PinnedValuesFromEveryCompression) {
-    for (const Compression& compression : compressions()) {
-        SCOPED_TRACE(compression.name);
-        for (const Pinned& row : kPinned) {
-            char identity[morv::sexpr::kPartIdentityLength];
-            morv::sexpr::partIdentityOfBytes(compression.compress, row.reference.data(), row.reference.size(),
-                                             row.occurrence, identity);
-            EXPECT_EQ(std::string(identity, sizeof identity), row.identity) << row.reference << " #" << row.occurrence;
-        }
+TEST(PartIdentity, PinnedValues) {
+    for (const Pinned& row : kPinned) {
+        char identity[morv::sexpr::kPartIdentityLength];
+        morv::sexpr::partIdentityOfBytes(row.reference.data(), row.reference.size(), row.occurrence, identity);
+        EXPECT_EQ(std::string(identity, sizeof identity), row.identity) << row.reference << " #" << row.occurrence;
     }
 }
 
@@ -151,8 +161,8 @@ TEST(PartIdentity, OfAReferenceTextIsThatOfItsBytes) {
     for (const auto& row : kReferences) {
         const morv::ReferenceText reference = morv::makeReferenceText(Component{row.prefix, row.number, "v", nullptr});
         char fromText[morv::sexpr::kPartIdentityLength], fromBytes[morv::sexpr::kPartIdentityLength];
-        morv::sexpr::partIdentity(morv::fastestSha256Compress(), reference, 3, fromText);
-        morv::sexpr::partIdentityOfBytes(morv::fastestSha256Compress(), row.bytes, strlen(row.bytes), 3, fromBytes);
+        morv::sexpr::partIdentity(reference, 3, fromText);
+        morv::sexpr::partIdentityOfBytes(row.bytes, strlen(row.bytes), 3, fromBytes);
         EXPECT_EQ(std::string(fromText, sizeof fromText), std::string(fromBytes, sizeof fromBytes)) << row.bytes;
     }
 }

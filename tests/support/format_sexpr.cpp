@@ -20,7 +20,7 @@ std::string design() {
 // The identity of the first part with this reference.
 std::string identityOf(const std::string& reference) {
     char identity[morv::sexpr::kPartIdentityLength];
-    morv::sexpr::partIdentityOfBytes(morv::fastestSha256Compress(), reference.data(), reference.size(), 0, identity);
+    morv::sexpr::partIdentityOfBytes(reference.data(), reference.size(), 0, identity);
     return std::string(identity, sizeof identity);
 }
 } // namespace

@@ -1,0 +1,24 @@
+// How far ahead of the writer the host's records are fetched. The host's
+// texts and arrays lie wherever it put them; on a large board each is a
+// cache miss, and the writer would wait for them one at a time. Reads
+// started this many records before they are needed arrive together
+// (bench/: at 100,000 parts the writer takes some 40 % longer without).
+#ifndef MORVKICAD_SEXPR_LOOK_AHEAD_H
+#define MORVKICAD_SEXPR_LOOK_AHEAD_H
+
+#include <stdint.h>
+
+namespace morv {
+namespace sexpr {
+
+constexpr int32_t kLookAhead = 32;
+
+// Starts reading the memory at address; a null address is left alone.
+inline void prefetch(const void* address) {
+    if (address != nullptr) __builtin_prefetch(address);
+}
+
+} // namespace sexpr
+} // namespace morv
+
+#endif
