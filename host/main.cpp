@@ -22,14 +22,20 @@ constexpr int kExitNotWritten = 3;
 constexpr int kExitNoNetList = 4;
 constexpr int kExitUnknownResult = 5;
 
-const char kUsage[] =
+// The plug-in loaded without --plugin, and the other one, by library name.
+const char kDefaultPlugin[] = "morvKICADsexpr";
+const char kLegacyPlugin[] = "morvKICAD";
+
+// {default} and {legacy} stand for the plug-ins' file names, which differ
+// from platform to platform.
+const char kHelp[] =
     "usage: morv-host [--plugin LIBRARY] [--ansi] [--null-netlist] NETLIST.json OUTPUT.net\n"
     "       morv-host --version | --help\n"
     "\n"
-    "Loads the netlist plug-in LIBRARY (by default the morvKICAD library beside\n"
-    "this program, netlist type \"KiCAD\"; morvKICADsexpr beside it is \"KiCAD\n"
-    "S-expr\"), reads the netlist described in NETLIST.json, prints the\n"
-    "plug-in's netlist type and has the plug-in write OUTPUT.net.\n"
+    "Loads a netlist plug-in, reads the netlist described in NETLIST.json, prints\n"
+    "the plug-in's netlist type and has the plug-in write OUTPUT.net. Without\n"
+    "--plugin it loads {default} beside this program (netlist type\n"
+    "\"KiCAD S-expr\"); {legacy} beside it writes \"KiCAD\", the legacy format.\n"
     "\n"
     "NETLIST.json mirrors the host's records:\n"
     "  { \"components\": [ { \"refPrefix\": \"R\", \"refNumber\": 1,\n"
@@ -39,7 +45,7 @@ const char kUsage[] =
     "Every field must be present; any text may be null; numbers fit in 32 bits.\n"
     "\n"
     "Options:\n"
-    "  --plugin LIBRARY  the plug-in to load\n"
+    "  --plugin LIBRARY  the plug-in to load instead of {default}\n"
     "  --ansi            hand over every text in the process's ANSI code page,\n"
     "                    as the Morv host and every non-Unicode Windows program\n"
     "                    hold them (on Windows; elsewhere texts stay UTF-8)\n"
@@ -50,6 +56,18 @@ const char kUsage[] =
     "Exit status: 0 written; 1 written, but a component has too many pins;\n"
     "2 bad usage or input, nothing written; 3 the plug-in could not write\n"
     "the file; 4 the plug-in was given no netlist; 5 an unknown result.\n";
+
+void replaceAll(std::string* text, const std::string& from, const std::string& to) {
+    for (size_t at = text->find(from); at != std::string::npos; at = text->find(from, at + to.size()))
+        text->replace(at, from.size(), to);
+}
+
+void printHelp(FILE* to) {
+    std::string help = kHelp;
+    replaceAll(&help, "{default}", host::libraryFileName(kDefaultPlugin));
+    replaceAll(&help, "{legacy}", host::libraryFileName(kLegacyPlugin));
+    fputs(help.c_str(), to);
+}
 
 struct Options {
     std::string plugin;
@@ -130,7 +148,8 @@ int run(const Options& options) {
                 options.input.c_str(), at.c_str(), host::hostCharacterSet().c_str());
 
     host::Plugin plugin;
-    const std::string library = options.plugin.empty() ? host::defaultPluginPath() : options.plugin;
+    const std::string library =
+        options.plugin.empty() ? host::besideExecutable(host::libraryFileName(kDefaultPlugin)) : options.plugin;
     if (!host::loadPlugin(library, &plugin, &error)) return badInput(error);
 
     char16_t name[32];
@@ -150,11 +169,12 @@ int main(int argc, char** argv) {
     Options options;
     const std::string problem = parseArguments(host::commandLine(argc, argv), &options);
     if (!problem.empty()) {
-        fprintf(stderr, "morv-host: %s\n%s", problem.c_str(), kUsage);
+        fprintf(stderr, "morv-host: %s\n", problem.c_str());
+        printHelp(stderr);
         return kExitBadInput;
     }
     if (options.help) {
-        fputs(kUsage, stdout);
+        printHelp(stdout);
         return kExitWritten;
     }
     if (options.version) {

@@ -42,24 +42,24 @@ HostRun runHost(const TempFolder& folder, std::vector<std::string> arguments) {
 
 const char kWorkedExample[] = MORV_EXAMPLES "/worked-example.json";
 
-TEST(PosixOnlyHost, WritesTheWorkedExample) {
+TEST(PosixOnlyHost, LoadsTheSexprPluginByDefault) {
+    TempFolder folder;
+    const std::string output = folder.file("example.net");
+    const HostRun run = runHost(folder, {kWorkedExample, output});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Netlist type: KiCAD S-expr\nWrote " + output + " (2 components, 3 nets)\n");
+    EXPECT_EQ(readBytes(output).rfind("(export (version \"E\")\n", 0), 0u);
+}
+
+TEST(PosixOnlyHost, WritesTheWorkedExampleThroughTheLegacyPluginByPath) {
     TempFolder folder;
     const std::string output = folder.file("example.net");
     const int64_t before = secondsNow();
-    const HostRun run = runHost(folder, {kWorkedExample, output});
+    const HostRun run = runHost(folder, {"--plugin", MORV_LEGACY_PLUGIN, kWorkedExample, output});
     const int64_t after = secondsNow();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Netlist type: KiCAD\nWrote " + output + " (2 components, 3 nets)\n");
     EXPECT_TRUE(matchesNetlist(readBytes(output), readBytes(MORV_FIXTURES "/legacy/worked-example.net"), 2, before, after));
-}
-
-TEST(PosixOnlyHost, LoadsTheSexprPluginByPath) {
-    TempFolder folder;
-    const std::string output = folder.file("example.net");
-    const HostRun run = runHost(folder, {"--plugin", MORV_SEXPR_PLUGIN, kWorkedExample, output});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "Netlist type: KiCAD S-expr\nWrote " + output + " (2 components, 3 nets)\n");
-    EXPECT_EQ(readBytes(output).rfind("(export (version \"E\")\n", 0), 0u);
 }
 
 TEST(PosixOnlyHost, ReportsEachResultOfThePlugin) {
@@ -70,7 +70,9 @@ TEST(PosixOnlyHost, ReportsEachResultOfThePlugin) {
     crowded += "]}]}";
     writeBytes(folder.file("crowded.json"), crowded);
 
-    const HostRun tooMany = runHost(folder, {folder.file("crowded.json"), folder.file("crowded.net")});
+    // Only the legacy format has a limit on pins.
+    const HostRun tooMany =
+        runHost(folder, {"--plugin", MORV_LEGACY_PLUGIN, folder.file("crowded.json"), folder.file("crowded.net")});
     EXPECT_EQ(tooMany.status, 1);
     EXPECT_NE(tooMany.err.find("more than 2048 pins"), std::string::npos) << tooMany.err;
 
