@@ -120,6 +120,22 @@ const BadInput kBadInputs[] = {
      "/components/0/refPrefix: text holds a NUL character"},
     {"nodes not array", R"({"components": [], "nets": [{"name": "N", "nodes": {}}]})",
      "/nets/0/nodes: expected an array, got object"},
+    // A key given twice is refused wherever it is: the last value would win
+    // without a word. The pointer must count past earlier arrays and objects.
+    {"repeated key in a component",
+     R"({"components": [{"refPrefix": "R", "refNumber": 1, "value": "1k", "footprint": null},
+                        {"refPrefix": "R", "refNumber": 2, "value": "1k", "value": "2k", "footprint": null}],
+         "nets": []})",
+     "in.json: /components/1: field \"value\" given twice"},
+    {"repeated key in a node",
+     R"({"components": [], "nets": [
+           {"name": "A", "nodes": [{"reference": "R1", "pin": "1"}, {"reference": "R2", "pin": "1"}]},
+           {"name": "B", "nodes": [{"reference": "R1", "pin": "2"}, {"reference": "R2", "pin": "2", "pin": "2"}]}]})",
+     "in.json: /nets/1/nodes/1: field \"pin\" given twice"},
+    {"repeated key at top level", R"({"components": [], "nets": [], "n\u0065ts": []})",
+     "in.json: top level: field \"nets\" given twice"},
+    {"repeated key in an unknown field", R"({"components": [], "nets": [], "extra": {"a/b~": [0, {"k": 1, "k": 1}]}})",
+     "in.json: /extra/a~1b~0/1: field \"k\" given twice"},
 };
 
 void PrintTo(const BadInput& row, std::ostream* out) { *out << row.label; }
