@@ -26,10 +26,11 @@ constexpr int kExitUnknownResult = 5;
 const char kDefaultPlugin[] = "morvKICADsexpr";
 const char kLegacyPlugin[] = "morvKICAD";
 
-// {default} and {legacy} stand for the plug-ins' file names, which differ
-// from platform to platform.
+const char kSynopsis[] = "usage: morv-host [OPTION]... NETLIST.json OUTPUT.net";
+
+// After kSynopsis. {default} and {legacy} stand for the plug-ins' file
+// names, which differ from platform to platform.
 const char kHelp[] =
-    "usage: morv-host [--plugin LIBRARY] [--ansi] [--null-netlist] NETLIST.json OUTPUT.net\n"
     "       morv-host --version | --help\n"
     "\n"
     "Loads a netlist plug-in, reads the netlist described in NETLIST.json, prints\n"
@@ -62,11 +63,11 @@ void replaceAll(std::string* text, const std::string& from, const std::string& t
         text->replace(at, from.size(), to);
 }
 
-void printHelp(FILE* to) {
-    std::string help = kHelp;
+void printHelp() {
+    std::string help = std::string(kSynopsis) + "\n" + kHelp;
     replaceAll(&help, "{default}", host::libraryFileName(kDefaultPlugin));
     replaceAll(&help, "{legacy}", host::libraryFileName(kLegacyPlugin));
-    fputs(help.c_str(), to);
+    fputs(help.c_str(), stdout);
 }
 
 struct Options {
@@ -84,7 +85,14 @@ int badInput(const std::string& message) {
     return kExitBadInput;
 }
 
-// Fills options, or returns a message saying what is wrong with the arguments.
+// A mistake in calling the program: what is wrong, and where to read how
+// to call it, but not the whole help, which would bury the message.
+int badUsage(const std::string& problem) {
+    fprintf(stderr, "morv-host: %s\n%s\nTry 'morv-host --help' for more.\n", problem.c_str(), kSynopsis);
+    return kExitBadInput;
+}
+
+// Fills options, or returns what is wrong with the way the program was called.
 std::string parseArguments(const std::vector<std::string>& arguments, Options* options) {
     std::vector<std::string> files;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -98,7 +106,8 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
         } else if (argument == "--ansi") {
             options->ansi = true;
         } else if (argument == "--plugin") {
-            if (++i == arguments.size()) return "--plugin needs the path of a library";
+            // An empty path would quietly load the default plug-in instead.
+            if (++i == arguments.size() || arguments[i].empty()) return "--plugin needs the path of a library";
             options->plugin = arguments[i];
         } else if (argument.size() > 1 && argument[0] == '-') {
             return "unknown option " + argument;
@@ -107,10 +116,20 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
         }
     }
     if (options->help || options->version) return "";
-    if (files.size() != 2) return "expected NETLIST.json and OUTPUT.net, got " + std::to_string(files.size()) + " file names";
+    if (files.empty()) return "no NETLIST.json and OUTPUT.net given";
+    if (files.size() == 1) return "no OUTPUT.net given after " + files[0];
+    if (files.size() > 2) return "too many file names: " + files[2] + " follows NETLIST.json and OUTPUT.net";
     options->input = files[0];
     options->output = files[1];
-    if (!host::isValidUtf8(options->output)) return "the output name " + options->output + " is not valid UTF-8";
+    return "";
+}
+
+// What is wrong with the file names themselves, or nothing.
+std::string checkFileNames(const Options& options) {
+    if (options.input.empty()) return "the input file name is empty";
+    // An empty name would reach the plug-in, which can only fail to create it.
+    if (options.output.empty()) return "the output file name is empty";
+    if (!host::isValidUtf8(options.output)) return "the output name " + options.output + " is not valid UTF-8";
     return "";
 }
 
@@ -136,7 +155,8 @@ int reportResult(int32_t result, const std::string& output, const NetList& recor
 }
 
 int run(const Options& options) {
-    std::string json, error;
+    std::string json, error = checkFileNames(options);
+    if (!error.empty()) return badInput(error);
     if (!host::readFile(options.input, &json, &error)) return badInput(error);
     host::OwnedNetList netList;
     std::vector<std::string> lossy;
@@ -168,13 +188,9 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     const std::string problem = parseArguments(host::commandLine(argc, argv), &options);
-    if (!problem.empty()) {
-        fprintf(stderr, "morv-host: %s\n", problem.c_str());
-        printHelp(stderr);
-        return kExitBadInput;
-    }
+    if (!problem.empty()) return badUsage(problem);
     if (options.help) {
-        printHelp(stdout);
+        printHelp();
         return kExitWritten;
     }
     if (options.version) {

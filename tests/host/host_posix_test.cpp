@@ -4,6 +4,7 @@
 // POSIX only: it starts the host with posix_spawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -161,27 +162,49 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PosixOnlyHostBadInput, ::testing::ValuesIn(kBad
                              return name;
                          });
 
+// A mistake in the call gets what is wrong, the synopsis and a pointer to
+// --help; a bad name or plug-in gets one line. Either way nothing is written.
 TEST(PosixOnlyHost, RefusesBadUsageAndMissingPlugins) {
     TempFolder folder;
     const std::string output = folder.file("out.net");
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
+        bool usage; // a mistake in the call, rather than in a name
     };
     const Case cases[] = {
-        {{}, "expected NETLIST.json and OUTPUT.net, got 0 file names"},
-        {{"--frobnicate", kWorkedExample, output}, "unknown option --frobnicate"},
-        {{folder.path(), output}, "cannot read " + folder.path() + ": Is a directory"},
-        {{kWorkedExample, output, "--plugin"}, "--plugin needs the path of a library"},
-        {{"--plugin", folder.file("nothing.so"), kWorkedExample, output}, "cannot load the plug-in"},
-        {{kWorkedExample, folder.file("bad-\xFF.net")}, "is not valid UTF-8"},
+        {{}, "no NETLIST.json and OUTPUT.net given", true},
+        {{kWorkedExample}, std::string("no OUTPUT.net given after ") + kWorkedExample, true},
+        {{kWorkedExample, output, folder.file("third.net")},
+         "too many file names: " + folder.file("third.net") + " follows NETLIST.json and OUTPUT.net", true},
+        {{"--frobnicate", kWorkedExample, output}, "unknown option --frobnicate", true},
+        {{kWorkedExample, output, "--plugin"}, "--plugin needs the path of a library", true},
+        {{"--plugin", "", kWorkedExample, output}, "--plugin needs the path of a library", true},
+        {{kWorkedExample, ""}, "the output file name is empty", false},
+        {{"", output}, "the input file name is empty", false},
+        {{folder.path(), output}, "cannot read " + folder.path() + ": Is a directory", false},
+        {{"--plugin", folder.file("nothing.so"), kWorkedExample, output}, "cannot load the plug-in", false},
+        {{kWorkedExample, folder.file("bad-\xFF.net")},
+         "the output name " + folder.file("bad-\xFF.net") + " is not valid UTF-8", false},
     };
+    writeBytes(output, "keep me");
     for (const Case& row : cases) {
         const HostRun run = runHost(folder, row.arguments);
         EXPECT_EQ(run.status, 2) << row.message;
-        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("morv-host: " + row.message, 0), 0u) << run.err;
+        const std::string after = run.err.substr(run.err.find('\n') + 1);
+        if (row.usage) {
+            EXPECT_EQ(after.rfind("usage: morv-host ", 0), 0u) << run.err;
+            EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 2) << run.err;
+            EXPECT_NE(after.find("\nTry 'morv-host --help' for more.\n"), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(after, "") << run.err;
+        }
     }
-    EXPECT_FALSE(fileExists(output));
+    EXPECT_EQ(readBytes(output), "keep me");
+    std::vector<std::string> names = listFolder(folder.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"out.net", "stderr.txt", "stdout.txt"}));
 }
 
 } // namespace
