@@ -1,11 +1,13 @@
 // morv-host: plays the Morv netlist host's part for a plug-in. It loads
-// the plug-in by path at run time, reads a netlist described in JSON, asks
-// the plug-in for its type name and has it write the netlist.
+// the plug-in at run time (the one named by --plugin, or "KiCAD S-expr"
+// beside it), reads a netlist described in JSON, asks the plug-in for its
+// type name and has it write the netlist.
 //
 // Exit status: 0 written; 1 written with the plug-in's too-many-pins error
 // line; 2 bad usage or input (nothing written); 3 the plug-in could not
 // write the file; 4 the plug-in was given no netlist; 5 an unknown result.
 #include <stdio.h>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -43,20 +45,27 @@ const char kHelp[] =
     "                      \"value\": \"10k\", \"footprint\": null } ],\n"
     "    \"nets\": [ { \"name\": \"VCC\",\n"
     "                \"nodes\": [ { \"reference\": \"R1\", \"pin\": \"2\" } ] } ] }\n"
-    "Every field must be present; any text may be null; numbers fit in 32 bits.\n"
+    "Every field must be given once; any text may be null; numbers fit in 32 bits.\n"
     "\n"
     "Options:\n"
-    "  --plugin LIBRARY  the plug-in to load instead of {default}\n"
-    "  --ansi            hand over every text in the process's ANSI code page,\n"
-    "                    as the Morv host and every non-Unicode Windows program\n"
-    "                    hold them (on Windows; elsewhere texts stay UTF-8)\n"
-    "  --null-netlist    pass the plug-in no netlist (to see it refuse one)\n"
-    "  --version         print the version of morvKICAD this program belongs to\n"
-    "  --help            show this text\n"
+    "  --plugin LIBRARY   the plug-in to load instead of {default}\n"
+    "  --bare-footprints  hand over each footprint without its library (Lib:Name\n"
+    "                     as Name), as the \"KiCAD\" format needs\n"
+    "  --ansi             hand over every text in the process's ANSI code page,\n"
+    "                     as the Morv host and every non-Unicode Windows program\n"
+    "                     hold them (on Windows; elsewhere texts stay UTF-8)\n"
+    "  --null-netlist     pass the plug-in no netlist (to see it refuse one)\n"
+    "  --version          print the version of morvKICAD this program belongs to\n"
+    "  --help             show this text\n"
     "\n"
-    "Exit status: 0 written; 1 written, but a component has too many pins;\n"
-    "2 bad usage or input, nothing written; 3 the plug-in could not write\n"
-    "the file; 4 the plug-in was given no netlist; 5 an unknown result.\n";
+    "Exit status:\n"
+    "  0  written\n"
+    "  1  written, but a component has more pins than the plug-in takes; the\n"
+    "     file ends with the plug-in's error line\n"
+    "  2  bad usage or input; nothing written\n"
+    "  3  the plug-in could not create or write the file\n"
+    "  4  the plug-in was given no netlist (--null-netlist)\n"
+    "  5  the plug-in returned a result this program does not know\n";
 
 void replaceAll(std::string* text, const std::string& from, const std::string& to) {
     for (size_t at = text->find(from); at != std::string::npos; at = text->find(from, at + to.size()))
@@ -76,6 +85,7 @@ struct Options {
     std::string output;
     bool nullNetList = false;
     bool ansi = false;
+    bool bareFootprints = false;
     bool help = false;
     bool version = false;
 };
@@ -105,6 +115,8 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
             options->nullNetList = true;
         } else if (argument == "--ansi") {
             options->ansi = true;
+        } else if (argument == "--bare-footprints") {
+            options->bareFootprints = true;
         } else if (argument == "--plugin") {
             // An empty path would quietly load the default plug-in instead.
             if (++i == arguments.size() || arguments[i].empty()) return "--plugin needs the path of a library";
@@ -131,6 +143,17 @@ std::string checkFileNames(const Options& options) {
     if (options.output.empty()) return "the output file name is empty";
     if (!host::isValidUtf8(options.output)) return "the output name " + options.output + " is not valid UTF-8";
     return "";
+}
+
+// KiCad's legacy reader takes the whole footprint field for a name in no
+// library, so Lib:Name is never found, while a bare Name is looked up in
+// every library. The texts may already be in the ANSI code page: ':' is a
+// byte of no multibyte character in UTF-8 or in any Windows code page.
+void dropFootprintLibraries(host::OwnedNetList* netList) {
+    for (Component& component : netList->components) {
+        const char* colon = component.footprint != nullptr ? strchr(component.footprint, ':') : nullptr;
+        if (colon != nullptr) component.footprint = colon + 1;
+    }
 }
 
 int reportResult(int32_t result, const std::string& output, const NetList& records) {
@@ -162,6 +185,7 @@ int run(const Options& options) {
     std::vector<std::string> lossy;
     if (!host::readNetList(json, &netList, &error, options.ansi ? host::toHostCharacterSet : nullptr, &lossy))
         return badInput(options.input + ": " + error);
+    if (options.bareFootprints) dropFootprintLibraries(&netList);
     if (options.ansi) printf("Texts in %s\n", host::hostCharacterSet().c_str());
     for (const std::string& at : lossy)
         fprintf(stderr, "morv-host: %s: %s: characters that %s cannot hold are handed over as '?'\n",

@@ -63,6 +63,37 @@ TEST(PosixOnlyHost, WritesTheWorkedExampleThroughTheLegacyPluginByPath) {
     EXPECT_TRUE(matchesNetlist(readBytes(output), readBytes(MORV_FIXTURES "/legacy/worked-example.net"), 2, before, after));
 }
 
+// One JSON feeds both formats: the S-expr file takes Library:Name, the
+// legacy one, given --bare-footprints, the bare names KiCad finds in it.
+TEST(PosixOnlyHost, HandsOverFootprintsWithoutTheirLibraryWhenAsked) {
+    TempFolder folder;
+    const std::string input = folder.file("in.json"), legacy = folder.file("legacy.net");
+    writeBytes(input, R"({"components": [
+        {"refPrefix": "R", "refNumber": 1, "value": "10k", "footprint": "Resistor_SMD:R_0603_1608Metric"},
+        {"refPrefix": "U", "refNumber": 3, "value": "74HC04", "footprint": "DIP14"},
+        {"refPrefix": "C", "refNumber": 1, "value": "100n", "footprint": null},
+        {"refPrefix": "J", "refNumber": 1, "value": "Conn", "footprint": "Lib:Odd:Name"}],
+      "nets": [{"name": "N1", "nodes": [{"reference": "R1", "pin": "1"}, {"reference": "U3", "pin": "1"},
+                                        {"reference": "C1", "pin": "1"}, {"reference": "J1", "pin": "1"}]}]})");
+    const int64_t before = secondsNow();
+    const HostRun bare = runHost(folder, {"--bare-footprints", "--plugin", MORV_LEGACY_PLUGIN, input, legacy});
+    const int64_t after = secondsNow();
+    EXPECT_EQ(bare.status, 0) << bare.err;
+    const std::string expected = crlfLines({
+        "# EESchema Netlist Version 1.1 created {time}", "(",                    //
+        " ( /{stamp+0} R_0603_1608Metric R1 10k", "   (  1 N1  )", " )",         //
+        " ( /{stamp+1} DIP14 U3 74HC04", "   (  1 N1  )", " )",                  //
+        " ( /{stamp+2} $noname C1 100n", "   (  1 N1  )", " )",                  //
+        " ( /{stamp+3} Odd:Name J1 Conn", "   (  1 N1  )", " )", ")", "*"});
+    EXPECT_TRUE(matchesNetlist(readBytes(legacy), expected, 4, before, after));
+
+    const std::string sexpr = folder.file("sexpr.net"), bareSexpr = folder.file("bare-sexpr.net");
+    EXPECT_EQ(runHost(folder, {input, sexpr}).status, 0);
+    EXPECT_NE(readBytes(sexpr).find("(footprint \"Resistor_SMD:R_0603_1608Metric\")"), std::string::npos);
+    EXPECT_EQ(runHost(folder, {"--bare-footprints", input, bareSexpr}).status, 0);
+    EXPECT_NE(readBytes(bareSexpr).find("(footprint \"R_0603_1608Metric\")"), std::string::npos);
+}
+
 TEST(PosixOnlyHost, ReportsEachResultOfThePlugin) {
     TempFolder folder;
     std::string crowded = R"({"components": [{"refPrefix": "U", "refNumber": 1, "value": "x", "footprint": null}],
@@ -90,7 +121,13 @@ TEST(PosixOnlyHost, ExplainsItsUsageAndTellsItsVersion) {
     TempFolder folder;
     const HostRun help = runHost(folder, {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: morv-host"), std::string::npos);
+    EXPECT_EQ(help.out.rfind("usage: morv-host", 0), 0u);
+    // Whatever the program takes or returns, the help must tell.
+    for (const char* item : {"--plugin LIBRARY", "--bare-footprints", "--ansi", "--null-netlist", "--version", "--help",
+                             "libmorvKICADsexpr.so", "libmorvKICAD.so"})
+        EXPECT_NE(help.out.find(item), std::string::npos) << item;
+    for (int status = 0; status <= 5; ++status)
+        EXPECT_NE(help.out.find("\n  " + std::to_string(status) + "  "), std::string::npos) << "exit status " << status;
     const HostRun version = runHost(folder, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "morv-host (morvKICAD) " MORV_VERSION "\n");
