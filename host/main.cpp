@@ -148,7 +148,8 @@ std::string checkFileNames(const Options& options) {
 // KiCad's legacy reader takes the whole footprint field for a name in no
 // library, so Lib:Name is never found, while a bare Name is looked up in
 // every library. The texts may already be in the ANSI code page: ':' is a
-// byte of no multibyte character in UTF-8 or in any Windows code page.
+// byte of no multibyte character in UTF-8 or in any of Windows' ANSI code
+// pages (their trail bytes start at 0x40).
 void dropFootprintLibraries(host::OwnedNetList* netList) {
     for (Component& component : netList->components) {
         const char* colon = component.footprint != nullptr ? strchr(component.footprint, ':') : nullptr;
