@@ -6,6 +6,8 @@
 //  - loadPlugin opens the library at run time and binds "typeName" and
 //    "fnWriteNetList"; on failure it returns false with a message naming
 //    the library and what went wrong, and holds nothing open.
+//  - libraryFileName gives the platform's file name for a library,
+//    besideExecutable puts it in this program's folder.
 //  - commandLine returns the program's arguments (without its name) in
 //    UTF-8, whatever the platform's own encoding of them.
 //  - readFile reads a whole file named in UTF-8.
@@ -38,8 +40,11 @@ void unloadPlugin(Plugin* plugin);
 // The address the loaded library exports under name, or null.
 void* findExport(void* library, const char* name);
 
-// The plug-in's file name beside this executable.
-std::string defaultPluginPath();
+// The file name of the library called `name` (libNAME.so, NAME.dll).
+std::string libraryFileName(const std::string& name);
+// The path of fileName in the folder of this executable; fileName alone
+// when that folder cannot be found.
+std::string besideExecutable(const std::string& fileName);
 
 std::vector<std::string> commandLine(int argc, char** argv);
 bool readFile(const std::string& path, std::string* contents, std::string* error);

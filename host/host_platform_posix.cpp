@@ -36,12 +36,14 @@ void unloadPlugin(Plugin* plugin) {
     *plugin = Plugin{};
 }
 
-std::string defaultPluginPath() {
+std::string libraryFileName(const std::string& name) { return "lib" + name + ".so"; }
+
+std::string besideExecutable(const std::string& fileName) {
     char self[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return "libmorvKICAD.so";
+    if (length <= 0) return fileName;
     const std::string executable(self, static_cast<size_t>(length));
-    return executable.substr(0, executable.rfind('/') + 1) + "libmorvKICAD.so";
+    return executable.substr(0, executable.rfind('/') + 1) + fileName;
 }
 
 std::vector<std::string> commandLine(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }

@@ -57,12 +57,15 @@ void unloadPlugin(Plugin* plugin) {
     *plugin = Plugin{};
 }
 
-std::string defaultPluginPath() {
+std::string libraryFileName(const std::string& name) { return name + ".dll"; }
+
+std::string besideExecutable(const std::string& fileName) {
     wchar_t self[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-    if (length == 0 || length == MAX_PATH) return "morvKICAD.dll";
+    // A length of MAX_PATH means the name was cut short.
+    if (length == 0 || length == MAX_PATH) return fileName;
     const std::string executable = narrow(self);
-    return executable.substr(0, executable.find_last_of("\\/") + 1) + "morvKICAD.dll";
+    return executable.substr(0, executable.find_last_of("\\/") + 1) + fileName;
 }
 
 // argv holds the arguments in the ANSI code page, which cannot hold every

@@ -1,11 +1,13 @@
 // morv-host: plays the Morv netlist host's part for a plug-in. It loads
-// the plug-in by path at run time, reads a netlist described in JSON, asks
-// the plug-in for its type name and has it write the netlist.
+// the plug-in at run time (the one named by --plugin, or "KiCAD S-expr"
+// beside it), reads a netlist described in JSON, asks the plug-in for its
+// type name and has it write the netlist.
 //
 // Exit status: 0 written; 1 written with the plug-in's too-many-pins error
 // line; 2 bad usage or input (nothing written); 3 the plug-in could not
 // write the file; 4 the plug-in was given no netlist; 5 an unknown result.
 #include <stdio.h>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -22,34 +24,60 @@ constexpr int kExitNotWritten = 3;
 constexpr int kExitNoNetList = 4;
 constexpr int kExitUnknownResult = 5;
 
-const char kUsage[] =
-    "usage: morv-host [--plugin LIBRARY] [--ansi] [--null-netlist] NETLIST.json OUTPUT.net\n"
+// The plug-in loaded without --plugin, and the other one, by library name.
+const char kDefaultPlugin[] = "morvKICADsexpr";
+const char kLegacyPlugin[] = "morvKICAD";
+
+const char kSynopsis[] = "usage: morv-host [OPTION]... NETLIST.json OUTPUT.net";
+
+// After kSynopsis. {default} and {legacy} stand for the plug-ins' file
+// names, which differ from platform to platform.
+const char kHelp[] =
     "       morv-host --version | --help\n"
     "\n"
-    "Loads the netlist plug-in LIBRARY (by default the morvKICAD library beside\n"
-    "this program, netlist type \"KiCAD\"; morvKICADsexpr beside it is \"KiCAD\n"
-    "S-expr\"), reads the netlist described in NETLIST.json, prints the\n"
-    "plug-in's netlist type and has the plug-in write OUTPUT.net.\n"
+    "Loads a netlist plug-in, reads the netlist described in NETLIST.json, prints\n"
+    "the plug-in's netlist type and has the plug-in write OUTPUT.net. Without\n"
+    "--plugin it loads {default} beside this program (netlist type\n"
+    "\"KiCAD S-expr\"); {legacy} beside it writes \"KiCAD\", the legacy format.\n"
     "\n"
     "NETLIST.json mirrors the host's records:\n"
     "  { \"components\": [ { \"refPrefix\": \"R\", \"refNumber\": 1,\n"
     "                      \"value\": \"10k\", \"footprint\": null } ],\n"
     "    \"nets\": [ { \"name\": \"VCC\",\n"
     "                \"nodes\": [ { \"reference\": \"R1\", \"pin\": \"2\" } ] } ] }\n"
-    "Every field must be present; any text may be null; numbers fit in 32 bits.\n"
+    "Every field must be given once; any text may be null; numbers fit in 32 bits.\n"
     "\n"
     "Options:\n"
-    "  --plugin LIBRARY  the plug-in to load\n"
-    "  --ansi            hand over every text in the process's ANSI code page,\n"
-    "                    as the Morv host and every non-Unicode Windows program\n"
-    "                    hold them (on Windows; elsewhere texts stay UTF-8)\n"
-    "  --null-netlist    pass the plug-in no netlist (to see it refuse one)\n"
-    "  --version         print the version of morvKICAD this program belongs to\n"
-    "  --help            show this text\n"
+    "  --plugin LIBRARY   the plug-in to load instead of {default}\n"
+    "  --bare-footprints  hand over each footprint without its library (Lib:Name\n"
+    "                     as Name), as the \"KiCAD\" format needs\n"
+    "  --ansi             hand over every text in the process's ANSI code page,\n"
+    "                     as the Morv host and every non-Unicode Windows program\n"
+    "                     hold them (on Windows; elsewhere texts stay UTF-8)\n"
+    "  --null-netlist     pass the plug-in no netlist (to see it refuse one)\n"
+    "  --version          print the version of morvKICAD this program belongs to\n"
+    "  --help             show this text\n"
     "\n"
-    "Exit status: 0 written; 1 written, but a component has too many pins;\n"
-    "2 bad usage or input, nothing written; 3 the plug-in could not write\n"
-    "the file; 4 the plug-in was given no netlist; 5 an unknown result.\n";
+    "Exit status:\n"
+    "  0  written\n"
+    "  1  written, but a component has more pins than the plug-in takes; the\n"
+    "     file ends with the plug-in's error line\n"
+    "  2  bad usage or input; nothing written\n"
+    "  3  the plug-in could not create or write the file\n"
+    "  4  the plug-in was given no netlist (--null-netlist)\n"
+    "  5  the plug-in returned a result this program does not know\n";
+
+void replaceAll(std::string* text, const std::string& from, const std::string& to) {
+    for (size_t at = text->find(from); at != std::string::npos; at = text->find(from, at + to.size()))
+        text->replace(at, from.size(), to);
+}
+
+void printHelp() {
+    std::string help = std::string(kSynopsis) + "\n" + kHelp;
+    replaceAll(&help, "{default}", host::libraryFileName(kDefaultPlugin));
+    replaceAll(&help, "{legacy}", host::libraryFileName(kLegacyPlugin));
+    fputs(help.c_str(), stdout);
+}
 
 struct Options {
     std::string plugin;
@@ -57,6 +85,7 @@ struct Options {
     std::string output;
     bool nullNetList = false;
     bool ansi = false;
+    bool bareFootprints = false;
     bool help = false;
     bool version = false;
 };
@@ -66,7 +95,14 @@ int badInput(const std::string& message) {
     return kExitBadInput;
 }
 
-// Fills options, or returns a message saying what is wrong with the arguments.
+// A mistake in calling the program: what is wrong, and where to read how
+// to call it, but not the whole help, which would bury the message.
+int badUsage(const std::string& problem) {
+    fprintf(stderr, "morv-host: %s\n%s\nTry 'morv-host --help' for more.\n", problem.c_str(), kSynopsis);
+    return kExitBadInput;
+}
+
+// Fills options, or returns what is wrong with the way the program was called.
 std::string parseArguments(const std::vector<std::string>& arguments, Options* options) {
     std::vector<std::string> files;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -79,8 +115,11 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
             options->nullNetList = true;
         } else if (argument == "--ansi") {
             options->ansi = true;
+        } else if (argument == "--bare-footprints") {
+            options->bareFootprints = true;
         } else if (argument == "--plugin") {
-            if (++i == arguments.size()) return "--plugin needs the path of a library";
+            // An empty path would quietly load the default plug-in instead.
+            if (++i == arguments.size() || arguments[i].empty()) return "--plugin needs the path of a library";
             options->plugin = arguments[i];
         } else if (argument.size() > 1 && argument[0] == '-') {
             return "unknown option " + argument;
@@ -89,11 +128,33 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
         }
     }
     if (options->help || options->version) return "";
-    if (files.size() != 2) return "expected NETLIST.json and OUTPUT.net, got " + std::to_string(files.size()) + " file names";
+    if (files.empty()) return "no NETLIST.json and OUTPUT.net given";
+    if (files.size() == 1) return "no OUTPUT.net given after " + files[0];
+    if (files.size() > 2) return "too many file names: " + files[2] + " follows NETLIST.json and OUTPUT.net";
     options->input = files[0];
     options->output = files[1];
-    if (!host::isValidUtf8(options->output)) return "the output name " + options->output + " is not valid UTF-8";
     return "";
+}
+
+// What is wrong with the file names themselves, or nothing.
+std::string checkFileNames(const Options& options) {
+    if (options.input.empty()) return "the input file name is empty";
+    // An empty name would reach the plug-in, which can only fail to create it.
+    if (options.output.empty()) return "the output file name is empty";
+    if (!host::isValidUtf8(options.output)) return "the output name " + options.output + " is not valid UTF-8";
+    return "";
+}
+
+// KiCad's legacy reader takes the whole footprint field for a name in no
+// library, so Lib:Name is never found, while a bare Name is looked up in
+// every library. The texts may already be in the ANSI code page: ':' is a
+// byte of no multibyte character in UTF-8 or in any of Windows' ANSI code
+// pages (their trail bytes start at 0x40).
+void dropFootprintLibraries(host::OwnedNetList* netList) {
+    for (Component& component : netList->components) {
+        const char* colon = component.footprint != nullptr ? strchr(component.footprint, ':') : nullptr;
+        if (colon != nullptr) component.footprint = colon + 1;
+    }
 }
 
 int reportResult(int32_t result, const std::string& output, const NetList& records) {
@@ -118,19 +179,22 @@ int reportResult(int32_t result, const std::string& output, const NetList& recor
 }
 
 int run(const Options& options) {
-    std::string json, error;
+    std::string json, error = checkFileNames(options);
+    if (!error.empty()) return badInput(error);
     if (!host::readFile(options.input, &json, &error)) return badInput(error);
     host::OwnedNetList netList;
     std::vector<std::string> lossy;
     if (!host::readNetList(json, &netList, &error, options.ansi ? host::toHostCharacterSet : nullptr, &lossy))
         return badInput(options.input + ": " + error);
+    if (options.bareFootprints) dropFootprintLibraries(&netList);
     if (options.ansi) printf("Texts in %s\n", host::hostCharacterSet().c_str());
     for (const std::string& at : lossy)
         fprintf(stderr, "morv-host: %s: %s: characters that %s cannot hold are handed over as '?'\n",
                 options.input.c_str(), at.c_str(), host::hostCharacterSet().c_str());
 
     host::Plugin plugin;
-    const std::string library = options.plugin.empty() ? host::defaultPluginPath() : options.plugin;
+    const std::string library =
+        options.plugin.empty() ? host::besideExecutable(host::libraryFileName(kDefaultPlugin)) : options.plugin;
     if (!host::loadPlugin(library, &plugin, &error)) return badInput(error);
 
     char16_t name[32];
@@ -149,12 +213,9 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     const std::string problem = parseArguments(host::commandLine(argc, argv), &options);
-    if (!problem.empty()) {
-        fprintf(stderr, "morv-host: %s\n%s", problem.c_str(), kUsage);
-        return kExitBadInput;
-    }
+    if (!problem.empty()) return badUsage(problem);
     if (options.help) {
-        fputs(kUsage, stdout);
+        printHelp();
         return kExitWritten;
     }
     if (options.version) {

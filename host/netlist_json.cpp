@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 
 namespace host {
@@ -23,6 +24,83 @@ const char* kindOf(const json& value) {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw InputError(where, what); }
 
+// A key as the document would spell it, so that no byte of it can break
+// the message's one line.
+std::string quoted(const std::string& key) { return json(key).dump(); }
+
+// One step of a JSON pointer: '~' and '/' escaped as ~0 and ~1, and a
+// control character as JSON writes it, to keep the message on one line.
+std::string pointerStep(const std::string& key) {
+    std::string step = "/";
+    for (const char c : key) {
+        if (c == '~' || c == '/') {
+            step += c == '~' ? "~0" : "~1";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            const std::string escaped = quoted(std::string(1, c));
+            step += escaped.substr(1, escaped.size() - 2);
+        } else {
+            step += c;
+        }
+    }
+    return step;
+}
+
+// Follows the parser through the document and refuses an object that gives
+// a key twice. nlohmann/json would keep the last value without a word, and
+// the plug-in would write a board the user did not mean.
+class RepeatedKeys {
+public:
+    bool operator()(json::parse_event_t event, const json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start: levels_.emplace_back(false); break;
+        case json::parse_event_t::array_start: levels_.emplace_back(true); break;
+        case json::parse_event_t::key: takeKey(parsed.get_ref<const std::string&>()); break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            levels_.pop_back();
+            valueDone();
+            break;
+        case json::parse_event_t::value: valueDone(); break;
+        }
+        return true;
+    }
+
+private:
+    struct Level {
+        explicit Level(bool array) : isArray(array) {}
+        bool isArray;
+        size_t index = 0;           // of the element being read, in an array
+        std::string key;            // of the value being read, in an object
+        std::set<std::string> keys; // every key given so far, in an object
+    };
+    std::vector<Level> levels_;
+
+    void takeKey(const std::string& key) {
+        Level& object = levels_.back();
+        if (!object.keys.insert(key).second) fail(pointer(), "field " + quoted(key) + " given twice");
+        object.key = key;
+    }
+
+    void valueDone() {
+        if (!levels_.empty() && levels_.back().isArray) ++levels_.back().index;
+    }
+
+    // The JSON pointer of the innermost object or array being read.
+    std::string pointer() const {
+        std::string at;
+        for (size_t i = 0; i + 1 < levels_.size(); ++i)
+            at += levels_[i].isArray ? "/" + std::to_string(levels_[i].index) : pointerStep(levels_[i].key);
+        return at;
+    }
+};
+
+json parseRefusingRepeatedKeys(const std::string& text) {
+    RepeatedKeys repeated;
+    return json::parse(text, [&repeated](int, json::parse_event_t event, json& parsed) {
+        return repeated(event, parsed);
+    });
+}
+
 // Where the records go, and how their texts are kept.
 struct Reading {
     OwnedNetList* netList;
@@ -41,7 +119,7 @@ void requireObject(const json& value, const std::string& where, std::initializer
     for (const auto& item : value.items()) {
         bool known = false;
         for (const char* name : fields) known = known || item.key() == name;
-        if (!known) fail(where, "unknown field \"" + item.key() + "\"");
+        if (!known) fail(where, "unknown field " + quoted(item.key()));
     }
 }
 
@@ -141,18 +219,14 @@ std::string lineAndColumn(const std::string& text, size_t offset) {
 
 bool readNetList(const std::string& text, OwnedNetList* netList, std::string* error, TextConversion convert,
                  std::vector<std::string>* lossy) {
-    json document;
     try {
-        document = json::parse(text);
+        readDocument(parseRefusingRepeatedKeys(text), Reading{netList, convert, lossy});
     } catch (const json::parse_error& e) {
         const std::string what = e.what();
         const size_t detail = what.find("syntax error");
         *error = lineAndColumn(text, e.byte) + ": malformed JSON: " +
                  (detail != std::string::npos ? what.substr(detail) : what);
         return false;
-    }
-    try {
-        readDocument(document, Reading{netList, convert, lossy});
     } catch (const InputError& e) {
         *error = (e.where.empty() ? std::string("top level") : e.where) + ": " + e.what();
         return false;

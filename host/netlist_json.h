@@ -6,14 +6,15 @@
 //     "nets": [ { "name": "VCC",
 //                 "nodes": [ { "reference": "R1", "pin": "2" } ] } ] }
 // Every field must be present; every text may be null; numbers are whole
-// and fit in 32 bits.
+// and fit in 32 bits; no object anywhere in the document gives a key twice.
 //
 // Contract: readNetList either fills `netList` completely and returns true,
-// or returns false with one message that names the problem and where it
-// is: line and column for malformed JSON, the field's JSON pointer (such as
-// /components/3/refNumber) otherwise. Texts are kept as UTF-8, or, given a
-// conversion, as the bytes it makes of them; the JSON pointer of each text
-// the conversion could not hold whole goes to *lossy.
+// or returns false with a message of one line that names the problem and
+// where it is: line and column for malformed JSON, otherwise a JSON pointer
+// (such as /components/3/refNumber), of the object for a key given twice;
+// the document itself is called "top level". Texts are kept as UTF-8, or,
+// given a conversion, as the bytes it makes of them; the JSON pointer of
+// each text the conversion could not hold whole goes to *lossy.
 #ifndef MORV_HOST_NETLIST_JSON_H
 #define MORV_HOST_NETLIST_JSON_H
 

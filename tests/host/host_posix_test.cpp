@@ -4,6 +4,7 @@
 // POSIX only: it starts the host with posix_spawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -42,24 +43,55 @@ HostRun runHost(const TempFolder& folder, std::vector<std::string> arguments) {
 
 const char kWorkedExample[] = MORV_EXAMPLES "/worked-example.json";
 
-TEST(PosixOnlyHost, WritesTheWorkedExample) {
+TEST(PosixOnlyHost, LoadsTheSexprPluginByDefault) {
+    TempFolder folder;
+    const std::string output = folder.file("example.net");
+    const HostRun run = runHost(folder, {kWorkedExample, output});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Netlist type: KiCAD S-expr\nWrote " + output + " (2 components, 3 nets)\n");
+    EXPECT_EQ(readBytes(output).rfind("(export (version \"E\")\n", 0), 0u);
+}
+
+TEST(PosixOnlyHost, WritesTheWorkedExampleThroughTheLegacyPluginByPath) {
     TempFolder folder;
     const std::string output = folder.file("example.net");
     const int64_t before = secondsNow();
-    const HostRun run = runHost(folder, {kWorkedExample, output});
+    const HostRun run = runHost(folder, {"--plugin", MORV_LEGACY_PLUGIN, kWorkedExample, output});
     const int64_t after = secondsNow();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Netlist type: KiCAD\nWrote " + output + " (2 components, 3 nets)\n");
     EXPECT_TRUE(matchesNetlist(readBytes(output), readBytes(MORV_FIXTURES "/legacy/worked-example.net"), 2, before, after));
 }
 
-TEST(PosixOnlyHost, LoadsTheSexprPluginByPath) {
+// One JSON feeds both formats: the S-expr file takes Library:Name, the
+// legacy one, given --bare-footprints, the bare names KiCad finds in it.
+TEST(PosixOnlyHost, HandsOverFootprintsWithoutTheirLibraryWhenAsked) {
     TempFolder folder;
-    const std::string output = folder.file("example.net");
-    const HostRun run = runHost(folder, {"--plugin", MORV_SEXPR_PLUGIN, kWorkedExample, output});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "Netlist type: KiCAD S-expr\nWrote " + output + " (2 components, 3 nets)\n");
-    EXPECT_EQ(readBytes(output).rfind("(export (version \"E\")\n", 0), 0u);
+    const std::string input = folder.file("in.json"), legacy = folder.file("legacy.net");
+    writeBytes(input, R"({"components": [
+        {"refPrefix": "R", "refNumber": 1, "value": "10k", "footprint": "Resistor_SMD:R_0603_1608Metric"},
+        {"refPrefix": "U", "refNumber": 3, "value": "74HC04", "footprint": "DIP14"},
+        {"refPrefix": "C", "refNumber": 1, "value": "100n", "footprint": null},
+        {"refPrefix": "J", "refNumber": 1, "value": "Conn", "footprint": "Lib:Odd:Name"}],
+      "nets": [{"name": "N1", "nodes": [{"reference": "R1", "pin": "1"}, {"reference": "U3", "pin": "1"},
+                                        {"reference": "C1", "pin": "1"}, {"reference": "J1", "pin": "1"}]}]})");
+    const int64_t before = secondsNow();
+    const HostRun bare = runHost(folder, {"--bare-footprints", "--plugin", MORV_LEGACY_PLUGIN, input, legacy});
+    const int64_t after = secondsNow();
+    EXPECT_EQ(bare.status, 0) << bare.err;
+    const std::string expected = crlfLines({
+        "# EESchema Netlist Version 1.1 created {time}", "(",                    //
+        " ( /{stamp+0} R_0603_1608Metric R1 10k", "   (  1 N1  )", " )",         //
+        " ( /{stamp+1} DIP14 U3 74HC04", "   (  1 N1  )", " )",                  //
+        " ( /{stamp+2} $noname C1 100n", "   (  1 N1  )", " )",                  //
+        " ( /{stamp+3} Odd:Name J1 Conn", "   (  1 N1  )", " )", ")", "*"});
+    EXPECT_TRUE(matchesNetlist(readBytes(legacy), expected, 4, before, after));
+
+    const std::string sexpr = folder.file("sexpr.net"), bareSexpr = folder.file("bare-sexpr.net");
+    EXPECT_EQ(runHost(folder, {input, sexpr}).status, 0);
+    EXPECT_NE(readBytes(sexpr).find("(footprint \"Resistor_SMD:R_0603_1608Metric\")"), std::string::npos);
+    EXPECT_EQ(runHost(folder, {"--bare-footprints", input, bareSexpr}).status, 0);
+    EXPECT_NE(readBytes(bareSexpr).find("(footprint \"R_0603_1608Metric\")"), std::string::npos);
 }
 
 TEST(PosixOnlyHost, ReportsEachResultOfThePlugin) {
@@ -70,7 +102,9 @@ TEST(PosixOnlyHost, ReportsEachResultOfThePlugin) {
     crowded += "]}]}";
     writeBytes(folder.file("crowded.json"), crowded);
 
-    const HostRun tooMany = runHost(folder, {folder.file("crowded.json"), folder.file("crowded.net")});
+    // Only the legacy format has a limit on pins.
+    const HostRun tooMany =
+        runHost(folder, {"--plugin", MORV_LEGACY_PLUGIN, folder.file("crowded.json"), folder.file("crowded.net")});
     EXPECT_EQ(tooMany.status, 1);
     EXPECT_NE(tooMany.err.find("more than 2048 pins"), std::string::npos) << tooMany.err;
 
@@ -87,7 +121,13 @@ TEST(PosixOnlyHost, ExplainsItsUsageAndTellsItsVersion) {
     TempFolder folder;
     const HostRun help = runHost(folder, {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: morv-host"), std::string::npos);
+    EXPECT_EQ(help.out.rfind("usage: morv-host", 0), 0u);
+    // Whatever the program takes or returns, the help must tell.
+    for (const char* item : {"--plugin LIBRARY", "--bare-footprints", "--ansi", "--null-netlist", "--version", "--help",
+                             "libmorvKICADsexpr.so", "libmorvKICAD.so"})
+        EXPECT_NE(help.out.find(item), std::string::npos) << item;
+    for (int status = 0; status <= 5; ++status)
+        EXPECT_NE(help.out.find("\n  " + std::to_string(status) + "  "), std::string::npos) << "exit status " << status;
     const HostRun version = runHost(folder, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "morv-host (morvKICAD) " MORV_VERSION "\n");
@@ -118,6 +158,22 @@ const BadInput kBadInputs[] = {
      "/components/0/refPrefix: text holds a NUL character"},
     {"nodes not array", R"({"components": [], "nets": [{"name": "N", "nodes": {}}]})",
      "/nets/0/nodes: expected an array, got object"},
+    // A key given twice is refused wherever it is: the last value would win
+    // without a word. The pointer must count past earlier arrays and objects.
+    {"repeated key in a component",
+     R"({"components": [{"refPrefix": "R", "refNumber": 1, "value": "1k", "footprint": null},
+                        {"refPrefix": "R", "refNumber": 2, "value": "1k", "value": "2k", "footprint": null}],
+         "nets": []})",
+     "in.json: /components/1: field \"value\" given twice"},
+    {"repeated key in a node",
+     R"({"components": [], "nets": [
+           {"name": "A", "nodes": [{"reference": "R1", "pin": "1"}, {"reference": "R2", "pin": "1"}]},
+           {"name": "B", "nodes": [{"reference": "R1", "pin": "2"}, {"reference": "R2", "pin": "2", "pin": "2"}]}]})",
+     "in.json: /nets/1/nodes/1: field \"pin\" given twice"},
+    {"repeated key at top level", R"({"components": [], "nets": [], "n\u0065ts": []})",
+     "in.json: top level: field \"nets\" given twice"},
+    {"repeated key in an unknown field", R"({"components": [], "nets": [], "extra": {"a/b~": [0, {"k": 1, "k": 1}]}})",
+     "in.json: /extra/a~1b~0/1: field \"k\" given twice"},
 };
 
 void PrintTo(const BadInput& row, std::ostream* out) { *out << row.label; }
@@ -143,27 +199,49 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PosixOnlyHostBadInput, ::testing::ValuesIn(kBad
                              return name;
                          });
 
+// A mistake in the call gets what is wrong, the synopsis and a pointer to
+// --help; a bad name or plug-in gets one line. Either way nothing is written.
 TEST(PosixOnlyHost, RefusesBadUsageAndMissingPlugins) {
     TempFolder folder;
     const std::string output = folder.file("out.net");
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
+        bool usage; // a mistake in the call, rather than in a name
     };
     const Case cases[] = {
-        {{}, "expected NETLIST.json and OUTPUT.net, got 0 file names"},
-        {{"--frobnicate", kWorkedExample, output}, "unknown option --frobnicate"},
-        {{folder.path(), output}, "cannot read " + folder.path() + ": Is a directory"},
-        {{kWorkedExample, output, "--plugin"}, "--plugin needs the path of a library"},
-        {{"--plugin", folder.file("nothing.so"), kWorkedExample, output}, "cannot load the plug-in"},
-        {{kWorkedExample, folder.file("bad-\xFF.net")}, "is not valid UTF-8"},
+        {{}, "no NETLIST.json and OUTPUT.net given", true},
+        {{kWorkedExample}, std::string("no OUTPUT.net given after ") + kWorkedExample, true},
+        {{kWorkedExample, output, folder.file("third.net")},
+         "too many file names: " + folder.file("third.net") + " follows NETLIST.json and OUTPUT.net", true},
+        {{"--frobnicate", kWorkedExample, output}, "unknown option --frobnicate", true},
+        {{kWorkedExample, output, "--plugin"}, "--plugin needs the path of a library", true},
+        {{"--plugin", "", kWorkedExample, output}, "--plugin needs the path of a library", true},
+        {{kWorkedExample, ""}, "the output file name is empty", false},
+        {{"", output}, "the input file name is empty", false},
+        {{folder.path(), output}, "cannot read " + folder.path() + ": Is a directory", false},
+        {{"--plugin", folder.file("nothing.so"), kWorkedExample, output}, "cannot load the plug-in", false},
+        {{kWorkedExample, folder.file("bad-\xFF.net")},
+         "the output name " + folder.file("bad-\xFF.net") + " is not valid UTF-8", false},
     };
+    writeBytes(output, "keep me");
     for (const Case& row : cases) {
         const HostRun run = runHost(folder, row.arguments);
         EXPECT_EQ(run.status, 2) << row.message;
-        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("morv-host: " + row.message, 0), 0u) << run.err;
+        const std::string after = run.err.substr(run.err.find('\n') + 1);
+        if (row.usage) {
+            EXPECT_EQ(after.rfind("usage: morv-host ", 0), 0u) << run.err;
+            EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 2) << run.err;
+            EXPECT_NE(after.find("\nTry 'morv-host --help' for more.\n"), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(after, "") << run.err;
+        }
     }
-    EXPECT_FALSE(fileExists(output));
+    EXPECT_EQ(readBytes(output), "keep me");
+    std::vector<std::string> names = listFolder(folder.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"out.net", "stderr.txt", "stdout.txt"}));
 }
 
 } // namespace
