@@ -92,7 +92,7 @@ for system in win32 win64; do
   name=${zip_a##*/}
   compare "$name" "$zip_a" "$zip_b"
   if ! cmp -s "$zip_a" "$zip_b"; then
-    diff <(entries "$zip_a") <(entries "$zip_b") | sed -n 's/^[<>] /  entry: /p' || true
+    diff <(entries "$zip_a") <(entries "$zip_b") | sed -n -e 's/^< /  entry in A: /p' -e 's/^> /  entry in B: /p' || true
   fi
   unpack "$zip_a" "$scratch/unpacked-a-$system"
   unpack "$zip_b" "$scratch/unpacked-b-$system"
