@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages() {
   case "$1" in
-    native) echo "cmake make g++ binutils googletest libgtest-dev nlohmann-json3-dev" ;;
+    native) echo "cmake make g++ binutils python3 googletest libgtest-dev nlohmann-json3-dev" ;;
     bench) echo "libbenchmark-dev" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     windows) echo "mingw-w64 wine wine32:i386 wine64 locales" ;;
