@@ -22,9 +22,7 @@ void appendLong(OutputBuffer* out, const char* bytes, size_t length) {
     }
 }
 
-void appendDecimal(OutputBuffer* out, int64_t value, int width, char pad) {
-    char text[24];
-    char* end = text + sizeof text;
+char* decimalBefore(char* end, int64_t value) {
     char* start = end;
     // Negated digit by digit so that the most negative value needs no care.
     const bool negative = value < 0;
@@ -34,7 +32,14 @@ void appendDecimal(OutputBuffer* out, int64_t value, int width, char pad) {
         value /= 10;
     } while (value != 0);
     if (negative) *--start = '-';
-    for (int length = static_cast<int>(end - start); length < width; ++length) *--start = pad;
+    return start;
+}
+
+void appendDecimal(OutputBuffer* out, int64_t value, int width, char pad) {
+    char text[kDecimalRoom + 32];
+    char* const end = text + sizeof text;
+    char* start = decimalBefore(end, value);
+    while (end - start < width && start > text) *--start = pad;
     appendBytes(out, start, static_cast<size_t>(end - start));
 }
 

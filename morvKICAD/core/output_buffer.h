@@ -53,6 +53,14 @@ inline void appendLiteral(OutputBuffer* out, const char (&literal)[N]) {
     appendBytes(out, literal, N - 1);
 }
 
+// Room for any int64_t in decimal, its sign included.
+constexpr size_t kDecimalRoom = 20;
+
+// Writes value in decimal, a minus sign first when negative, so that it
+// ends just before `end`, and returns where it starts: at most kDecimalRoom
+// bytes, no terminator.
+char* decimalBefore(char* end, int64_t value);
+
 // value in decimal, a minus sign first when negative, padded on the left
 // with `pad` to at least `width` characters.
 void appendDecimal(OutputBuffer* out, int64_t value, int width, char pad);

@@ -7,20 +7,35 @@
 namespace morv {
 namespace {
 
-// Writes into the open file; false when the file must be discarded.
-bool writeInto(OutputFile* file, const NetList& netList, const NetListFormat& format, int32_t* result) {
-    char stackBlock[kOutputBlockSize];
-    char* block = stackBlock;
-    if (format.heapBlockSize != 0) {
-        block = static_cast<char*>(malloc(format.heapBlockSize));
-        if (block == nullptr) return false;
-    }
+// Writes through `block` into the open file; false when the file must be
+// discarded.
+bool writeThrough(OutputFile* file, const NetList& netList, const NetListFormat& format, char* block, size_t size,
+                  int32_t* result) {
     OutputBuffer out;
-    initOutputBuffer(&out, file, block, block == stackBlock ? sizeof stackBlock : format.heapBlockSize);
+    initOutputBuffer(&out, file, block, size);
     *result = format.write(&out, netList, readClock());
-    const bool written = *result != kNoFile && flushOutput(&out);
-    if (block != stackBlock) free(block);
+    return *result != kNoFile && flushOutput(&out);
+}
+
+// The block on a frame of its own, so that a call that takes its block from
+// the heap never reserves this stack.
+__attribute__((noinline)) bool writeWithStackBlock(OutputFile* file, const NetList& netList,
+                                                   const NetListFormat& format, int32_t* result) {
+    char block[kOutputBlockSize];
+    return writeThrough(file, netList, format, block, sizeof block, result);
+}
+
+bool writeWithHeapBlock(OutputFile* file, const NetList& netList, const NetListFormat& format, int32_t* result) {
+    char* block = static_cast<char*>(malloc(format.heapBlockSize));
+    if (block == nullptr) return false;
+    const bool written = writeThrough(file, netList, format, block, format.heapBlockSize, result);
+    free(block);
     return written;
+}
+
+bool writeInto(OutputFile* file, const NetList& netList, const NetListFormat& format, int32_t* result) {
+    if (format.heapBlockSize == 0) return writeWithStackBlock(file, netList, format, result);
+    return writeWithHeapBlock(file, netList, format, result);
 }
 
 } // namespace

@@ -3,22 +3,23 @@
 //
 // Contract:
 //  - endOfValidUtf8 returns the terminator of a NUL-terminated text that is
-//    valid UTF-8 throughout (utf8.h), or else its first byte that is not.
-//  - readHostText reads `length` bytes into buffer->units as UTF-16,
-//    NUL-terminated: a text that is valid UTF-8 as UTF-8, any other in the
-//    host's own character set (code_page_calls.h), where each byte that set
-//    cannot read becomes U+FFFD. Its time is linear in the length.
+//    valid UTF-8 throughout (core/utf8.h), or else its first byte that is not.
+//  - readHostText reads `length` bytes of a text that is not UTF-8 into
+//    buffer->units as UTF-16, NUL-terminated, in the host's own character
+//    set (platform/code_page_calls.h), where each byte that set cannot read
+//    becomes U+FFFD. Its time is linear in the length.
 //  - hostTextBytes gives room for `length` bytes, for a text that is
 //    assembled from pieces before it is read; `bytes` may point there.
 //  - Both take their storage from the heap and keep it for the next text;
 //    each returns false (null) when it cannot have it, and the buffer then
 //    stays valid for freeHostTextBuffer, which releases everything.
-#ifndef MORVKICAD_HOST_TEXT_H
-#define MORVKICAD_HOST_TEXT_H
+#ifndef MORVKICAD_SEXPR_HOST_TEXT_H
+#define MORVKICAD_SEXPR_HOST_TEXT_H
 
 #include <stddef.h>
 
 namespace morv {
+namespace sexpr {
 
 struct HostTextBuffer {
     char* bytes;
@@ -33,6 +34,7 @@ bool readHostText(HostTextBuffer* buffer, const char* bytes, size_t length);
 char* hostTextBytes(HostTextBuffer* buffer, size_t length);
 void freeHostTextBuffer(HostTextBuffer* buffer);
 
+} // namespace sexpr
 } // namespace morv
 
 #endif

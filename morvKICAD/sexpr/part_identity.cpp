@@ -6,16 +6,6 @@ namespace morv {
 namespace sexpr {
 namespace {
 
-// The occurrence in decimal, at the end of `digits`; returns where it starts.
-char* decimalOf(uint32_t occurrence, char (&digits)[10]) {
-    char* start = digits + sizeof digits;
-    do {
-        *--start = static_cast<char>('0' + occurrence % 10);
-        occurrence /= 10;
-    } while (occurrence != 0);
-    return start;
-}
-
 // Two hexadecimal digits for each byte value.
 struct HexPairs {
     char pairs[256][2];
@@ -43,8 +33,8 @@ void writeIdentity(unsigned char digest[kSha256DigestSize], char text[kPartIdent
 // for all of it to be laid out in one block.
 void identityOfPieces(const char* const pieces[2], const size_t lengths[2], uint32_t occurrence,
                       char text[kPartIdentityLength]) {
-    char digits[10];
-    const char* decimal = decimalOf(occurrence, digits);
+    char digits[kDecimalRoom];
+    const char* decimal = decimalBefore(digits + sizeof digits, occurrence);
     const size_t decimalLength = static_cast<size_t>(digits + sizeof digits - decimal);
     unsigned char digest[kSha256DigestSize];
     if (sizeof kPartNamespace + lengths[0] + lengths[1] + 1 + decimalLength <= kSha256OneBlock) {

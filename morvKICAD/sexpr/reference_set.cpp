@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "sexpr/quoted_text.h"
+#include "sexpr/storage.h"
 
 namespace morv {
 namespace sexpr {
@@ -17,18 +18,14 @@ uint32_t finishHash(uint64_t head, uint32_t length, uint32_t tailHash) {
 
 uint32_t slotIndex(const ReferenceSet& set, uint32_t hash) { return hash >> set.shift; }
 
+// Room for `needed` more bytes in the tails, whose offsets the slots hold
+// in 32 bits.
 bool growTails(ReferenceSet* set, size_t needed) {
-    size_t capacity = set->capacity;
-    while (capacity - set->used < needed) {
-        if (capacity > SIZE_MAX / 2) return false;
-        capacity *= 2;
-    }
-    if (capacity > UINT32_MAX) return false; // slots hold 32-bit offsets
-    char* tails = static_cast<char*>(realloc(set->tails, capacity));
-    if (tails == nullptr) return false;
-    set->tails = tails;
-    set->capacity = capacity;
-    return true;
+    if (needed > UINT32_MAX - set->used) return false;
+    void* tails = set->tails;
+    const bool grown = growStorage(&tails, &set->capacity, set->used + needed, 1);
+    set->tails = static_cast<char*>(tails);
+    return grown;
 }
 
 bool sameText(const ReferenceSet& set, const ReferenceSlot& slot, const ReferenceKey& key, const char* text) {
