@@ -31,5 +31,15 @@ ssize_t writeSome(int, const void* bytes, size_t length) {
 
 int closeFile(int) { return 0; }
 
+int truncateFile(int) {
+    file.clear();
+    return 0;
+}
+
+int truncateNamed(const char*) {
+    file.clear();
+    return 0;
+}
+
 } // namespace filecalls
 } // namespace morv

@@ -50,7 +50,7 @@ int32_t writeNetList(const char16_t* path, const NetList* netList, const NetList
     }
     int32_t result = kNoFile;
     if (!writeInto(&file, *netList, format, &result) || !closeOutputFile(&file)) {
-        discardOutputFile(&file);
+        discardOutputFile(&file); // whether it could be emptied or not, it holds no netlist
         return kNoFile;
     }
     return result;

@@ -12,8 +12,11 @@
 //    format.heapBlockSize is not 0, that many bytes from the heap;
 //  - when the heap block cannot be had, when format.write returns kNoFile
 //    (it could not get working storage), or when a write, the flush or the
-//    close fails, the file is left empty and the result is kNoFile: nothing
-//    short is ever left to pass for a netlist.
+//    close fails, the result is kNoFile and the file is left empty, so that
+//    nothing short passes for a netlist;
+//  - only when the system refuses even to empty it (discardOutputFile) does
+//    the file keep what had reached it; the result is kNoFile all the same:
+//    kWritten alone vouches for the file.
 #ifndef MORVKICAD_WRITE_NETLIST_H
 #define MORVKICAD_WRITE_NETLIST_H
 

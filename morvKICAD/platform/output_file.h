@@ -14,6 +14,9 @@
 //    not be written whole leaves nothing behind that looks like one: an
 //    open file is emptied and closed, a closed one is emptied by name. It
 //    deletes nothing, so a device or pipe given as the name stays as it was.
+//    It returns false when the system refuses to empty the file (as it does
+//    for a device or a pipe, or on a failing disk), which then holds what
+//    had reached it.
 #ifndef MORVKICAD_OUTPUT_FILE_H
 #define MORVKICAD_OUTPUT_FILE_H
 
@@ -30,7 +33,7 @@ struct OutputFile {
 bool openOutputFile(const char16_t* path, OutputFile* file);
 bool writeOutputFile(OutputFile* file, const char* bytes, size_t length);
 bool closeOutputFile(OutputFile* file);
-void discardOutputFile(OutputFile* file);
+bool discardOutputFile(OutputFile* file);
 
 } // namespace morv
 

@@ -46,8 +46,12 @@ std::string fillClock(const std::string& expected, const std::string& time, cons
     return out;
 }
 
-::testing::AssertionResult matchesNetlist(const std::string& actual, const std::string& expected,
-                                          int32_t componentCount, int64_t before, int64_t after) {
+namespace {
+
+// The file that `expected` stands for, with the time and the clock's stamps
+// that `actual` shows, once they are checked against the clock.
+::testing::AssertionResult fileWithClockOf(const std::string& actual, const std::string& expected,
+                                           int32_t componentCount, int64_t before, int64_t after, std::string* wanted) {
     const size_t timeAt = format::timeAt(actual);
     if (timeAt == std::string::npos) return ::testing::AssertionFailure() << "no date and time in:\n" << actual;
     const std::string time = actual.substr(timeAt, 19);
@@ -69,9 +73,31 @@ std::string fillClock(const std::string& expected, const std::string& time, cons
     }
     std::vector<std::string> stamps;
     for (int32_t i = 0; i < componentCount; ++i) stamps.push_back(hex8(base + static_cast<uint32_t>(i)));
-    const std::string wanted = fillClock(expected, time, stamps);
+    *wanted = fillClock(expected, time, stamps);
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+::testing::AssertionResult matchesNetlist(const std::string& actual, const std::string& expected,
+                                          int32_t componentCount, int64_t before, int64_t after) {
+    std::string wanted;
+    const ::testing::AssertionResult clock = fileWithClockOf(actual, expected, componentCount, before, after, &wanted);
+    if (!clock) return clock;
     if (actual != wanted)
         return ::testing::AssertionFailure() << "file differs.\nexpected:\n" << wanted << "\nactual:\n" << actual;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult startsNetlist(const std::string& actual, const std::string& expected,
+                                         int32_t componentCount, int64_t before, int64_t after) {
+    if (actual.empty()) return ::testing::AssertionSuccess();
+    std::string wanted;
+    const ::testing::AssertionResult clock = fileWithClockOf(actual, expected, componentCount, before, after, &wanted);
+    if (!clock) return clock;
+    if (actual.size() > wanted.size() || wanted.compare(0, actual.size(), actual) != 0)
+        return ::testing::AssertionFailure() << "the file's " << actual.size() << " bytes are not the start of the "
+                                             << wanted.size() << " expected";
     return ::testing::AssertionSuccess();
 }
 

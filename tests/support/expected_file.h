@@ -29,6 +29,11 @@ std::string fillClock(const std::string& expected, const std::string& time, cons
 ::testing::AssertionResult matchesNetlist(const std::string& actual, const std::string& expected,
                                           int32_t componentCount, int64_t before, int64_t after);
 
+// actual must be empty or a beginning of that same file, the whole file
+// included: what a write that failed part of the way through leaves.
+::testing::AssertionResult startsNetlist(const std::string& actual, const std::string& expected,
+                                         int32_t componentCount, int64_t before, int64_t after);
+
 // Writes netList to path with write and checks the file against expected as above.
 ::testing::AssertionResult writesNetlist(const NetList& netList, const std::string& path,
                                          const std::string& expected,

@@ -11,5 +11,6 @@
 bool faultHere();
 Fault faultKind();
 size_t writeLimit();
+bool emptyingRefused();
 
 #endif

@@ -8,6 +8,7 @@ int faultyCall = 0;
 Fault kind = Fault::fail;
 size_t limit = 0;
 bool met = false;
+bool refused = false;
 
 } // namespace
 
@@ -16,6 +17,7 @@ void resetFaults() {
     faultyCall = 0;
     limit = 0;
     met = false;
+    refused = false;
 }
 
 void injectFault(int callNumber, Fault fault) {
@@ -24,6 +26,7 @@ void injectFault(int callNumber, Fault fault) {
 }
 
 void limitWrites(size_t bytes) { limit = bytes; }
+void refuseEmptying() { refused = true; }
 int callsMade() { return calls; }
 bool faultMet() { return met; }
 
@@ -35,3 +38,4 @@ bool faultHere() {
 
 Fault faultKind() { return kind; }
 size_t writeLimit() { return limit; }
+bool emptyingRefused() { return refused; }

@@ -14,6 +14,9 @@ namespace filecalls {
 int openFile(const char* path, int flags, mode_t mode);
 ssize_t writeSome(int descriptor, const void* bytes, size_t length);
 int closeFile(int descriptor);
+// Cut the file to no bytes, by its descriptor or by its name.
+int truncateFile(int descriptor);
+int truncateNamed(const char* path);
 
 } // namespace filecalls
 } // namespace morv

@@ -44,14 +44,18 @@ bool closeOutputFile(OutputFile* file) {
     return result == 0;
 }
 
-void discardOutputFile(OutputFile* file) {
+bool discardOutputFile(OutputFile* file) {
     if (file->handle >= 0) {
-        ftruncate(static_cast<int>(file->handle), 0);
-        closeOutputFile(file);
-        return;
+        int result;
+        do {
+            result = filecalls::truncateFile(static_cast<int>(file->handle));
+        } while (result != 0 && errno == EINTR);
+        const bool emptied = result == 0;
+        closeOutputFile(file); // what it reports changes nothing now
+        return emptied;
     }
     char name[PATH_MAX];
-    if (utf16ToUtf8(file->path, name, sizeof name)) truncate(name, 0);
+    return utf16ToUtf8(file->path, name, sizeof name) && filecalls::truncateNamed(name) == 0;
 }
 
 } // namespace morv

@@ -13,5 +13,10 @@ BOOL writeFile(HANDLE file, const void* bytes, DWORD length, DWORD* written) {
 
 BOOL closeHandle(HANDLE file) { return CloseHandle(file); }
 
+BOOL truncateFile(HANDLE file) {
+    const LARGE_INTEGER start{};
+    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+
 } // namespace filecalls
 } // namespace morv

@@ -13,6 +13,8 @@ namespace filecalls {
 HANDLE createFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition);
 BOOL writeFile(HANDLE file, const void* bytes, DWORD length, DWORD* written);
 BOOL closeHandle(HANDLE file);
+// Cuts an open file to no bytes.
+BOOL truncateFile(HANDLE file);
 
 } // namespace filecalls
 } // namespace morv

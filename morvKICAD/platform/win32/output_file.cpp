@@ -39,16 +39,17 @@ bool closeOutputFile(OutputFile* file) {
     return closed != 0;
 }
 
-void discardOutputFile(OutputFile* file) {
+bool discardOutputFile(OutputFile* file) {
     if (handleOf(*file) != INVALID_HANDLE_VALUE) {
-        LARGE_INTEGER start{};
-        if (SetFilePointerEx(handleOf(*file), start, nullptr, FILE_BEGIN)) SetEndOfFile(handleOf(*file));
-        closeOutputFile(file);
-        return;
+        const bool emptied = filecalls::truncateFile(handleOf(*file)) != 0;
+        closeOutputFile(file); // what it reports changes nothing now
+        return emptied;
     }
-    const HANDLE handle = CreateFileW(wideName(file->path), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    // Opened only if it exists, and emptied as it opens.
+    const HANDLE handle = filecalls::createFile(wideName(file->path), GENERIC_WRITE, FILE_SHARE_READ, TRUNCATE_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    filecalls::closeHandle(handle);
+    return true;
 }
 
 } // namespace morv

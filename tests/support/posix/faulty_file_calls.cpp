@@ -1,6 +1,7 @@
-// The test build's stand-in for platform/posix/file_calls.cpp: the same calls, but any
-// one of them can be made to fail or be interrupted, and writes can be cut
-// short, to reach every failure path of the POSIX file-output layer.
+// The test build's stand-in for platform/posix/file_calls.cpp: the same
+// calls, but any one of them can be made to fail or be interrupted, and
+// writes can be cut short, to reach every failure path of the POSIX
+// file-output layer.
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,6 +40,16 @@ int closeFile(int descriptor) {
     // interrupted one too, which is why the layer must not retry it.
     ::close(descriptor);
     return failed ? -1 : 0;
+}
+
+int truncateFile(int descriptor) {
+    if (emptyingRefused()) return errno = EIO, -1;
+    return ::ftruncate(descriptor, 0);
+}
+
+int truncateNamed(const char* path) {
+    if (emptyingRefused()) return errno = EIO, -1;
+    return ::truncate(path, 0);
 }
 
 } // namespace filecalls
