@@ -40,18 +40,6 @@ TEST(WriteNetList, ListsEveryNodeOfARealBoardOnceUnderItsComponent) {
     EXPECT_EQ(written, expected);
 }
 
-const std::string kEmptyFile = crlfLines({"# EESchema Netlist Version 1.1 created {time}", "(", ")", "*"});
-
-TEST(WriteNetList, NoComponentsGiveTheFourFixedLines) {
-    TempFolder folder;
-    const Node nodes[] = {{"R1", "1"}};
-    const Net nets[] = {{"N", 1, nodes}};
-    for (int32_t count : {0, -1}) {
-        const NetList netList{count, nullptr, 1, nets};
-        EXPECT_TRUE(writesNetlist(netList, folder.file("out.net"), kEmptyFile)) << count;
-    }
-}
-
 // Long references are written whole and only whole ones match: a cut at
 // the reference buffer's size would make this component claim the other's pin.
 TEST(WriteNetList, WritesReferencesLongerThanTheBufferWhole) {

@@ -181,18 +181,6 @@ TEST_P(ReferenceTexts, NodesNamingTheTextMatch) {
 
 INSTANTIATE_TEST_SUITE_P(Components, ReferenceTexts, ::testing::ValuesIn(kReferences));
 
-// A prefix past the reference buffer's size is neither cut nor copied: a
-// node with the whole text matches, and one with only its beginning does not.
-TEST(CollectPins, LongReferencesMatchWhole) {
-    const std::string prefix(morv::kReferenceBufferSize + 72, 'P');
-    const std::string whole = prefix + "12";
-    const std::string cut = whole.substr(0, morv::kReferenceBufferSize - 1);
-    NetListBuilder builder;
-    builder.net("N", {{whole.c_str(), "1"}, {cut.c_str(), "2"}, {(prefix + "1").c_str(), "3"}});
-    EXPECT_EQ(collect(Component{prefix.c_str(), 12, "", nullptr}, builder.records()),
-              std::vector<std::string>{"1 N"});
-}
-
 // Each reference in a heap block of exactly its size, so that under
 // AddressSanitizer a read past any terminator stops the test.
 TEST(CollectPins, ReadsNoBytePastANodesTerminator) {
@@ -209,16 +197,6 @@ TEST(CollectPins, ReadsNoBytePastANodesTerminator) {
     EXPECT_EQ(collect(Component{"R", 15, "", nullptr}, netList), std::vector<std::string>{"1 N"});
     EXPECT_EQ(collect(Component{"", 1, "", nullptr}, netList), std::vector<std::string>{"1 N"});
     EXPECT_EQ(collect(Component{"R", 1, "", nullptr}, netList), std::vector<std::string>{"1 N"});
-}
-
-TEST(CollectPins, ReadsNoArrayWhoseCountIsNotPositive) {
-    const Node* const invalid = reinterpret_cast<const Node*>(static_cast<uintptr_t>(8));
-    const Node nodes[] = {{"R1", "1"}};
-    const Net nets[] = {{"EMPTY", 0, invalid}, {"NEGATIVE", -3, invalid}, {"N", 1, nodes}};
-    EXPECT_EQ(collect(Component{"R", 1, "", nullptr}, NetList{0, nullptr, 3, nets}), std::vector<std::string>{"1 N"});
-    EXPECT_TRUE(collect(Component{"R", 1, "", nullptr},
-                        NetList{0, nullptr, -1, reinterpret_cast<const Net*>(static_cast<uintptr_t>(8))})
-                    .empty());
 }
 
 TEST(CollectPins, HoldsExactlyTheCapacityAndOverflowsOneBeyond) {

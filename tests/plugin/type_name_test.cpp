@@ -2,36 +2,21 @@
 // exactly `capacity` units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "format_under_test.h"
 #include "morvKICAD.h"
+
+namespace format {
+void PrintTo(const CapacityCase& row, std::ostream* out) { *out << "capacity " << row.capacity; }
+} // namespace format
 
 namespace {
 
 constexpr char16_t kUntouched = 0xAAAA;
 
-struct CapacityCase {
-    int32_t capacity;
-    const char16_t* expected; // the text before the first zero unit
-};
-
-const CapacityCase kLegacyCapacities[] = {
-    {1, u""}, {2, u"K"}, {3, u"Ki"}, {5, u"KiCA"}, {6, u"KiCAD"}, {7, u"KiCAD"}, {32, u"KiCAD"},
-};
-
-const CapacityCase kSexprCapacities[] = {
-    {1, u""}, {6, u"KiCAD"}, {7, u"KiCAD "}, {12, u"KiCAD S-exp"}, {13, u"KiCAD S-expr"}, {14, u"KiCAD S-expr"},
-    {64, u"KiCAD S-expr"},
-};
-
-std::vector<CapacityCase> capacities() {
-    if (std::u16string(format::kTypeName) == u"KiCAD") return {std::begin(kLegacyCapacities), std::end(kLegacyCapacities)};
-    return {std::begin(kSexprCapacities), std::end(kSexprCapacities)};
-}
-
-void PrintTo(const CapacityCase& row, std::ostream* out) { *out << "capacity " << row.capacity; }
+using format::CapacityCase;
 
 class TypeNameCapacity : public ::testing::TestWithParam<CapacityCase> {};
 
@@ -48,7 +33,7 @@ TEST_P(TypeNameCapacity, FillsExactlyCapacityUnitsAndTerminates) {
     for (int32_t i = row.capacity; i < 80; ++i) EXPECT_EQ(buffer[i], kUntouched) << "unit " << i << " was written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Capacities, TypeNameCapacity, ::testing::ValuesIn(capacities()));
+INSTANTIATE_TEST_SUITE_P(Capacities, TypeNameCapacity, ::testing::ValuesIn(format::kTypeNameCapacities));
 
 TEST(TypeName, WritesNothingWithoutRoom) {
     char16_t buffer[4] = {kUntouched, kUntouched, kUntouched, kUntouched};

@@ -7,6 +7,9 @@ namespace format {
 
 const char kName[] = "legacy";
 const char16_t kTypeName[] = u"KiCAD";
+const std::vector<CapacityCase> kTypeNameCapacities = {
+    {1, u""}, {2, u"K"}, {3, u"Ki"}, {5, u"KiCA"}, {6, u"KiCAD"}, {7, u"KiCAD"}, {32, u"KiCAD"},
+};
 const int kSeveralBlocks = 2000; // 139 KB in 32 KiB blocks
 
 namespace {

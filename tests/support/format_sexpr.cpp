@@ -9,6 +9,10 @@ namespace format {
 
 const char kName[] = "sexpr";
 const char16_t kTypeName[] = u"KiCAD S-expr";
+const std::vector<CapacityCase> kTypeNameCapacities = {
+    {1, u""}, {6, u"KiCAD"}, {7, u"KiCAD "}, {12, u"KiCAD S-exp"}, {13, u"KiCAD S-expr"}, {14, u"KiCAD S-expr"},
+    {64, u"KiCAD S-expr"},
+};
 const int kSeveralBlocks = 16000; // 4.5 MB in 1 MiB blocks
 
 namespace {

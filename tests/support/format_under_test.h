@@ -22,6 +22,14 @@ namespace format {
 extern const char kName[];
 // What typeName gives.
 extern const char16_t kTypeName[];
+
+// What typeName leaves in a buffer of `capacity` units: `expected` and then
+// zeros, at capacities around the name's length.
+struct CapacityCase {
+    int32_t capacity;
+    const char16_t* expected;
+};
+extern const std::vector<CapacityCase> kTypeNameCapacities;
 // A ChainBoard of this many parts fills several of the plug-in's output
 // blocks, so its file takes several writes.
 extern const int kSeveralBlocks;
