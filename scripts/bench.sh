@@ -7,5 +7,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh native bench
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target netlist_bench
+cmake --build --preset bench --target netlist_bench --parallel "$(nproc)"
 build/bench/netlist_bench "$@"

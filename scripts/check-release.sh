@@ -53,7 +53,7 @@ echo "check-release: B is the presets in a fresh clone of HEAD in $b, TZ=Pacific
   export TZ=Pacific/Kiritimati
   for system in win32 win64; do
     cmake --preset "release-$system" >/dev/null
-    cmake --build --preset "release-$system" --target zip >/dev/null
+    cmake --build --preset "release-$system" --target zip --parallel "$(nproc)" >/dev/null
   done
   mkdir dist
   cp build/release-win32/morvKICAD-*-win32.zip build/release-win64/morvKICAD-*-win64.zip dist/

@@ -9,10 +9,13 @@ cd "$(dirname "$0")/.."
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=(native sanitize thread fuzz win32 win64 release)
 fuzz_seconds=${MORV_FUZZ_SECONDS:-60}
+jobs=$(nproc)
+# CI sets MORV_WARNINGS_AS_ERRORS=ON: any warning in the project's code fails it.
+warnings_as_errors=${MORV_WARNINGS_AS_ERRORS:-OFF}
 
 build() {
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" "${@:2}"
+  cmake --preset "$1" -DMORV_WARNINGS_AS_ERRORS="$warnings_as_errors" >/dev/null
+  cmake --build --preset "$1" --parallel "$jobs" "${@:2}"
 }
 
 # A fresh Wine prefix in a temporary folder for each run: 32-bit for win32.
@@ -30,15 +33,15 @@ for part in "${parts[@]}"; do
     native)
       scripts/install-deps.sh native
       build native
-      ctest --preset native ;;
+      ctest --preset native --parallel "$jobs" ;;
     sanitize)
       scripts/install-deps.sh native
       build sanitize
-      ctest --preset sanitize ;;
+      ctest --preset sanitize --parallel "$jobs" ;;
     thread)
       scripts/install-deps.sh native
       build thread --target legacy_concurrency_test sexpr_concurrency_test
-      ctest --preset thread -R Concurrency ;;
+      ctest --preset thread --parallel "$jobs" -R Concurrency ;;
     fuzz)
       scripts/install-deps.sh native fuzz
       build fuzz
@@ -46,7 +49,7 @@ for part in "${parts[@]}"; do
     win32|win64)
       scripts/install-deps.sh native windows
       build "$part"
-      (wine_prefix "$part" && ctest --preset "$part") ;;
+      (wine_prefix "$part" && ctest --preset "$part" --parallel "$jobs") ;;
     release)
       scripts/check-release.sh ;;
     *)

@@ -14,7 +14,7 @@ namespace {
 std::string localTimeText(int64_t seconds) {
     const time_t t = static_cast<time_t>(seconds);
     const struct tm* local = localtime(&t);
-    char text[32];
+    char text[80]; // room for any int in every field
     snprintf(text, sizeof text, "%4d/%02d/%02d %02d:%02d:%02d", local->tm_year + 1900, local->tm_mon + 1,
              local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
     return text;
