@@ -12,8 +12,8 @@
 
 #include <stddef.h>
 
-#include "morvKICAD.h"
 #include "core/output_buffer.h"
+#include "morvKICAD.h"
 
 namespace morv {
 

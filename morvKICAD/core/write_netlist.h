@@ -24,8 +24,8 @@
 #include <stdint.h>
 
 #include "core/clock.h"
-#include "morvKICAD.h"
 #include "core/output_buffer.h"
+#include "morvKICAD.h"
 
 namespace morv {
 

@@ -2,14 +2,14 @@
 // knows it. A file is the header, "(", one block per component (its line,
 // its pin lines in pin order, " )"), then ")" and "*"; every line ends in
 // CR LF. Everything the call needs lives on its stack: no allocation.
-#include "morvKICAD.h"
 #include "core/clock.h"
-#include "core/write_netlist.h"
 #include "core/output_buffer.h"
 #include "core/records.h"
-#include "legacy/pin_list.h"
 #include "core/reference_text.h"
 #include "core/type_name.h"
+#include "core/write_netlist.h"
+#include "legacy/pin_list.h"
+#include "morvKICAD.h"
 
 namespace morv {
 namespace {

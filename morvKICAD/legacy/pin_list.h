@@ -18,8 +18,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "morvKICAD.h"
 #include "core/reference_text.h"
+#include "morvKICAD.h"
 
 namespace morv {
 

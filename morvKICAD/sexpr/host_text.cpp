@@ -3,9 +3,9 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+#include "core/utf8.h"
 #include "platform/code_page_calls.h"
 #include "sexpr/storage.h"
-#include "core/utf8.h"
 
 namespace morv {
 namespace sexpr {

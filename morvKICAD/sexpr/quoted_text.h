@@ -19,9 +19,9 @@
 
 #include <stddef.h>
 
-#include "sexpr/host_text.h"
 #include "core/output_buffer.h"
 #include "core/reference_text.h"
+#include "sexpr/host_text.h"
 
 namespace morv {
 namespace sexpr {

@@ -6,21 +6,22 @@
 // one text needs; lines end in LF. Every text is UTF-8, as KiCad reads it
 // in every version and locale (quoted_text.h). Nothing but the date
 // depends on the clock: each part's stamp is its identity, derived from its
-// reference (part_identity.h). Working storage grows with the netlist and
-// comes from the heap; without it the call gives kNoFile.
-#include "morvKICAD.h"
+// reference and its occurrence among the parts that share that reference
+// (part_identity.h). Working storage grows with the netlist and comes from
+// the heap; without it the call gives kNoFile.
 #include "core/clock.h"
-#include "sexpr/look_ahead.h"
-#include "sexpr/net_codes.h"
-#include "sexpr/node_stream.h"
-#include "core/write_netlist.h"
 #include "core/output_buffer.h"
-#include "sexpr/part_identity.h"
-#include "sexpr/quoted_text.h"
-#include "sexpr/reference_set.h"
 #include "core/records.h"
 #include "core/reference_text.h"
 #include "core/type_name.h"
+#include "core/write_netlist.h"
+#include "morvKICAD.h"
+#include "sexpr/look_ahead.h"
+#include "sexpr/net_codes.h"
+#include "sexpr/node_stream.h"
+#include "sexpr/part_identity.h"
+#include "sexpr/quoted_text.h"
+#include "sexpr/reference_set.h"
 
 namespace morv {
 namespace sexpr {

@@ -5,9 +5,9 @@
 #include <limits.h>
 #include <string>
 
+#include "core/utf8.h"
 #include "expected_file.h"
 #include "test_files.h"
-#include "core/utf8.h"
 
 namespace {
 

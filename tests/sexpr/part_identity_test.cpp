@@ -18,8 +18,8 @@
 
 #include "expected_file.h"
 #include "kicad_sexpr_reader.h"
-#include "sexpr/part_identity.h"
 #include "settable_clock.h"
+#include "sexpr/part_identity.h"
 #include "sexpr/sha256.h"
 #include "test_files.h"
 

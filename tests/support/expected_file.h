@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "morvKICAD.h"
 #include "host_platform.h"
+#include "morvKICAD.h"
 #include "netlist_json.h"
 
 // Seconds since 1970 UTC, as the library reads them.

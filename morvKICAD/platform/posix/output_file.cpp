@@ -8,8 +8,8 @@
 #include <limits.h>
 #include <unistd.h>
 
-#include "platform/posix/file_calls.h"
 #include "core/utf8.h"
+#include "platform/posix/file_calls.h"
 
 namespace morv {
 

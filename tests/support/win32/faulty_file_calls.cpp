@@ -1,8 +1,8 @@
 // The test build's stand-in for platform/win32/file_calls.cpp: the same
 // calls, but any one of them can be made to fail, and writes can be cut
 // short, to reach every failure path of the Win32 file-output layer.
-#include "fault_injection.h"
 #include "fault_counter.h"
+#include "fault_injection.h"
 #include "platform/win32/file_calls.h"
 
 namespace morv {
