@@ -9,7 +9,7 @@ umask) and a fixed compression level.
 usage: zip_release.py FOLDER ZIP TOP [SOURCE]
   FOLDER  the files to pack
   ZIP     the zip to write
-  TOP     the folder name every entry sits in, e.g. morvKICAD-1.1.0-win32
+  TOP     the folder name every entry sits in, e.g. morvKICAD-1.2.0-win32
   SOURCE  the source tree whose last commit dates the entries when
           SOURCE_DATE_EPOCH is not set (default: the current folder)
 """
