@@ -36,10 +36,10 @@ char* decimalBefore(char* end, int64_t value) {
 }
 
 void appendDecimal(OutputBuffer* out, int64_t value, int width, char pad) {
-    char text[kDecimalRoom + 32];
-    char* const end = text + sizeof text;
-    char* start = decimalBefore(end, value);
-    while (end - start < width && start > text) *--start = pad;
+    char digits[kDecimalRoom];
+    char* const end = digits + sizeof digits;
+    const char* const start = decimalBefore(end, value);
+    for (auto length = end - start; length < width; ++length) appendBytes(out, &pad, 1);
     appendBytes(out, start, static_cast<size_t>(end - start));
 }
 
