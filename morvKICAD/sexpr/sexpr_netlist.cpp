@@ -2,8 +2,8 @@
 // place that knows it. The file is one (export ...) form: the version, a
 // design section, the components in record order, then the nets in record
 // order with every node that names a component, in node order. Every text
-// is quoted and stands on a line of its own, so no line is longer than its
-// one text needs; lines end in LF. Every text is UTF-8, as KiCad reads it
+// of the host's is quoted and stands on a line of its own, so no line is
+// longer than its one text needs; lines end in LF. Every text is UTF-8, as KiCad reads it
 // in every version and locale (quoted_text.h). Nothing but the date
 // depends on the clock: each part's stamp is its identity, derived from its
 // reference and its occurrence among the parts that share that reference

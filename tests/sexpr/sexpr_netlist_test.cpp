@@ -104,9 +104,9 @@ TEST(KiCadReads, AllPinsOfAPartWithThousands) {
     EXPECT_TRUE(kicadReadsTheHostsBoard(builder.records()));
 }
 
-// Each text stands on a line of its own, so a text fails the import only
-// when its own line passes KiCad's limit of 1,000,000 bytes: the longest
-// line of a field is 21 bytes more than its escaped text.
+// Each text of the host's stands on a line of its own, so a text fails the
+// import only when its own line passes KiCad's limit of 1,000,000 bytes:
+// the longest line of a field is 21 bytes more than its escaped text.
 TEST(KiCadReads, TextsUpToTheLineLimitAndRefusesLonger) {
     const std::string longest(1000000 - 21, 'x');
     const std::string prefix = longest.substr(1); // the reference text is the prefix and "1"
