@@ -8,10 +8,19 @@
 
 #include <stdint.h>
 
+#include "core/records.h"
+
 namespace morv {
 namespace sexpr {
 
 constexpr int32_t kLookAhead = 32;
+
+// The record kLookAhead places after `record` among `records`, or null
+// when there is none.
+template <typename Record>
+const Record* recordAhead(const Records<Record>& records, const Record& record) {
+    return records.end() - &record > kLookAhead ? &record + kLookAhead : nullptr;
+}
 
 // Starts reading the memory at address; a null address is left alone.
 inline void prefetch(const void* address) {

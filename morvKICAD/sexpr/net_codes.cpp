@@ -34,7 +34,7 @@ bool initNetCodes(NetCodes* codes, const NetList& netList) {
     size_t count = 0;
     const Records<Net> nets = netsOf(netList);
     for (const Net& net : nets) {
-        if (nets.end() - &net > kLookAhead) prefetch((&net)[kLookAhead].name);
+        if (const Net* ahead = recordAhead(nets, net)) prefetch(ahead->name);
         count += codeNamedBy(net.name) != 0;
     }
     if (count == 0) return true;

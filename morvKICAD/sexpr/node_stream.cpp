@@ -11,15 +11,15 @@ namespace {
 // host put it.
 void nextNet(NodeStream* stream) {
     ++stream->net;
-    if (stream->net == stream->lastNet) return;
+    if (stream->net == stream->nets.end()) return;
     stream->node = nodesOf(*stream->net).begin();
-    if (stream->lastNet - stream->net > kLookAhead) prefetch(nodesOf(stream->net[kLookAhead]).begin());
+    if (const Net* ahead = recordAhead(stream->nets, *stream->net)) prefetch(nodesOf(*ahead).begin());
 }
 
 // The next kLookAhead nodes at most, from the stream's cursor on.
 size_t gatherNodes(NodeStream* stream, const Node** nodes) {
     size_t count = 0;
-    while (count < kLookAhead && stream->net != stream->lastNet) {
+    while (count < kLookAhead && stream->net != stream->nets.end()) {
         if (stream->node != nodesOf(*stream->net).end()) {
             nodes[count++] = stream->node++;
         } else {
@@ -53,12 +53,11 @@ void refill(NodeStream* stream) {
 } // namespace
 
 void initNodeStream(NodeStream* stream, const NetList& netList, const ReferenceSet& set) {
-    const Records<Net> nets = netsOf(netList);
     *stream = NodeStream{};
     stream->set = &set;
-    stream->net = nets.begin();
-    stream->lastNet = nets.end();
-    if (stream->net != stream->lastNet) stream->node = nodesOf(*stream->net).begin();
+    stream->nets = netsOf(netList);
+    stream->net = stream->nets.begin();
+    if (stream->net != stream->nets.end()) stream->node = nodesOf(*stream->net).begin();
 }
 
 NodeLookup nextNode(NodeStream* stream) {

@@ -13,6 +13,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "core/records.h"
 #include "morvKICAD.h"
 #include "sexpr/look_ahead.h"
 #include "sexpr/reference_set.h"
@@ -29,8 +30,8 @@ struct NodeLookup {
 
 struct NodeStream {
     const ReferenceSet* set;
+    Records<Net> nets;
     const Net* net; // where the next batch starts
-    const Net* lastNet;
     const Node* node;
     NodeLookup batch[kLookAhead];
     size_t size;

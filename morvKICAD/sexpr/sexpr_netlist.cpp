@@ -69,7 +69,7 @@ bool writeComponents(TextOutput* text, const NetList& netList, ReferenceSet* set
     const Records<Component> components = componentsOf(netList);
     for (const Component& component : components) {
         if (out->failed) break;
-        if (components.end() - &component > kLookAhead) prefetchTexts((&component)[kLookAhead]);
+        if (const Component* ahead = recordAhead(components, component)) prefetchTexts(*ahead);
         const ReferenceText reference = makeReferenceText(component);
         ReferenceKey key;
         uint32_t occurrence;
@@ -120,7 +120,7 @@ bool writeNets(TextOutput* text, const NetList& netList, const ReferenceSet& set
         const Records<Net> nets = netsOf(netList);
         for (const Net& net : nets) {
             if (out->failed) break;
-            if (nets.end() - &net > kLookAhead) prefetch((&net)[kLookAhead].name);
+            if (const Net* ahead = recordAhead(nets, net)) prefetch(ahead->name);
             writeNet(text, net, nextNetCode(&codes), &nodes);
         }
         appendLiteral(out, "))\n");
