@@ -9,6 +9,8 @@
 // reference and its occurrence among the parts that share that reference
 // (part_identity.h). Working storage grows with the netlist and comes from
 // the heap; without it the call gives kNoFile.
+#include <algorithm>
+
 #include "core/clock.h"
 #include "core/output_buffer.h"
 #include "core/records.h"
@@ -60,23 +62,39 @@ void writeComponent(TextOutput* text, const Component& component, const Referenc
     appendLiteral(out, "\"))");
 }
 
-// Writes every component and adds its reference text to the set, which
-// counts each text's occurrences for the parts' identities; false when the
-// set cannot grow.
+// Writes `count` components from `first` on, at most kLookAhead, and adds
+// their reference texts to the set, which counts each text's occurrences
+// for the parts' identities; false when the set cannot grow. The slots of
+// the batch are fetched before the first is filled (bench/: some 10 % at
+// 100,000 parts), and the texts of the components kLookAhead further on.
+bool writeBatch(TextOutput* text, const Records<Component>& components, const Component* first, size_t count,
+                ReferenceSet* set) {
+    ReferenceText references[kLookAhead];
+    ReferenceKey keys[kLookAhead];
+    for (size_t i = 0; i < count; ++i) {
+        if (const Component* ahead = recordAhead(components, first[i])) prefetchTexts(*ahead);
+        references[i] = makeReferenceText(first[i]);
+        if (!referenceKey(references[i], &keys[i])) return false;
+        prefetch(firstSlotOf(*set, keys[i]));
+    }
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t occurrence;
+        if (!addReference(set, references[i], keys[i], &occurrence)) return false;
+        char identity[kPartIdentityLength];
+        partIdentity(references[i], occurrence, identity);
+        writeComponent(text, first[i], references[i], identity);
+    }
+    return true;
+}
+
 bool writeComponents(TextOutput* text, const NetList& netList, ReferenceSet* set) {
     OutputBuffer* out = text->out;
     appendLiteral(out, "\n  (components");
     const Records<Component> components = componentsOf(netList);
-    for (const Component& component : components) {
-        if (out->failed) break;
-        if (const Component* ahead = recordAhead(components, component)) prefetchTexts(*ahead);
-        const ReferenceText reference = makeReferenceText(component);
-        ReferenceKey key;
-        uint32_t occurrence;
-        if (!referenceKey(reference, &key) || !addReference(set, reference, key, &occurrence)) return false;
-        char identity[kPartIdentityLength];
-        partIdentity(reference, occurrence, identity);
-        writeComponent(text, component, reference, identity);
+    for (const Component* first = components.begin(); first != components.end() && !out->failed;) {
+        const size_t count = std::min(static_cast<size_t>(kLookAhead), static_cast<size_t>(components.end() - first));
+        if (!writeBatch(text, components, first, count, set)) return false;
+        first += count;
     }
     appendLiteral(out, ")");
     return true;
