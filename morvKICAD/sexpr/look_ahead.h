@@ -1,8 +1,10 @@
-// How far ahead of the writer the host's records are fetched. The host's
-// texts and arrays lie wherever it put them; on a large board each is a
-// cache miss, and the writer would wait for them one at a time. Reads
-// started this many records before they are needed arrive together
-// (bench/: at 100,000 parts the writer takes some 40 % longer without).
+// How far ahead of the writer memory is fetched, and how many lookups in
+// the reference set are started at once. The host's texts and arrays lie
+// wherever it put them, and the set's slots anywhere in the set; on a large
+// board each is a cache miss, and the writer would wait for them one at a
+// time. Reads started this many records before they are needed arrive
+// together (bench/: at 100,000 parts the writer takes over a third longer
+// without).
 #ifndef MORVKICAD_SEXPR_LOOK_AHEAD_H
 #define MORVKICAD_SEXPR_LOOK_AHEAD_H
 
