@@ -35,9 +35,15 @@ struct Plugin {
     WriteNetListFunction writeNetList = nullptr;
 };
 
+// In plugin.cpp, the same on every platform.
 bool loadPlugin(const std::string& path, Plugin* plugin, std::string* error);
 void unloadPlugin(Plugin* plugin);
-// The address the loaded library exports under name, or null.
+
+// The platform's own: a library opened by path (null, with the system's
+// reason in *error, when it cannot be), closed, and the address it exports
+// under name, or null.
+void* openLibrary(const std::string& path, std::string* error);
+void closeLibrary(void* library);
 void* findExport(void* library, const char* name);
 
 // The file name of the library called `name` (libNAME.so, NAME.dll).

@@ -9,32 +9,18 @@
 
 namespace host {
 
-bool loadPlugin(const std::string& path, Plugin* plugin, std::string* error) {
+void* openLibrary(const std::string& path, std::string* error) {
     // A name without a slash would make dlopen search the library path;
     // the host means the file it was given.
     const std::string name = path.find('/') == std::string::npos ? "./" + path : path;
     void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        *error = "cannot load the plug-in " + path + ": " + dlerror();
-        return false;
-    }
-    auto typeName = reinterpret_cast<TypeNameFunction>(findExport(library, "typeName"));
-    auto writeNetList = reinterpret_cast<WriteNetListFunction>(findExport(library, "fnWriteNetList"));
-    if (typeName == nullptr || writeNetList == nullptr) {
-        *error = "the plug-in " + path + " does not export " + (typeName == nullptr ? "typeName" : "fnWriteNetList");
-        dlclose(library);
-        return false;
-    }
-    *plugin = Plugin{library, typeName, writeNetList};
-    return true;
+    if (library == nullptr) *error = dlerror();
+    return library;
 }
+
+void closeLibrary(void* library) { dlclose(library); }
 
 void* findExport(void* library, const char* name) { return dlsym(library, name); }
-
-void unloadPlugin(Plugin* plugin) {
-    if (plugin->library != nullptr) dlclose(plugin->library);
-    *plugin = Plugin{};
-}
 
 std::string libraryFileName(const std::string& name) { return "lib" + name + ".so"; }
 

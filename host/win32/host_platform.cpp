@@ -31,30 +31,16 @@ std::string lastErrorText() {
 
 } // namespace
 
-bool loadPlugin(const std::string& path, Plugin* plugin, std::string* error) {
+void* openLibrary(const std::string& path, std::string* error) {
     HMODULE library = LoadLibraryW(wide(path).c_str());
-    if (library == nullptr) {
-        *error = "cannot load the plug-in " + path + ": " + lastErrorText();
-        return false;
-    }
-    auto typeName = reinterpret_cast<TypeNameFunction>(findExport(library, "typeName"));
-    auto writeNetList = reinterpret_cast<WriteNetListFunction>(findExport(library, "fnWriteNetList"));
-    if (typeName == nullptr || writeNetList == nullptr) {
-        *error = "the plug-in " + path + " does not export " + (typeName == nullptr ? "typeName" : "fnWriteNetList");
-        FreeLibrary(library);
-        return false;
-    }
-    *plugin = Plugin{reinterpret_cast<void*>(library), typeName, writeNetList};
-    return true;
+    if (library == nullptr) *error = lastErrorText();
+    return reinterpret_cast<void*>(library);
 }
+
+void closeLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
 void* findExport(void* library, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
-}
-
-void unloadPlugin(Plugin* plugin) {
-    if (plugin->library != nullptr) FreeLibrary(static_cast<HMODULE>(plugin->library));
-    *plugin = Plugin{};
 }
 
 std::string libraryFileName(const std::string& name) { return name + ".dll"; }
