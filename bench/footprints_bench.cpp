@@ -141,11 +141,11 @@ void check(benchmark::State& state) {
     size_t notFound = 0, suggested = 0;
     for (auto _ : state) {
         footprints::LibrarySet libraries;
-        footprints::SetupProblem problem;
+        footprints::Problem problem;
         if (!footprints::loadLibraries({scratch + "/config", "", {}}, &libraries, &problem)) fail(problem.message);
         std::string text, error;
         footprints::Netlist netlist;
-        footprints::NetlistProblem netlistProblem;
+        footprints::Problem netlistProblem;
         if (!host::readFile(scratch + "/board.net", &text, &error) || !footprints::readNetlist(text, &netlist, &netlistProblem))
             fail("cannot read the netlist");
         const footprints::Check result = footprints::checkNetlist(netlist, libraries, 5);

@@ -4,12 +4,12 @@
 #include <stdlib.h>
 
 #include "sexpr_reader.h"
+#include "text.h"
 
 namespace footprints {
 namespace {
 
 constexpr int kArcPieces = 24;
-constexpr double kPi = 3.14159265358979323846;
 
 double number(const Sexpr& atom) { return atom.isList ? 0 : strtod(atom.text.c_str(), nullptr); }
 
@@ -108,20 +108,12 @@ bool Footprint::hasPad(const std::string& padNumber) const {
     return false;
 }
 
-bool readFootprint(const std::string& text, Footprint* footprint, int* line, std::string* problem) {
+bool readFootprint(const std::string& text, Footprint* footprint, Problem* problem) {
     *footprint = Footprint{};
     std::vector<Sexpr> top;
-    SexprError error;
-    if (!readSexpr(text, &top, &error)) {
-        *line = error.line;
-        *problem = error.message;
-        return false;
-    }
-    if (top.empty() || !(top[0].is("footprint") || top[0].is("module"))) {
-        *line = top.empty() ? 1 : top[0].line;
-        *problem = "not a footprint: no (footprint ...)";
-        return false;
-    }
+    if (!readSexpr(text, &top, problem)) return false;
+    if (top.empty() || !(top[0].is("footprint") || top[0].is("module")))
+        return fail(problem, top.empty() ? 1 : top[0].line, "not a footprint: no (footprint ...)");
     std::vector<std::vector<Point>> fab, silk;
     for (const Sexpr& item : top[0].items) {
         if (item.is("pad")) footprint->pads.push_back(readPad(item));

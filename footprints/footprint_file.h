@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "problem.h"
+
 namespace footprints {
 
 struct Point {
@@ -41,7 +43,7 @@ struct Footprint {
     bool hasPad(const std::string& number) const;
 };
 
-bool readFootprint(const std::string& text, Footprint* footprint, int* line, std::string* problem);
+bool readFootprint(const std::string& text, Footprint* footprint, Problem* problem);
 
 } // namespace footprints
 

@@ -3,11 +3,6 @@
 namespace footprints {
 namespace {
 
-bool fail(MapProblem* problem, const std::string& file, int line, const std::string& message) {
-    *problem = MapProblem{file, line, message};
-    return false;
-}
-
 // One quoted text at line[at], into *text; false with what is wrong.
 bool readText(const std::string& line, size_t* at, std::string* text, std::string* wrong) {
     const char quote = line[*at];
@@ -64,7 +59,7 @@ std::string keyText(const MapLine& line) {
 
 } // namespace
 
-bool readMap(const std::string& text, const std::string& file, FootprintMap* map, MapProblem* problem) {
+bool readMap(const std::string& text, const std::string& file, FootprintMap* map, Problem* problem) {
     int number = 0;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
@@ -77,7 +72,7 @@ bool readMap(const std::string& text, const std::string& file, FootprintMap* map
         std::vector<std::string> texts;
         char quote = 0;
         std::string wrong;
-        if (!readTexts(line, &texts, &quote, &wrong)) return fail(problem, file, number, wrong);
+        if (!readTexts(line, &texts, &quote, &wrong)) return fail(problem, number, wrong, file);
         MapLine entry;
         entry.byValue = quote == '\'';
         entry.file = file;
@@ -90,15 +85,16 @@ bool readMap(const std::string& text, const std::string& file, FootprintMap* map
             entry.prefix = texts[1];
             entry.target = texts[2];
         } else {
-            return fail(problem, file, number,
-                        "expected \"FOOTPRINT\" \"PREFIX\" \"Library:Name\" or 'VALUE' 'Library:Name'");
+            return fail(problem, number, "expected \"FOOTPRINT\" \"PREFIX\" \"Library:Name\" or 'VALUE' 'Library:Name'",
+                        file);
         }
-        if (entry.target.empty()) return fail(problem, file, number, "the new footprint is empty");
+        if (entry.target.empty()) return fail(problem, number, "the new footprint is empty", file);
         for (const MapLine& known : map->lines)
             if (sameKey(known, entry) && known.target != entry.target)
-                return fail(problem, file, number,
+                return fail(problem, number,
                             keyText(entry) + " is given '" + known.target + "' already, in " + known.file + " line " +
-                                std::to_string(known.line) + ", and '" + entry.target + "' here");
+                                std::to_string(known.line) + ", and '" + entry.target + "' here",
+                            file);
         map->lines.push_back(std::move(entry));
     }
     return true;
@@ -112,21 +108,6 @@ const MapLine* targetOf(const FootprintMap& map, const std::string& footprint, c
         if (line.byValue && line.value == value && byValue == nullptr) byValue = &line;
     }
     return byValue;
-}
-
-std::string mapQuoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c;
-        }
-    }
-    return out + "\"";
 }
 
 } // namespace footprints

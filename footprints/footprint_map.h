@@ -16,12 +16,13 @@
 //    the maps, is refused, naming both lines.
 //  - targetOf gives a part's new footprint, or null: a footprint line that
 //    names its footprint text and prefix wins over a value line.
-//  - mapQuoted writes a text as readMap reads it back.
 #ifndef MORV_FOOTPRINTS_FOOTPRINT_MAP_H
 #define MORV_FOOTPRINTS_FOOTPRINT_MAP_H
 
 #include <string>
 #include <vector>
+
+#include "problem.h"
 
 namespace footprints {
 
@@ -39,19 +40,10 @@ struct FootprintMap {
     std::vector<MapLine> lines;
 };
 
-struct MapProblem {
-    std::string file;
-    int line = 0;
-    std::string message;
-};
-
-bool readMap(const std::string& text, const std::string& file, FootprintMap* map, MapProblem* problem);
+bool readMap(const std::string& text, const std::string& file, FootprintMap* map, Problem* problem);
 
 const MapLine* targetOf(const FootprintMap& map, const std::string& footprint, const std::string& prefix,
                         const std::string& value);
-
-// A "..." text with the escapes readMap reads.
-std::string mapQuoted(const std::string& text);
 
 } // namespace footprints
 

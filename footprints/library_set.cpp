@@ -9,6 +9,7 @@
 #include "files.h"
 #include "host_platform.h"
 #include "library_table.h"
+#include "text.h"
 
 namespace footprints {
 namespace {
@@ -25,12 +26,6 @@ bool versionOf(const std::string& name, int* major, int* minor) {
     *major = atoi(name.c_str());
     *minor = atoi(name.c_str() + dot + 1);
     return true;
-}
-
-std::string baseName(const std::string& path) {
-    const size_t cut = path.find_last_of("/\\");
-    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    return name;
 }
 
 // The version folder to read: the folder itself when it is one, else the
@@ -125,23 +120,18 @@ bool isAbsolute(const std::string& path) {
     return !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
 }
 
-bool fail(SetupProblem* problem, const std::string& file, int line, const std::string& message) {
-    *problem = SetupProblem{file, line, message};
-    return false;
-}
-
 bool readCommon(const std::string& path, std::vector<std::pair<std::string, std::string>>* common,
-                SetupProblem* problem) {
+                Problem* problem) {
     std::string text, error;
     if (!fileExists(path)) return true;
-    if (!host::readFile(path, &text, &error)) return fail(problem, path, 0, error);
+    if (!host::readFile(path, &text, &error)) return fail(problem, 0, error, path);
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         size_t line = 1;
         for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) line += text[i] == '\n';
-        return fail(problem, path, static_cast<int>(line), "malformed JSON");
+        return fail(problem, static_cast<int>(line), "malformed JSON", path);
     }
     const auto environment = document.find("environment");
     if (environment == document.end() || !environment->is_object()) return true;
@@ -152,10 +142,7 @@ bool readCommon(const std::string& path, std::vector<std::pair<std::string, std:
     return true;
 }
 
-bool isKicadType(std::string type) {
-    for (char& c : type) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    return type == "kicad";
-}
+bool isKicadType(const std::string& type) { return lowered(type) == "kicad"; }
 
 void listNames(Library* library) {
     if (!isKicadType(library->type)) return;
@@ -175,33 +162,34 @@ void listNames(Library* library) {
 // Adds the table's rows: one entry per nickname, where a later row takes
 // the place of an earlier one of the same nickname, in the earlier one's
 // position, as KiCad keeps them.
-bool readTable(const std::string& path, bool fromProject, const Variables& variables, LibrarySet* set,
-               SetupProblem* problem) {
+bool readTable(const std::string& path, const Variables& variables, LibrarySet* set,
+               Problem* problem) {
     std::string text, error;
-    if (!host::readFile(path, &text, &error)) return fail(problem, path, 0, error);
+    if (!host::readFile(path, &text, &error)) return fail(problem, 0, error, path);
     std::vector<LibraryRow> rows;
-    TableProblem tableProblem;
-    if (!readLibraryTable(text, &rows, &tableProblem)) return fail(problem, path, tableProblem.line, tableProblem.message);
+    if (!readLibraryTable(text, &rows, problem)) {
+        problem->file = path;
+        return false;
+    }
     set->tables.push_back(path);
     for (const LibraryRow& row : rows) {
         Library library;
         library.nickname = row.nickname;
         library.type = row.type;
         library.disabled = row.disabled;
-        library.fromProject = fromProject;
         library.table = path;
         library.line = row.line;
         std::string missing;
         if (!row.disabled && !expand(row.uri, variables, &library.folder, &missing))
-            return fail(problem, path, row.line,
+            return fail(problem, row.line,
                         "${" + missing + "} in the uri of \"" + row.nickname +
-                            "\" is set nowhere: not by --var, kicad_common.json or the environment");
+                            "\" is set nowhere: not by --var, kicad_common.json or the environment", path);
         if (!row.disabled && !isAbsolute(library.folder)) {
             // KiCad takes a relative path from the project's folder.
             if (variables.options.project.empty())
-                return fail(problem, path, row.line,
+                return fail(problem, row.line,
                             "the uri of \"" + row.nickname + "\" is relative, which KiCad takes from the project's "
-                            "folder: give --project");
+                            "folder: give --project", path);
             library.folder = joinPath(variables.options.project, library.folder);
         }
         if (!row.disabled) listNames(&library);
@@ -221,7 +209,7 @@ bool readTable(const std::string& path, bool fromProject, const Variables& varia
 
 bool Library::holds(const std::string& name) const { return std::binary_search(names.begin(), names.end(), name); }
 
-bool loadLibraries(const SetupOptions& given, LibrarySet* set, SetupProblem* problem) {
+bool loadLibraries(const SetupOptions& given, LibrarySet* set, Problem* problem) {
     *set = LibrarySet{};
     // KiCad's KIPRJMOD is a whole path, whatever folder a tool runs in.
     SetupOptions options = given;
@@ -232,14 +220,14 @@ bool loadLibraries(const SetupOptions& given, LibrarySet* set, SetupProblem* pro
     const std::string global = folder.empty() ? "" : joinPath(folder, kTableName);
     if (!folder.empty() && !readCommon(joinPath(folder, "kicad_common.json"), &variables.common, problem)) return false;
     const std::string project = options.project.empty() ? "" : joinPath(options.project, kTableName);
-    if (!global.empty() && fileExists(global) && !readTable(global, false, variables, set, problem)) return false;
-    if (!project.empty() && fileExists(project) && !readTable(project, true, variables, set, problem)) return false;
+    if (!global.empty() && fileExists(global) && !readTable(global, variables, set, problem)) return false;
+    if (!project.empty() && fileExists(project) && !readTable(project, variables, set, problem)) return false;
     if (set->tables.empty() && !isFolder(config))
-        return fail(problem, config, 0, "no such KiCad configuration folder: give --kicad-config DIR");
+        return fail(problem, 0, "no such KiCad configuration folder: give --kicad-config DIR", config);
     if (set->tables.empty())
-        return fail(problem, config, 0,
+        return fail(problem, 0,
                     "no footprint library table: none in a version folder of this KiCad configuration folder" +
-                        std::string(options.project.empty() ? "" : ", none in the project folder"));
+                        std::string(options.project.empty() ? "" : ", none in the project folder"), config);
     return true;
 }
 

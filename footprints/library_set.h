@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include "problem.h"
+
 namespace footprints {
 
 struct Library {
@@ -38,7 +40,6 @@ struct Library {
     std::string type;
     std::string folder; // the uri, variables set
     bool disabled = false;
-    bool fromProject = false;
     std::string table; // the fp-lib-table it is a row of
     int line = 0;
     bool folderMissing = false;
@@ -51,7 +52,7 @@ struct Library {
 struct LibrarySet {
     std::vector<Library> libraries; // in KiCad's order of rows, one per nickname
     std::string version;            // of the version folder, e.g. "10.0"; empty when none
-    std::vector<std::string> tables; // the tables read, project first
+    std::vector<std::string> tables; // the tables read, in the order read
 };
 
 struct SetupOptions {
@@ -60,13 +61,7 @@ struct SetupOptions {
     std::vector<std::pair<std::string, std::string>> variables;
 };
 
-struct SetupProblem {
-    std::string file;
-    int line = 0; // 0 when the problem is the file as a whole
-    std::string message;
-};
-
-bool loadLibraries(const SetupOptions& options, LibrarySet* set, SetupProblem* problem);
+bool loadLibraries(const SetupOptions& options, LibrarySet* set, Problem* problem);
 
 } // namespace footprints
 

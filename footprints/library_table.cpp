@@ -5,12 +5,7 @@
 namespace footprints {
 namespace {
 
-bool fail(TableProblem* problem, int line, const std::string& message) {
-    *problem = TableProblem{line, message};
-    return false;
-}
-
-bool field(const Sexpr& lib, const char* name, std::string* text, TableProblem* problem) {
+bool field(const Sexpr& lib, const char* name, std::string* text, Problem* problem) {
     const Sexpr* child = lib.child(name);
     if (child == nullptr) return fail(problem, lib.line, std::string("a (lib ...) without (") + name + " ...)");
     if (child->items.size() != 2 || child->items[1].isList)
@@ -21,12 +16,11 @@ bool field(const Sexpr& lib, const char* name, std::string* text, TableProblem* 
 
 } // namespace
 
-bool readLibraryTable(const std::string& text, std::vector<LibraryRow>* rows, TableProblem* problem) {
+bool readLibraryTable(const std::string& text, std::vector<LibraryRow>* rows, Problem* problem) {
     rows->clear();
     std::vector<Sexpr> top;
-    SexprError error;
     // KiCad reads a table's texts without escapes: C:\new is a path, not a line end.
-    if (!readSexpr(text, &top, &error, Escapes::none)) return fail(problem, error.line, error.message);
+    if (!readSexpr(text, &top, problem, Escapes::none)) return false;
     if (top.size() != 1 || !top[0].is("fp_lib_table"))
         return fail(problem, top.empty() ? 1 : top[0].line, "not a footprint library table: no (fp_lib_table ...)");
     for (const Sexpr& lib : top[0].items) {

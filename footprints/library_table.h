@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "problem.h"
+
 namespace footprints {
 
 struct LibraryRow {
@@ -28,12 +30,7 @@ struct LibraryRow {
     int line = 0;
 };
 
-struct TableProblem {
-    int line = 0;
-    std::string message;
-};
-
-bool readLibraryTable(const std::string& text, std::vector<LibraryRow>* rows, TableProblem* problem);
+bool readLibraryTable(const std::string& text, std::vector<LibraryRow>* rows, Problem* problem);
 
 } // namespace footprints
 

@@ -90,8 +90,6 @@ int badInput(const std::string& problem) {
     return kExitBadInput;
 }
 
-std::string where(const std::string& file, int line) { return file + (line > 0 ? ":" + std::to_string(line) : ""); }
-
 // Fills options, or returns what is wrong with the call.
 std::string parseArguments(const std::vector<std::string>& arguments, Options* options) {
     const auto takes = [&](size_t* i, std::string* value) {
@@ -143,9 +141,9 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
 
 bool readNetlistFile(const std::string& path, std::string* text, Netlist* netlist, std::string* error) {
     if (!host::readFile(path, text, error)) return false;
-    NetlistProblem problem;
+    Problem problem;
     if (readNetlist(*text, netlist, &problem)) return true;
-    *error = where(path, problem.line) + ": " + problem.message;
+    *error = named(problem, path).text();
     return false;
 }
 
@@ -166,8 +164,8 @@ int runCheckOrMap(const Options& options) {
     Netlist netlist;
     if (!readNetlistFile(path, &text, &netlist, &error)) return badInput(error);
     LibrarySet libraries;
-    SetupProblem problem;
-    if (!loadLibraries(options.setup, &libraries, &problem)) return badInput(where(problem.file, problem.line) + ": " + problem.message);
+    Problem problem;
+    if (!loadLibraries(options.setup, &libraries, &problem)) return badInput(problem.text());
     const Check check = checkNetlist(netlist, libraries, kSuggestions);
     const Report report{path, netlist, libraries, check};
     const std::string output = options.command == "map" ? options.output : options.html;
@@ -196,10 +194,10 @@ int runApply(const Options& options) {
     FootprintMap map;
     for (size_t i = 1; i < options.files.size(); ++i) {
         std::string mapBytes;
-        MapProblem problem;
+        Problem problem;
         if (!host::readFile(options.files[i], &mapBytes, &error)) return badInput(error);
         if (!readMap(mapBytes, options.files[i], &map, &problem))
-            return badInput(where(problem.file, problem.line) + ": " + problem.message);
+            return badInput(problem.text());
     }
     const std::string output = options.inPlace ? path : options.output;
     const std::vector<std::string> maps(options.files.begin() + 1, options.files.end());

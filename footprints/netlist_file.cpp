@@ -12,11 +12,6 @@
 namespace footprints {
 namespace {
 
-bool fail(NetlistProblem* problem, int line, const std::string& message) {
-    *problem = NetlistProblem{line, message};
-    return false;
-}
-
 // Case-insensitive match of word at text[at], false past the end.
 bool wordAt(const std::string& line, size_t at, const char* word) {
     const size_t length = strlen(word);
@@ -66,7 +61,7 @@ void addPin(NetlistPart* part, const std::string& pin) {
 // ---------------------------------------------------------------- S-expression
 
 // The one token of a (ref ...), (value ...) or (footprint ...) child.
-bool onlyToken(const Sexpr& child, const Sexpr** token, NetlistProblem* problem) {
+bool onlyToken(const Sexpr& child, const Sexpr** token, Problem* problem) {
     if (child.items.size() != 2 || child.items[1].isList)
         return fail(problem, child.line,
                     "(" + child.items[0].text + " ...) must hold exactly one text: KiCad refuses the file");
@@ -84,7 +79,7 @@ std::string indentOf(const std::string& text, const Sexpr& comp) {
     return at == child ? " " : text.substr(at, child - at);
 }
 
-bool readComp(const std::string& text, const Sexpr& comp, NetlistPart* part, NetlistProblem* problem) {
+bool readComp(const std::string& text, const Sexpr& comp, NetlistPart* part, Problem* problem) {
     part->line = comp.line;
     bool footprint = false;
     for (const Sexpr& child : comp.items) {
@@ -133,10 +128,9 @@ void readNets(const Sexpr& nets, Netlist* netlist) {
     }
 }
 
-bool readSexprNetlist(const std::string& text, Netlist* netlist, NetlistProblem* problem) {
+bool readSexprNetlist(const std::string& text, Netlist* netlist, Problem* problem) {
     std::vector<Sexpr> top;
-    SexprError error;
-    if (!readSexpr(text, &top, &error)) return fail(problem, error.line, error.message);
+    if (!readSexpr(text, &top, problem)) return false;
     const Sexpr* root = nullptr;
     for (const Sexpr& item : top)
         if (item.is("export") && root == nullptr) root = &item;
@@ -186,7 +180,7 @@ bool looksLikeReference(const std::string& text) {
 }
 
 bool readLegacyPart(const std::string& text, size_t begin, size_t end, int line, Netlist* netlist,
-                    NetlistProblem* problem) {
+                    Problem* problem) {
     const std::vector<Field> fields = splitLegacy(text, begin, end);
     if (fields.size() < 4)
         return fail(problem, line,
@@ -212,7 +206,7 @@ bool readLegacyPart(const std::string& text, size_t begin, size_t end, int line,
     return true;
 }
 
-bool readLegacyNetlist(const std::string& text, Netlist* netlist, NetlistProblem* problem) {
+bool readLegacyNetlist(const std::string& text, Netlist* netlist, Problem* problem) {
     int level = 0, line = 0;
     bool comment = false;
     for (size_t start = 0; start < text.size();) {
@@ -245,7 +239,7 @@ bool readLegacyNetlist(const std::string& text, Netlist* netlist, NetlistProblem
 
 } // namespace
 
-bool readNetlist(const std::string& text, Netlist* netlist, NetlistProblem* problem) {
+bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem) {
     *netlist = Netlist{};
     if (!detectForm(text, &netlist->form))
         return fail(problem, 1, "not a KiCad netlist: no line names \"# EESchema Netlist\" or \"(export\"");

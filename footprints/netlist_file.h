@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "problem.h"
+
 namespace footprints {
 
 enum class NetlistForm { sexpr, legacy };
@@ -54,12 +56,7 @@ struct Netlist {
     std::vector<NetlistPart> parts;
 };
 
-struct NetlistProblem {
-    int line = 0;
-    std::string message;
-};
-
-bool readNetlist(const std::string& text, Netlist* netlist, NetlistProblem* problem);
+bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem);
 
 // The letters of a reference: what comes before its last run of digits,
 // without a '-' just before them ("R12" and "R-5" give "R", "SW" gives "SW").

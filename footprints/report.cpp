@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "footprint_map.h"
+#include "text.h"
 
 namespace footprints {
 namespace {
@@ -133,10 +133,10 @@ std::string mapText(const Report& report, const std::string& version) {
     for (const PartGroup& group : report.check.groups) {
         const Resolution& verdict = report.check.verdicts[group.parts.front()];
         out += "\n# " + partsOf(report, group) + ": " + shown(verdict.reason) + "\n";
-        const std::string key = mapQuoted(group.footprint) + " " + mapQuoted(group.prefix) + " ";
+        const std::string key = quoted(group.footprint) + " " + quoted(group.prefix) + " ";
         if (group.suggestions.empty()) out += "# " + key + "\"?\"  " + noSuggestion(group) + "\n";
         for (size_t i = 0; i < group.suggestions.size(); ++i)
-            out += (i == 0 ? "" : "# ") + key + mapQuoted(id(group.suggestions[i])) + "\n";
+            out += (i == 0 ? "" : "# ") + key + quoted(id(group.suggestions[i])) + "\n";
     }
     if (report.check.groups.empty()) out += "\n# KiCad finds every footprint: nothing to map.\n";
     return out;

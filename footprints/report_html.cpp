@@ -7,10 +7,11 @@
 #include <cmath>
 #include <set>
 
+#include "text.h"
+
 namespace footprints {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 std::string escaped(const std::string& text) {
     std::string out;
@@ -101,11 +102,7 @@ double extentOf(const Footprint& footprint) {
 
 } // namespace
 
-std::string footprintSvg(const Footprint& footprint, int width) {
-    return footprintSvgAt(footprint, width / extentOf(footprint));
-}
-
-std::string footprintSvgAt(const Footprint& footprint, double pixelsPerMillimetre) {
+std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre) {
     const Box box = drawnBox(footprint);
     const double left = box.left, top = box.top, w = box.right - box.left, h = box.bottom - box.top;
     // Small parts stay big enough to see; no drawing outgrows its card.
@@ -160,7 +157,7 @@ std::string checkHtml(const Report& report, const std::string& version) {
         for (size_t i = 0; i < group.suggestions.size(); ++i) {
             const Suggestion& suggestion = group.suggestions[i];
             html += std::string("<div class=\"card") + (i == 0 ? " first" : "") + "\"><div class=\"drawing\">" +
-                    footprintSvgAt(suggestion.footprint, 224 / largest) + "</div><div><span class=\"rank\">" +
+                    footprintSvg(suggestion.footprint, 224 / largest) + "</div><div><span class=\"rank\">" +
                     std::to_string(i + 1) +
                     ".</span> <span class=\"name\">" + escaped(suggestion.name) + "</span></div><div class=\"lib\">" +
                     escaped(suggestion.library) + ", " + std::to_string(padCount(suggestion.footprint)) +

@@ -21,10 +21,9 @@ namespace footprints {
 
 std::string checkHtml(const Report& report, const std::string& version);
 
-// One footprint as an SVG element, `width` pixels across its larger side,
-// or at a scale, kept between 48 and 224 pixels across.
-std::string footprintSvg(const Footprint& footprint, int width);
-std::string footprintSvgAt(const Footprint& footprint, double pixelsPerMillimetre);
+// One footprint as an SVG element at a scale, kept between 48 and 224
+// pixels across.
+std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre);
 
 } // namespace footprints
 

@@ -7,18 +7,13 @@
 #include "core/utf8.h"
 #include "files.h"
 #include "host_platform.h"
+#include "text.h"
 #include "utf.h"
 
 namespace footprints {
 namespace {
 
-std::string lowered(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string cited(const std::string& text) { return "'" + text + "'"; }
 
 std::string sanitizedName(const std::string& name) {
     std::string out = name;
@@ -30,13 +25,6 @@ std::string sanitizedName(const std::string& name) {
 // On Windows a name that differs only in case may be found after all.
 std::string caseNote() {
     return namesHaveCase() ? "" : " (on Windows, whose file names ignore case, KiCad may find it)";
-}
-
-std::string folderName(const std::string& folder) {
-    std::string trimmed = folder;
-    while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
-    const size_t cut = trimmed.find_last_of("/\\");
-    return cut == std::string::npos ? trimmed : trimmed.substr(cut + 1);
 }
 
 // The name in library that differs from name only in case, or "".
@@ -130,12 +118,12 @@ const Footprint* Resolver::footprint(const Library& library, const std::string& 
     if (known == read_.end()) {
         std::string text, error;
         auto read = std::make_unique<Footprint>();
-        int line = 0;
+        Problem unread;
         if (!host::readFile(file, &text, &error)) {
             problems_[file] = error;
             read.reset();
-        } else if (!readFootprint(text, read.get(), &line, &error)) {
-            problems_[file] = file + ":" + std::to_string(line) + ": " + error;
+        } else if (!readFootprint(text, read.get(), &unread)) {
+            problems_[file] = named(unread, file).text();
             read.reset();
         }
         known = read_.emplace(file, std::move(read)).first;
@@ -157,25 +145,25 @@ Resolution Resolver::inLibrary(const std::string& nickname, const std::string& n
         if (each.nickname == nickname) library = &each;
     if (library == nullptr) {
         for (const Library& other : libraries_.libraries)
-            if (!other.folder.empty() && folderName(other.folder) == nickname)
+            if (!other.folder.empty() && baseName(other.folder) == nickname)
                 return failed(Verdict::folderAsNickname, name,
-                              quoted(nickname) + " is the library's folder; its nickname in the table is " +
-                                  quoted(other.nickname));
+                              cited(nickname) + " is the library's folder; its nickname in the table is " +
+                                  cited(other.nickname));
         for (const Library& other : libraries_.libraries)
             if (lowered(other.nickname) == lowered(nickname))
                 return failed(Verdict::nicknameCase, name,
-                              "no library is called " + quoted(nickname) + "; " + quoted(other.nickname) +
+                              "no library is called " + cited(nickname) + "; " + cited(other.nickname) +
                                   " differs only in case");
-        return failed(Verdict::noSuchNickname, name, "no library is called " + quoted(nickname) + " in the tables");
+        return failed(Verdict::noSuchNickname, name, "no library is called " + cited(nickname) + " in the tables");
     }
     if (library->disabled)
-        return failed(Verdict::disabledRow, name, "the library " + quoted(nickname) + " is disabled in " + library->table);
+        return failed(Verdict::disabledRow, name, "the library " + cited(nickname) + " is disabled in " + library->table);
     if (library->folderMissing)
         return failed(Verdict::missingFolder, name,
-                      "the folder of the library " + quoted(nickname) + " does not exist: " + library->folder);
+                      "the folder of the library " + cited(nickname) + " does not exist: " + library->folder);
     if (!library->readable)
         return failed(Verdict::unreadableLibrary, name,
-                      "the library " + quoted(nickname) + " (type " + quoted(library->type) + ", " + library->folder +
+                      "the library " + cited(nickname) + " (type " + cited(library->type) + ", " + library->folder +
                           ") cannot be read here");
     if (library->holds(name)) {
         std::string problem;
@@ -185,10 +173,10 @@ Resolution Resolver::inLibrary(const std::string& nickname, const std::string& n
     const std::string other = nameInOtherCase(*library, name);
     if (!other.empty())
         return failed(Verdict::nameCase, name,
-                      "the library " + quoted(nickname) + " has " + quoted(other) + ", which differs only in case" +
+                      "the library " + cited(nickname) + " has " + cited(other) + ", which differs only in case" +
                           caseNote());
     const std::string slash = name.find('/') != std::string::npos ? " (KiCad never finds a name holding '/')" : "";
-    return failed(Verdict::noSuchFootprint, name, "the library " + quoted(nickname) + " has no footprint " + quoted(name) + slash);
+    return failed(Verdict::noSuchFootprint, name, "the library " + cited(nickname) + " has no footprint " + cited(name) + slash);
 }
 
 Resolution Resolver::bareName(const std::string& name) {
@@ -205,12 +193,12 @@ Resolution Resolver::bareName(const std::string& name) {
         const std::string other = library->readable ? nameInOtherCase(*library, name) : "";
         if (!other.empty())
             return failed(Verdict::nameCase, name,
-                          "no library holds " + quoted(name) + "; " + library->nickname + " has " + quoted(other) +
+                          "no library holds " + cited(name) + "; " + library->nickname + " has " + cited(other) +
                               ", which differs only in case" + caseNote());
     }
     if (!problem.empty())
         return failed(Verdict::unreadableFootprint, name, "KiCad cannot read the only footprint of that name: " + problem);
-    return failed(Verdict::noSuchFootprint, name, "no library holds a footprint named " + quoted(name));
+    return failed(Verdict::noSuchFootprint, name, "no library holds a footprint named " + cited(name));
 }
 
 // A found footprint must have a pad for every pin, or KiCad leaves the pin
@@ -225,12 +213,12 @@ Resolution Resolver::withPins(Resolution resolution, const NetlistPart& part) {
     if (read == nullptr) return resolution;
     std::string missing;
     for (const std::string& pin : part.pins)
-        if (pin.empty() || !read->hasPad(pin)) missing += (missing.empty() ? "" : ", ") + quoted(pin);
+        if (pin.empty() || !read->hasPad(pin)) missing += (missing.empty() ? "" : ", ") + cited(pin);
     if (missing.empty()) return resolution;
     resolution.verdict = Verdict::missingPads;
+    const bool several = missing.find(',') != std::string::npos;
     resolution.reason = "KiCad places it, but " + resolvedId(resolution) + " has no pad for the pin" +
-                        (missing.find(',') != std::string::npos ? "s " : " ") + missing +
-                        ", which stays unconnected";
+                        (several ? "s " : " ") + missing + (several ? ", which stay unconnected" : ", which stays unconnected");
     return resolution;
 }
 
@@ -243,14 +231,14 @@ Resolution Resolver::resolve(const NetlistPart& part, NetlistForm form) {
         if (!named && resolution.verdict == Verdict::found) return withPins(resolution, part);
         if (part.split)
             return failed(Verdict::legacySplit, text,
-                          "the line is split at a blank or parenthesis, so KiCad reads footprint " + quoted(text) +
-                              ", reference " + quoted(part.reference) + " and value " + quoted(part.value));
+                          "the line is split at a blank or parenthesis, so KiCad reads footprint " + cited(text) +
+                              ", reference " + cited(part.reference) + " and value " + cited(part.value));
         const std::string alone = named ? text.substr(text.find(':') + 1) : "";
         if (named)
             return failed(Verdict::legacyLibraryName, text,
-                          "a legacy file names no library: KiCad looks for a footprint called " + quoted(text) +
+                          "a legacy file names no library: KiCad looks for a footprint called " + cited(text) +
                               " and finds none; " +
-                              (alone.empty() ? "and no name follows the ':'" : "give the name alone, " + quoted(alone)));
+                              (alone.empty() ? "and no name follows the ':'" : "give the name alone, " + cited(alone)));
         return resolution;
     }
     if (!morv::isWellFormedUtf8(text.data(), text.size()))

@@ -1,5 +1,7 @@
 #include "rewrite.h"
 
+#include "text.h"
+
 namespace footprints {
 namespace {
 
@@ -27,23 +29,6 @@ bool legacyName(const NetlistPart& part, const std::string& footprint, std::stri
 
 } // namespace
 
-std::string sexprQuoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 bool rewriteFootprints(const std::string& text, const Netlist& netlist, const std::vector<std::string>& footprints,
                        std::string* out, std::string* problem) {
     std::vector<Edit> edits;
@@ -57,9 +42,9 @@ bool rewriteFootprints(const std::string& text, const Netlist& netlist, const st
             edits.push_back(Edit{part.footprintBegin, part.footprintEnd, name});
         } else if (part.footprintBegin == part.footprintEnd) {
             edits.push_back(Edit{part.footprintBegin, part.footprintEnd,
-                                 part.indent + "(footprint " + sexprQuoted(footprint) + ")"});
+                                 part.indent + "(footprint " + quoted(footprint) + ")"});
         } else {
-            edits.push_back(Edit{part.footprintBegin, part.footprintEnd, sexprQuoted(footprint)});
+            edits.push_back(Edit{part.footprintBegin, part.footprintEnd, quoted(footprint)});
         }
     }
     out->clear();

@@ -2,9 +2,9 @@
 // byte as it was: dates, stamps, identities, texts, line ends.
 //
 // Contract:
-//  - S-expression: the footprint token becomes the new text in quotes,
-//    with '"', '\', LF and CR escaped, which KiCad reads back as the very
-//    text; a part without one gets a (footprint "...") after its last
+//  - S-expression: the footprint token becomes the new text as quoted
+//    (text.h) writes it, which KiCad reads back as the very text; a part
+//    without one gets a (footprint "...") after its last
 //    child, on a line of its own when its children are on lines of theirs.
 //  - Legacy: the footprint field becomes the name without its library (the
 //    text after the first ':'), the only form KiCad finds there. A name
@@ -25,9 +25,6 @@ namespace footprints {
 
 bool rewriteFootprints(const std::string& text, const Netlist& netlist, const std::vector<std::string>& footprints,
                        std::string* out, std::string* problem);
-
-// The text as KiCad's S-expression reader reads it back whole.
-std::string sexprQuoted(const std::string& text);
 
 } // namespace footprints
 

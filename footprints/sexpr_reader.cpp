@@ -22,7 +22,7 @@ class Reader {
 public:
     Reader(const std::string& text, Escapes escapes) : text_(text), escapes_(escapes) {}
 
-    bool read(std::vector<Sexpr>* top, SexprError* error) {
+    bool read(std::vector<Sexpr>* top, Problem* error) {
         std::vector<Sexpr> open; // the lists not yet closed, outermost first
         for (;;) {
             skipBlanksAndComments();
@@ -54,10 +54,7 @@ public:
     }
 
 private:
-    bool fail(SexprError* error, const std::string& message) const {
-        *error = SexprError{line_, message};
-        return false;
-    }
+    bool fail(Problem* error, const std::string& message) const { return footprints::fail(error, line_, message); }
 
     void skipBlanksAndComments() {
         while (at_ < text_.size()) {
@@ -77,7 +74,7 @@ private:
         }
     }
 
-    bool readAtom(Sexpr* atom, SexprError* error) {
+    bool readAtom(Sexpr* atom, Problem* error) {
         atom->begin = at_;
         atom->line = line_;
         if (text_[at_] != '"') {
@@ -155,7 +152,7 @@ const Sexpr* Sexpr::value(const char* head) const {
     return found != nullptr && found->items.size() > 1 && !found->items[1].isList ? &found->items[1] : nullptr;
 }
 
-bool readSexpr(const std::string& text, std::vector<Sexpr>* top, SexprError* error, Escapes escapes) {
+bool readSexpr(const std::string& text, std::vector<Sexpr>* top, Problem* error, Escapes escapes) {
     top->clear();
     return Reader(text, escapes).read(top, error);
 }

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "problem.h"
+
 namespace footprints {
 
 struct Sexpr {
@@ -44,14 +46,9 @@ struct Sexpr {
     const Sexpr* value(const char* head) const;
 };
 
-struct SexprError {
-    int line = 0;
-    std::string message;
-};
-
 enum class Escapes { decoded, none };
 
-bool readSexpr(const std::string& text, std::vector<Sexpr>* top, SexprError* error, Escapes escapes = Escapes::decoded);
+bool readSexpr(const std::string& text, std::vector<Sexpr>* top, Problem* error, Escapes escapes = Escapes::decoded);
 
 } // namespace footprints
 

@@ -8,6 +8,7 @@
 #include "files.h"
 #include "host_platform.h"
 #include "package_names.h"
+#include "text.h"
 
 namespace footprints {
 namespace {
@@ -16,12 +17,6 @@ namespace {
 constexpr size_t kFilesRead = 48;
 // Below this a name shares too little with the old one to be offered.
 constexpr double kLeastScore = 20;
-
-std::string lowered(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::vector<std::string> words(const std::string& name) {
     std::vector<std::string> out;
@@ -180,9 +175,9 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         suggestion.name = library.names[entry.name];
         if (!seen.insert(suggestion.name).second) continue;
         suggestion.file = joinPath(library.folder, suggestion.name + ".kicad_mod");
-        std::string text, error, problem;
-        int line = 0;
-        if (!host::readFile(suggestion.file, &text, &error) || !readFootprint(text, &suggestion.footprint, &line, &problem))
+        std::string text, error;
+        Problem problem;
+        if (!host::readFile(suggestion.file, &text, &error) || !readFootprint(text, &suggestion.footprint, &problem))
             continue;
         bool padsForPins = true;
         for (const std::string& pin : request.pins) padsForPins = padsForPins && suggestion.footprint.hasPad(pin);

@@ -13,13 +13,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     footprints::Footprint footprint;
-    int line = 0;
-    std::string problem;
-    if (!footprints::readFootprint(text, &footprint, &line, &problem)) {
-        if (line < 1 || problem.empty()) abort();
+    footprints::Problem problem;
+    if (!footprints::readFootprint(text, &footprint, &problem)) {
+        if (problem.line < 1 || problem.message.empty()) abort();
         return 0;
     }
-    const std::string svg = footprints::footprintSvg(footprint, 224);
+    const std::string svg = footprints::footprintSvg(footprint, 20);
     if (svg.rfind("<svg ", 0) != 0 || svg.find("</svg>") != svg.size() - 6 || svg.find("<script") != std::string::npos)
         abort();
     return 0;

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<footprints::LibraryRow> rows;
-    footprints::TableProblem problem;
+    footprints::Problem problem;
     if (!footprints::readLibraryTable(text, &rows, &problem)) {
         if (problem.line < 1 || problem.message.empty()) abort();
         return 0;

@@ -39,7 +39,7 @@ std::string lineAround(const std::string& text, size_t begin, size_t end) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     footprints::Netlist netlist;
-    footprints::NetlistProblem problem;
+    footprints::Problem problem;
     if (!footprints::readNetlist(text, &netlist, &problem)) {
         require(problem.line >= 1 && !problem.message.empty());
         return 0;

@@ -21,7 +21,7 @@ std::string fixture(const std::string& name) { return readBytes(std::string(MORV
 
 Netlist read(const std::string& text) {
     Netlist netlist;
-    footprints::NetlistProblem problem;
+    footprints::Problem problem;
     EXPECT_TRUE(footprints::readNetlist(text, &netlist, &problem)) << problem.line << ": " << problem.message;
     return netlist;
 }
@@ -135,7 +135,7 @@ TEST(LegacyRewrite, RefusesANameTheLineCannotCarry) {
 // A footprint line beats a value line; value lines are KiCad's .equ form.
 TEST(Maps, FootprintLinesWinOverValueLinesAndConflictsAreRefused) {
     footprints::FootprintMap map;
-    footprints::MapProblem problem;
+    footprints::Problem problem;
     ASSERT_TRUE(footprints::readMap("# a map\n'74HC04' 'Package_DIP:DIP-14_W7.62mm'\n\n"
                                     "\"DIP14\" \"U\" \"Package_DIP:DIP-14_W7.62mm_Socket\"  # reviewed\n"
                                     "\"a\\\"b\\\\c\" \"R\" \"X:Y\"\n",

@@ -55,7 +55,7 @@ TEST(WindowsKicad, FindsTheGlobalTableAndTheStockFootprintsAsKicadForWindowsLays
                libraryTable({{"R\xC3\xA9sistance", "${KICAD10_FOOTPRINT_DIR}/R\xC3\xA9sistance.pretty"}}));
 
     footprints::LibrarySet set;
-    footprints::SetupProblem problem;
+    footprints::Problem problem;
     ASSERT_TRUE(footprints::loadLibraries({}, &set, &problem)) << problem.file << ": " << problem.message;
     EXPECT_EQ(set.version, "10.0");
     ASSERT_EQ(set.libraries.size(), 1u);

@@ -16,7 +16,7 @@ namespace {
 using footprints::Library;
 using footprints::LibrarySet;
 using footprints::SetupOptions;
-using footprints::SetupProblem;
+using footprints::Problem;
 
 const Library* byNickname(const LibrarySet& set, const std::string& nickname) {
     for (const Library& library : set.libraries)
@@ -52,12 +52,12 @@ TEST_F(Libraries, TakesTheNewestVersionFolderAndOneRowPerNickname) {
     writeBytes(project() + "/fp-lib-table",
                libraryTable({{"Other", "${KIPRJMOD}/../mine"}, {"Hidden", folder.file("new"), true}, {"Rel", "../mine"}}));
     LibrarySet set;
-    SetupProblem problem;
+    Problem problem;
     ASSERT_TRUE(footprints::loadLibraries({config(), project(), {}}, &set, &problem)) << problem.message;
     EXPECT_EQ(set.version, "10.0");
     ASSERT_EQ(set.libraries.size(), 4u);
     EXPECT_EQ(set.libraries[0].nickname, "Other");
-    EXPECT_TRUE(set.libraries[0].fromProject);
+    EXPECT_EQ(set.libraries[0].table, project() + "/fp-lib-table");
     EXPECT_EQ(set.libraries[0].names, std::vector<std::string>{"Mine"});
     EXPECT_EQ(set.libraries[1].nickname, "Lib");
     EXPECT_EQ(set.libraries[1].names, std::vector<std::string>{"New"});
@@ -85,7 +85,7 @@ TEST_F(Libraries, SetsVariablesFromTheirSourcesInOrder) {
     setEnvironment("MORV_B", "/environment/b");
     setEnvironment("MORV_C", "/environment");
     LibrarySet set;
-    SetupProblem problem;
+    Problem problem;
     const bool loaded = footprints::loadLibraries({config(), "", {{"MORV_A", "/var/a"}}}, &set, &problem);
     for (const char* name : {"MORV_A", "MORV_B", "MORV_C"}) clearEnvironment(name);
     ASSERT_TRUE(loaded) << problem.message;
@@ -128,7 +128,7 @@ TEST_P(BadSetups, AreProblemsNamingTheFileAndLine) {
     writeBytes(config() + "/10.0/fp-lib-table", row.table);
     if (row.common != nullptr) writeBytes(config() + "/10.0/kicad_common.json", row.common);
     LibrarySet set;
-    SetupProblem problem;
+    Problem problem;
     ASSERT_FALSE(footprints::loadLibraries({config(), "", {}}, &set, &problem));
     EXPECT_EQ(problem.line, row.line) << problem.message;
     EXPECT_NE(problem.message.find(row.message), std::string::npos) << problem.message;
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, BadSetups, ::testing::ValuesIn(kBadSetups), ByL
 TEST_F(Libraries, NoTableAnywhereIsAProblem) {
     makeFolders(config() + "/10.0");
     LibrarySet set;
-    SetupProblem problem;
+    Problem problem;
     ASSERT_FALSE(footprints::loadLibraries({config(), "", {}}, &set, &problem));
     EXPECT_NE(problem.message.find("no footprint library table"), std::string::npos) << problem.message;
 }

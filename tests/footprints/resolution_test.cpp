@@ -62,7 +62,7 @@ protected:
                                  {"Dup", config + "/DupB.pretty"},
                                  {"Low", config + "/Low.pretty", false, "kicad"},
                                  {"Ext", config + "/Ext.pretty"}}));
-        footprints::SetupProblem problem;
+        footprints::Problem problem;
         ASSERT_TRUE(footprints::loadLibraries({config, project, {}}, &libraries, &problem)) << problem.message;
     }
 
@@ -205,7 +205,7 @@ TEST_F(Resolution, LegacyLinesSplitAtABlankOrParenthesisAreReportedAsSplit) {
                              " ( /00000002 Hirose_DF40HC(3.0)-30DS R2 v\r\n )\r\n"
                              " ( /00000003 R_0603 R3 10k 1%\r\n )\r\n)\r\n*\r\n";
     footprints::Netlist netlist;
-    footprints::NetlistProblem problem;
+    footprints::Problem problem;
     ASSERT_TRUE(footprints::readNetlist(file, &netlist, &problem)) << problem.message;
     ASSERT_EQ(netlist.parts.size(), 3u);
     EXPECT_EQ(netlist.parts[0].reference, "R_0603_1608Metric");

@@ -57,7 +57,7 @@ protected:
         makeFolders(folder->file("config/10.0"));
         writeBytes(folder->file("config/10.0/fp-lib-table"), libraryTable(table));
         set = new footprints::LibrarySet;
-        footprints::SetupProblem problem;
+        footprints::Problem problem;
         ASSERT_TRUE(footprints::loadLibraries({folder->file("config"), "", {}}, set, &problem)) << problem.message;
     }
     static void TearDownTestSuite() {
