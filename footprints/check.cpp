@@ -12,6 +12,7 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
         const NetlistPart& part = netlist.parts[i];
         check.verdicts.push_back(resolver.resolve(part, netlist.form));
+        check.unchecked += check.verdicts.back().verdict == Verdict::notChecked;
         if (!isProblem(check.verdicts.back().verdict)) continue;
         ++check.problems;
         const auto key = std::make_pair(part.footprint, referencePrefix(part.reference));

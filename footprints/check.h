@@ -3,7 +3,8 @@
 // the suggestions for each group.
 //
 // Contract:
-//  - One verdict per part, in file order.
+//  - One verdict per part, in file order. Parts whose verdict is
+//    notChecked are counted apart and are in no group.
 //  - A group holds every part whose verdict is a problem (not found, or
 //    found without a pad for one of its pins) and whose footprint text and
 //    prefix are the same, in file order; groups come in the order of their first
@@ -36,6 +37,7 @@ struct Check {
     std::vector<Resolution> verdicts; // one per part
     std::vector<PartGroup> groups;    // of the parts with a problem
     size_t problems = 0;
+    size_t unchecked = 0; // parts in libraries that cannot be read here
 };
 
 Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t suggestions);

@@ -15,7 +15,10 @@
 //    %APPDATA%\kicad on Windows; $XDG_CONFIG_HOME/kicad, else
 //    ~/.config/kicad, or ~/Library/Preferences/kicad when only that exists.
 //  - defaultFootprintFolder is where KiCad `version` ("10.0") finds its own
-//    footprints when KICAD<major>_FOOTPRINT_DIR is set nowhere.
+//    footprints when KICAD<major>_FOOTPRINT_DIR is set nowhere, and
+//    defaultTemplateFolder its template folder (with the template
+//    fp-lib-table) when KICAD<major>_TEMPLATE_DIR is: the same folder's
+//    sibling "template".
 //  - namesHaveCase is false where the file system ignores case (Windows).
 //  - absolutePath is path from the root, as the current folder makes it.
 #ifndef MORV_FOOTPRINTS_FILES_H
@@ -38,6 +41,7 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string*
 bool environmentVariable(const std::string& name, std::string* value);
 std::string userConfigFolder();
 std::string defaultFootprintFolder(const std::string& version);
+std::string defaultTemplateFolder(const std::string& version);
 bool namesHaveCase();
 std::string absolutePath(const std::string& path);
 // folder and name joined by the platform's separator.

@@ -16,6 +16,8 @@ namespace {
 
 const char kTableName[] = "fp-lib-table";
 const char kSuffix[] = ".kicad_mod";
+// Tables within tables, deeper than any setup writes them.
+constexpr size_t kMaxNesting = 16;
 
 // "10.0" as {10, 0}; false for a name that is no version.
 bool versionOf(const std::string& name, int* major, int* minor) {
@@ -63,7 +65,8 @@ struct Variables {
     std::string version;
 
     // KiCad takes its settings' variables before the environment's, and
-    // knows its own footprint folder under this version's name and the last.
+    // knows its own footprint and template folders under this version's
+    // name and the last.
     bool find(const std::string& name, std::string* value) const {
         for (auto at = options.variables.rbegin(); at != options.variables.rend(); ++at)
             if (at->first == name) return *value = at->second, true;
@@ -72,9 +75,12 @@ struct Variables {
             if (variable.first == name) return *value = variable.second, true;
         if (environmentVariable(name, value)) return true;
         const int major = atoi(version.c_str());
-        for (int stock : {major, major - 1})
-            if (major > 0 && name == "KICAD" + std::to_string(stock) + "_FOOTPRINT_DIR")
-                return *value = defaultFootprintFolder(version), true;
+        for (int stock : {major, major - 1}) {
+            if (major <= 0) break;
+            const std::string prefix = "KICAD" + std::to_string(stock);
+            if (name == prefix + "_FOOTPRINT_DIR") return *value = defaultFootprintFolder(version), true;
+            if (name == prefix + "_TEMPLATE_DIR") return *value = defaultTemplateFolder(version), true;
+        }
         return false;
     }
 };
@@ -143,6 +149,7 @@ bool readCommon(const std::string& path, std::vector<std::pair<std::string, std:
 }
 
 bool isKicadType(const std::string& type) { return lowered(type) == "kicad"; }
+bool isTableType(const std::string& type) { return lowered(type) == "table"; }
 
 void listNames(Library* library) {
     if (!isKicadType(library->type)) return;
@@ -159,11 +166,74 @@ void listNames(Library* library) {
     std::sort(library->names.begin(), library->names.end());
 }
 
-// Adds the table's rows: one entry per nickname, where a later row takes
-// the place of an earlier one of the same nickname, in the earlier one's
-// position, as KiCad keeps them.
-bool readTable(const std::string& path, const Variables& variables, LibrarySet* set,
-               Problem* problem) {
+// A row's uri as a path: its variables set and, when still relative, taken
+// from the project's folder, as KiCad takes it.
+bool rowPath(const LibraryRow& row, const std::string& table, const Variables& variables, std::string* path,
+             Problem* problem) {
+    std::string missing;
+    if (!expand(row.uri, variables, path, &missing))
+        return fail(problem, row.line,
+                    "${" + missing + "} in the uri of \"" + row.nickname +
+                        "\" is set nowhere: not by --var, kicad_common.json or the environment",
+                    table);
+    if (isAbsolute(*path)) return true;
+    if (variables.options.project.empty())
+        return fail(problem, row.line,
+                    "the uri of \"" + row.nickname + "\" is relative, which KiCad takes from the project's folder: "
+                    "give --project",
+                    table);
+    *path = joinPath(variables.options.project, *path);
+    return true;
+}
+
+// One entry per nickname: a later row takes the place of an earlier one of
+// the same nickname, in the earlier one's position, as KiCad keeps them.
+void addLibrary(Library library, LibrarySet* set) {
+    for (Library& other : set->libraries)
+        if (other.nickname == library.nickname) {
+            other = std::move(library);
+            return;
+        }
+    set->libraries.push_back(std::move(library));
+}
+
+struct TableReader {
+    const Variables& variables;
+    LibrarySet* set;
+    Problem* problem;
+    std::vector<std::string> chain; // the tables being read, outermost first
+
+    bool read(const std::string& path);
+    bool nest(const LibraryRow& row, const std::string& table);
+};
+
+// KiCad 10 reads a row of type Table as the rows of the table it names, in
+// its place; the row's own nickname names no library.
+bool TableReader::nest(const LibraryRow& row, const std::string& table) {
+    NestedTable nested{row.nickname, table, row.line, "", row.disabled, false};
+    // A disabled Table row hides its rows; its uri is not even read.
+    if (!row.disabled && !rowPath(row, table, variables, &nested.path, problem)) return false;
+    if (!row.disabled) nested.missing = !fileExists(nested.path);
+    set->nested.push_back(nested);
+    if (row.disabled || nested.missing) return true;
+    std::string cycle;
+    for (const std::string& reading : chain) {
+        cycle += (cycle.empty() ? "" : " -> ") + reading;
+        if (host::sameFile(reading, nested.path) || reading == nested.path)
+            return fail(problem, row.line,
+                        "the Table row \"" + row.nickname + "\" names " + nested.path +
+                            ", which is already being read (" + cycle + " -> " + nested.path +
+                            "): a table that takes itself in never ends, and KiCad 10.0.7 crashes at start on it",
+                        table);
+    }
+    if (chain.size() >= kMaxNesting)
+        return fail(problem, row.line,
+                    "the Table row \"" + row.nickname + "\" nests tables deeper than " + std::to_string(kMaxNesting),
+                    table);
+    return read(nested.path);
+}
+
+bool TableReader::read(const std::string& path) {
     std::string text, error;
     if (!host::readFile(path, &text, &error)) return fail(problem, 0, error, path);
     std::vector<LibraryRow> rows;
@@ -172,42 +242,31 @@ bool readTable(const std::string& path, const Variables& variables, LibrarySet* 
         return false;
     }
     set->tables.push_back(path);
+    chain.push_back(path);
     for (const LibraryRow& row : rows) {
+        if (isTableType(row.type)) {
+            if (!nest(row, path)) return false;
+            continue;
+        }
         Library library;
         library.nickname = row.nickname;
         library.type = row.type;
         library.disabled = row.disabled;
         library.table = path;
         library.line = row.line;
-        std::string missing;
-        if (!row.disabled && !expand(row.uri, variables, &library.folder, &missing))
-            return fail(problem, row.line,
-                        "${" + missing + "} in the uri of \"" + row.nickname +
-                            "\" is set nowhere: not by --var, kicad_common.json or the environment", path);
-        if (!row.disabled && !isAbsolute(library.folder)) {
-            // KiCad takes a relative path from the project's folder.
-            if (variables.options.project.empty())
-                return fail(problem, row.line,
-                            "the uri of \"" + row.nickname + "\" is relative, which KiCad takes from the project's "
-                            "folder: give --project", path);
-            library.folder = joinPath(variables.options.project, library.folder);
-        }
+        if (!row.disabled && !rowPath(row, path, variables, &library.folder, problem)) return false;
         if (!row.disabled) listNames(&library);
-        Library* known = nullptr;
-        for (Library& other : set->libraries)
-            if (other.nickname == row.nickname) known = &other;
-        if (known != nullptr) {
-            *known = std::move(library);
-        } else {
-            set->libraries.push_back(std::move(library));
-        }
+        addLibrary(std::move(library), set);
     }
+    chain.pop_back();
     return true;
 }
 
 } // namespace
 
 bool Library::holds(const std::string& name) const { return std::binary_search(names.begin(), names.end(), name); }
+
+bool isKicadLibrary(const Library& library) { return isKicadType(library.type); }
 
 bool loadLibraries(const SetupOptions& given, LibrarySet* set, Problem* problem) {
     *set = LibrarySet{};
@@ -220,8 +279,9 @@ bool loadLibraries(const SetupOptions& given, LibrarySet* set, Problem* problem)
     const std::string global = folder.empty() ? "" : joinPath(folder, kTableName);
     if (!folder.empty() && !readCommon(joinPath(folder, "kicad_common.json"), &variables.common, problem)) return false;
     const std::string project = options.project.empty() ? "" : joinPath(options.project, kTableName);
-    if (!global.empty() && fileExists(global) && !readTable(global, variables, set, problem)) return false;
-    if (!project.empty() && fileExists(project) && !readTable(project, variables, set, problem)) return false;
+    TableReader tables{variables, set, problem, {}};
+    if (!global.empty() && fileExists(global) && !tables.read(global)) return false;
+    if (!project.empty() && fileExists(project) && !tables.read(project)) return false;
     if (set->tables.empty() && !isFolder(config))
         return fail(problem, 0, "no such KiCad configuration folder: give --kicad-config DIR", config);
     if (set->tables.empty())

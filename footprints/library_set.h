@@ -49,8 +49,23 @@ struct Library {
     bool holds(const std::string& name) const;
 };
 
+// Whether morv-footprints reads libraries of this one's type ("KiCad", in any case).
+bool isKicadLibrary(const Library& library);
+
+// A row of type Table: its nickname names no library; the table it names
+// gives rows of their own.
+struct NestedTable {
+    std::string nickname;
+    std::string table; // the fp-lib-table it is a row of
+    int line = 0;
+    std::string path; // the table it names, variables set; empty when disabled
+    bool disabled = false;
+    bool missing = false; // no file at path: KiCad reads no rows from it
+};
+
 struct LibrarySet {
     std::vector<Library> libraries; // in KiCad's order of rows, one per nickname
+    std::vector<NestedTable> nested; // the Table rows, in the order read
     std::string version;            // of the version folder, e.g. "10.0"; empty when none
     std::vector<std::string> tables; // the tables read, in the order read
 };

@@ -11,6 +11,9 @@ bool field(const Sexpr& lib, const char* name, std::string* text, Problem* probl
     if (child->items.size() != 2 || child->items[1].isList)
         return fail(problem, child->line, std::string("(") + name + " ...) must hold exactly one text");
     *text = child->items[1].text;
+    // A path or name cut at a NUL would name another library than the table does.
+    if (text->find('\0') != std::string::npos)
+        return fail(problem, child->line, std::string("(") + name + " ...) holds a NUL byte");
     return true;
 }
 

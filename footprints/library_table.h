@@ -8,7 +8,8 @@
 //  - readLibraryTable gives one row per (lib ...), in the table's order,
 //    or false with the line and what is wrong: a text KiCad's lexer
 //    refuses, no (fp_lib_table ...) at the top, a (lib ...) without its
-//    name, type or uri, or one of those holding other than one text.
+//    name, type or uri, or one of those holding other than one text, or a
+//    text holding a NUL byte.
 //  - Texts are read as KiCad reads a table's: a backslash is a byte like
 //    any other (a Windows path stays whole), and a text ends at its next '"'.
 //  - A row is disabled when its (lib ...) holds (disabled).

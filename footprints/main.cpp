@@ -4,8 +4,9 @@
 // applies maps to the netlist, changing nothing else in it.
 //
 // Exit status: 0 every footprint found with a pad for every pin (check) or
-// the file written (map, apply); 1 some footprint not found or without a
-// pad for a pin (check); 2 bad usage or input, nothing written.
+// the file written (map, apply); 1 some footprint not found, without a
+// pad for a pin, or in a library that cannot be read here (check); 2 bad
+// usage or input, nothing written.
 #include <stdio.h>
 
 #include <string>
@@ -66,7 +67,8 @@ const char kHelp[] =
     "Exit status:\n"
     "  0  every footprint found, with a pad for every pin (check); the file\n"
     "     written (map, apply)\n"
-    "  1  some footprint not found, or without a pad for a pin (check)\n"
+    "  1  some footprint not found, without a pad for a pin, or not checked\n"
+    "     because its library is of a type read nowhere here (check)\n"
     "  2  bad usage or input; nothing written\n";
 
 struct Options {
@@ -183,7 +185,7 @@ int runCheckOrMap(const Options& options) {
     }
     fputs((options.json ? checkJson(report) : checkText(report)).c_str(), stdout);
     if (!options.html.empty() && !options.json) printf("Wrote %s\n", options.html.c_str());
-    return check.problems == 0 ? kExitAllFound : kExitNotFound;
+    return check.problems == 0 && check.unchecked == 0 ? kExitAllFound : kExitNotFound;
 }
 
 int runApply(const Options& options) {

@@ -49,6 +49,14 @@ std::string tableSummary(const Report& report) {
     std::string tables;
     for (const std::string& table : report.libraries.tables) tables += (tables.empty() ? "" : " and ") + table;
     std::string out = std::to_string(usable) + " libraries, " + std::to_string(footprints) + " footprints, from " + tables;
+    std::string otherTypes;
+    size_t others = 0;
+    for (const Library& library : report.libraries.libraries)
+        if (!library.disabled && !isKicadLibrary(library) && others++ < 3)
+            otherTypes += (otherTypes.empty() ? "" : ", ") + library.nickname + " (" + library.type + ")";
+    if (others > 0)
+        out += "\n           " + std::to_string(others) + " of another type, not read here: " + otherTypes +
+               (others > 3 ? ", ..." : "");
     if (firstMissing != nullptr)
         out += "\n           " + std::to_string(missing) + " of the tables' libraries have no folder, as " +
                firstMissing->nickname + ": " + firstMissing->folder;
@@ -76,6 +84,8 @@ std::string checkText(const Report& report) {
             out += "found: " + resolvedId(verdict) + (verdict.bare ? " (" + verdict.reason + ")" : "");
         } else if (verdict.verdict == Verdict::missingPads) {
             out += "PADS MISSING: " + shown(verdict.reason);
+        } else if (verdict.verdict == Verdict::notChecked) {
+            out += "NOT CHECKED: " + shown(verdict.reason);
         } else {
             out += "NOT FOUND: " + shown(verdict.reason);
         }
@@ -88,14 +98,18 @@ std::string checkText(const Report& report) {
             out += "  " + std::to_string(i + 1) + ". " + id(group.suggestions[i]) + "\n";
     }
     out += "\n";
-    if (report.check.problems == 0) {
-        out += "KiCad 10.0.7 finds the footprint of every one of the " + std::to_string(netlist.parts.size()) + " parts.\n";
-    } else {
-        out += std::to_string(report.check.problems) + " of " + std::to_string(netlist.parts.size()) +
+    const std::string parts = std::to_string(netlist.parts.size());
+    if (report.check.problems == 0 && report.check.unchecked == 0)
+        out += "KiCad 10.0.7 finds the footprint of every one of the " + parts + " parts.\n";
+    if (report.check.problems > 0)
+        out += std::to_string(report.check.problems) + " of " + parts +
                " parts will not reach the board whole: KiCad adds none whose footprint it does not find, and leaves "
                "unconnected the pins a footprint has no pad for. 'morv-footprints map' writes the suggestions as a "
                "map for 'morv-footprints apply'.\n";
-    }
+    if (report.check.unchecked > 0)
+        out += std::to_string(report.check.unchecked) + " of " + parts +
+               " parts are not checked: their footprints are in libraries of a type morv-footprints cannot read, "
+               "where KiCad may or may not find them.\n";
     return out;
 }
 
@@ -108,12 +122,15 @@ std::string checkJson(const Report& report) {
         const NetlistPart& part = report.netlist.parts[i];
         const Resolution& verdict = report.check.verdicts[i];
         const bool found = verdict.verdict == Verdict::found || verdict.verdict == Verdict::missingPads;
+        // null: the library is of a type read nowhere here, so it cannot be told.
+        const nlohmann::json foundOrUnknown =
+            verdict.verdict == Verdict::notChecked ? nlohmann::json(nullptr) : nlohmann::json(found);
         nlohmann::json candidates = nlohmann::json::array();
         if (groupOf[i] != nullptr)
             for (const Suggestion& suggestion : groupOf[i]->suggestions) candidates.push_back(id(suggestion));
         components.push_back({{"ref", part.reference},
                               {"footprint", part.footprint},
-                              {"found", found},
+                              {"found", foundOrUnknown},
                               {"resolved", found ? nlohmann::json(resolvedId(verdict)) : nlohmann::json(nullptr)},
                               {"reason", verdict.reason.empty() ? nlohmann::json(nullptr) : nlohmann::json(verdict.reason)},
                               {"candidates", candidates}});

@@ -8,7 +8,8 @@
 //    count.
 //  - checkJson is {"components": [...]}, one object per part in file order:
 //    "ref", "footprint" (the text as KiCad reads it), "found" (whether
-//    KiCad finds a footprint), "resolved" ("Library:Name", or null),
+//    KiCad finds a footprint; null when that cannot be told, for a library
+//    of a type read nowhere here), "resolved" ("Library:Name", or null),
 //    "reason" (why not, the pins the footprint has no pad for, or the
 //    warning a bare name gets; null when there is none) and "candidates"
 //    (the group's suggestions as "Library:Name", best first; empty when

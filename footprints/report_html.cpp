@@ -81,7 +81,7 @@ h1{font-size:22px}h2{font-size:17px;margin:28px 0 4px}p.why{margin:2px 0 10px;co
 .card{background:#fff;border:1px solid #ccc;border-radius:6px;padding:8px;width:240px}.drawing{height:228px;display:flex;align-items:center;justify-content:center}
 .card.first{border:2px solid #3a7}.name{font-family:monospace;font-size:12px;word-break:break-all}
 .lib{color:#666;font-size:12px}.rank{font-weight:bold;color:#3a7}svg{background:#1d2b3a;border-radius:4px}
-.none{color:#a33}.found{color:#3a7}table{border-collapse:collapse;font-size:13px}
+.none{color:#a33}.found{color:#3a7}.unchecked{color:#a60}table{border-collapse:collapse;font-size:13px}
 td,th{border-bottom:1px solid #ddd;padding:3px 10px;text-align:left}td.fp{font-family:monospace})";
 
 // Everything a drawing shows, with a margin, in millimetres.
@@ -141,7 +141,8 @@ std::string checkHtml(const Report& report, const std::string& version) {
             " libraries by morv-footprints " + escaped(version) +
             ". Each suggestion has a pad for every pin its parts use; pad 1 is red. The first is what "
             "<code>morv-footprints map</code> writes.</p>\n";
-    if (report.check.groups.empty()) html += "<p class=\"found\">KiCad 10.0.7 finds every footprint.</p>\n";
+    if (report.check.groups.empty() && report.check.unchecked == 0)
+        html += "<p class=\"found\">KiCad 10.0.7 finds every footprint.</p>\n";
     for (const PartGroup& group : report.check.groups) {
         html += "<h2>'" + escaped(group.footprint) + "' (" + escaped(group.prefix) + ")</h2>\n<p class=\"parts\">";
         for (size_t i = 0; i < group.parts.size(); ++i) {
@@ -169,11 +170,13 @@ std::string checkHtml(const Report& report, const std::string& version) {
     for (size_t i = 0; i < report.netlist.parts.size(); ++i) {
         const NetlistPart& part = report.netlist.parts[i];
         const Resolution& verdict = report.check.verdicts[i];
-        const bool found = !isProblem(verdict.verdict);
+        const bool found = !isProblem(verdict.verdict) && verdict.verdict != Verdict::notChecked;
         const std::string warning = verdict.bare ? " <small>(" + escaped(verdict.reason) + ")</small>" : "";
+        const std::string kiCad = found ? "found\">" + escaped(resolvedId(verdict)) + warning
+                                  : verdict.verdict == Verdict::notChecked ? "unchecked\">not checked: " + escaped(verdict.reason)
+                                                                           : "none\">" + escaped(verdict.reason);
         html += "<tr><td>" + escaped(part.reference) + "</td><td class=\"fp\">" + escaped(part.footprint) + "</td><td class=\"" +
-                (found ? "found\">" + escaped(resolvedId(verdict)) + warning : "none\">" + escaped(verdict.reason)) +
-                "</td></tr>\n";
+                kiCad + "</td></tr>\n";
     }
     return html + "</table>\n</body></html>\n";
 }

@@ -18,7 +18,7 @@ std::string cited(const std::string& text) { return "'" + text + "'"; }
 std::string sanitizedName(const std::string& name) {
     std::string out = name;
     for (char& c : out)
-        if (c == ':' || c == '\\' || c == '<' || c == '>' || c == '"' || c == '\t') c = '_';
+        if (c == ':' || c == '\\' || c == '<' || c == '>' || c == '"' || static_cast<unsigned char>(c) < 0x20) c = '_';
     return out;
 }
 
@@ -31,7 +31,7 @@ std::string caseNote() {
 std::string nameInOtherCase(const Library& library, const std::string& name) {
     const std::string wanted = lowered(name);
     for (const std::string& held : library.names)
-        if (held.size() == name.size() && lowered(held) == wanted) return held;
+        if (held != name && held.size() == name.size() && lowered(held) == wanted) return held;
     return "";
 }
 
@@ -154,6 +154,12 @@ Resolution Resolver::inLibrary(const std::string& nickname, const std::string& n
                 return failed(Verdict::nicknameCase, name,
                               "no library is called " + cited(nickname) + "; " + cited(other.nickname) +
                                   " differs only in case");
+        for (const NestedTable& nested : libraries_.nested)
+            if (nested.nickname == nickname)
+                return failed(Verdict::tableNickname, name,
+                              cited(nickname) + " is a row of type Table in " + nested.table +
+                                  ", which names no library: each row of the table it names is a library of its own "
+                                  "nickname");
         return failed(Verdict::noSuchNickname, name, "no library is called " + cited(nickname) + " in the tables");
     }
     if (library->disabled)
@@ -161,6 +167,10 @@ Resolution Resolver::inLibrary(const std::string& nickname, const std::string& n
     if (library->folderMissing)
         return failed(Verdict::missingFolder, name,
                       "the folder of the library " + cited(nickname) + " does not exist: " + library->folder);
+    if (!library->readable && !isKicadLibrary(*library))
+        return failed(Verdict::notChecked, name,
+                      "the library " + cited(nickname) + " is of type " + cited(library->type) +
+                          ", which morv-footprints cannot read: KiCad may find the footprint there");
     if (!library->readable)
         return failed(Verdict::unreadableLibrary, name,
                       "the library " + cited(nickname) + " (type " + cited(library->type) + ", " + library->folder +
@@ -198,6 +208,12 @@ Resolution Resolver::bareName(const std::string& name) {
     }
     if (!problem.empty())
         return failed(Verdict::unreadableFootprint, name, "KiCad cannot read the only footprint of that name: " + problem);
+    for (const Library* library : searchOrder_)
+        if (!isKicadLibrary(*library))
+            return failed(Verdict::notChecked, name,
+                          "no library read here holds " + cited(name) + ", but KiCad may find it in " +
+                              library->nickname + ", of type " + cited(library->type) +
+                              ", which morv-footprints cannot read");
     return failed(Verdict::noSuchFootprint, name, "no library holds a footprint named " + cited(name));
 }
 
@@ -256,6 +272,6 @@ Resolution resolveFootprint(const NetlistPart& part, NetlistForm form, const Lib
 
 std::string resolvedId(const Resolution& resolution) { return resolution.library + ":" + resolution.name; }
 
-bool isProblem(Verdict verdict) { return verdict != Verdict::found; }
+bool isProblem(Verdict verdict) { return verdict != Verdict::found && verdict != Verdict::notChecked; }
 
 } // namespace footprints

@@ -5,9 +5,9 @@
 // Contract:
 //  - S-expression: a text that is not UTF-8 is no footprint. The text up
 //    to its first ':' is the nickname, the rest the name, in which ':',
-//    '\', '<', '>', '"' and a tab become '_'; no ':' or an empty nickname
-//    makes a bare name; an empty name is no footprint. Nothing is trimmed,
-//    and case counts.
+//    '\', '<', '>', '"' and every character below U+0020 become '_'; no
+//    ':' or an empty nickname makes a bare name; an empty name is no
+//    footprint. Nothing is trimmed, and case counts.
 //  - Legacy: the whole text is a bare name; one holding ':' is never
 //    found. A part whose line was split is reported as such when its
 //    footprint is not found.
@@ -18,12 +18,17 @@
 //    file of that name reads as a footprint.
 //  - A footprint found that lacks a pad for one of the part's pins is
 //    placed by KiCad with that pin unconnected: missingPads, naming them.
+//  - A library of a type other than KiCad cannot be read here, so what
+//    KiCad does cannot be told: Library:Name in one, or a bare name that
+//    no library read here holds while an enabled one of another type may,
+//    is notChecked, which is no problem (isProblem) but no promise either.
 //  - Each failure names the closest cause in this order: no footprint; a
 //    split legacy line; a legacy Library:Name; a folder name (.pretty) as
-//    nickname; a nickname that differs only in case; no such nickname; a
-//    disabled row; a missing library folder; a library that cannot be
-//    read; a name that differs only in case; no such footprint; a file that
-//    is no footprint.
+//    nickname; a nickname that differs only in case; the nickname of a
+//    Table row; no such nickname; a disabled row; a missing library
+//    folder; a library of another type (notChecked); a library that cannot
+//    be read; a name that differs only in case (another name than the one
+//    looked up); no such footprint; a file that is no footprint.
 //  - A Resolver reads each footprint file once, and looks up each
 //    footprint text once, however many parts name it.
 #ifndef MORV_FOOTPRINTS_RESOLUTION_H
@@ -49,12 +54,14 @@ enum class Verdict {
     folderAsNickname,
     nicknameCase,
     noSuchNickname,
+    tableNickname,
     disabledRow,
     missingFolder,
     unreadableLibrary,
     nameCase,
     noSuchFootprint,
     unreadableFootprint,
+    notChecked,
 };
 
 struct Resolution {
@@ -93,7 +100,8 @@ Resolution resolveFootprint(const NetlistPart& part, NetlistForm form, const Lib
 // "Library:Name" of a footprint found.
 std::string resolvedId(const Resolution& resolution);
 
-// Whether a verdict leaves the part off the board, or on it with a pin unconnected.
+// Whether a verdict leaves the part off the board, or on it with a pin
+// unconnected; notChecked is neither known nor a problem.
 bool isProblem(Verdict verdict);
 
 // KiCad's order of nicknames for a bare name: letters compared in upper

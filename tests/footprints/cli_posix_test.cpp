@@ -4,6 +4,8 @@
 // POSIX only: it starts the program in a child process.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,6 +115,94 @@ TEST_F(Cli, WritesAPageThatLoadsNothing) {
     for (size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) ++drawings;
     EXPECT_EQ(drawings, 3u); // two for R2, one for C1
     EXPECT_NE(page.find("fill=\"#e05050\""), std::string::npos) << "pad 1 marked";
+}
+
+// A library of a type that cannot be read here: its parts are neither
+// found nor not found, and check cannot promise the board.
+TEST_F(Cli, PartsInLibrariesOfOtherTypesAreNotChecked) {
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Lib", "${MORV_LIBS}/Lib.pretty"}, {"Leg", "${MORV_LIBS}/old.mod", false, "Legacy"}}));
+    std::string board = kBoard;
+    board.replace(board.find("\"0805\""), 6, "\"Leg:DO35\"");
+    writeBytes(folder.file("board.net"), board);
+    const ProgramRun text = run({"check", folder.file("board.net")});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find("R2  'Leg:DO35'"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("NOT CHECKED: the library 'Leg' is of type 'Legacy'"), std::string::npos) << text.out;
+    // C1's bare 0805 may be in Leg too; nothing is known missing.
+    EXPECT_NE(text.out.find("2 of 3 parts are not checked"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("will not reach the board"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("1 of another type, not read here: Leg (Legacy)"), std::string::npos) << text.out;
+    const ProgramRun json = run({"check", folder.file("board.net"), "--json"});
+    const nlohmann::json r2 = nlohmann::json::parse(json.out)["components"][1];
+    EXPECT_EQ(r2["found"], nullptr);
+    EXPECT_EQ(r2["resolved"], nullptr);
+    EXPECT_NE(r2["reason"].get<std::string>().find("KiCad may find the footprint there"), std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(json.out)["components"][2]["found"], nullptr);
+}
+
+// What KiCad 10.0.7's first start writes when answered with its defaults:
+// one row of type Table naming the template table KiCad installs, whose
+// rows name the stock libraries. With no option but the netlist, check
+// must give the verdicts the template's rows give when they stand in the
+// global table themselves. /usr/share/kicad is the test's own, in a
+// mount namespace of the program's.
+TEST_F(Cli, WorksWithTheTableAFreshKicadWrites) {
+    const std::string stock = folder.file("kicad");
+    for (const char* library : {"Resistor_SMD", "Capacitor_SMD"}) {
+        writeFootprint(stock + "/footprints/" + library + ".pretty", std::string(library).substr(0, 1) + "_0603_1608Metric",
+                       {"1", "2"});
+        writeFootprint(stock + "/footprints/" + library + ".pretty", std::string(library).substr(0, 1) + "_0805_2012Metric",
+                       {"1", "2"});
+    }
+    const std::string rows = libraryTable({{"Capacitor_SMD", "${KICAD10_FOOTPRINT_DIR}/Capacitor_SMD.pretty"},
+                                           {"Resistor_SMD", "${KICAD10_FOOTPRINT_DIR}/Resistor_SMD.pretty"}});
+    makeFolders(stock + "/template");
+    writeBytes(stock + "/template/fp-lib-table", rows);
+    const char kWizardTable[] =
+        "(fp_lib_table\n\t(version 7)\n\t(lib (name \"KiCad\") (type \"Table\") (uri \"/usr/share/kicad/template/fp-lib-table\") "
+        "(options \"\") (descr \"KiCad Default Libraries\"))\n)\n";
+    writeBytes(folder.file("board.net"), R"((export (version "E")
+  (components
+    (comp (ref "R1") (value "10k") (footprint "Resistor_SMD:R_0603_1608Metric"))
+    (comp (ref "R2") (value "1k") (footprint "R_0805_2012Metric"))
+    (comp (ref "R3") (value "1k") (footprint "KiCad:R_0603_1608Metric"))
+    (comp (ref "C1") (value "1u") (footprint "Capacitor_SMD:C_0402_1005Metric")))
+  (nets (net (code "1") (name "A") (node (ref "R1") (pin "1")) (node (ref "R2") (pin "1")))))
+)");
+    const auto kicadHome = [this, stock](const std::string& table) {
+        const std::string home = folder.file("home");
+        makeFolders(home + "/.config/kicad/10.0");
+        writeBytes(home + "/.config/kicad/10.0/fp-lib-table", table);
+        return [home, stock] {
+            setenv("HOME", home.c_str(), 1);
+            unsetenv("XDG_CONFIG_HOME");
+            for (const char* variable : {"KICAD10_FOOTPRINT_DIR", "KICAD9_FOOTPRINT_DIR", "KICAD10_TEMPLATE_DIR"})
+                unsetenv(variable);
+            // A file system of its own over /usr/share, with the test's KiCad in it.
+            return privateMounts() && mount("tmpfs", "/usr/share", "tmpfs", 0, "size=64k") == 0 &&
+                   mkdir("/usr/share/kicad", 0755) == 0 &&
+                   mount(stock.c_str(), "/usr/share/kicad", nullptr, MS_BIND, nullptr) == 0;
+        };
+    };
+    const std::vector<std::string> check = {"check", folder.file("board.net"), "--json"};
+    const ProgramRun wizard = runProgram(MORV_FOOTPRINTS, check, folder, kicadHome(kWizardTable));
+    if (wizard.status == kCannotSetUp) GTEST_SKIP() << "no mount namespace here";
+    const ProgramRun template_ = runProgram(MORV_FOOTPRINTS, check, folder, kicadHome(rows));
+    ASSERT_EQ(wizard.status, 1) << wizard.err;
+    ASSERT_EQ(template_.status, 1) << template_.err;
+    const nlohmann::json fromWizard = nlohmann::json::parse(wizard.out)["components"];
+    const nlohmann::json fromTemplate = nlohmann::json::parse(template_.out)["components"];
+    const char* const kResolved[] = {"Resistor_SMD:R_0603_1608Metric", "Resistor_SMD:R_0805_2012Metric", nullptr, nullptr};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(fromWizard[i]["found"], fromTemplate[i]["found"]) << i;
+        EXPECT_EQ(fromWizard[i]["resolved"], fromTemplate[i]["resolved"]) << i;
+        EXPECT_EQ(fromWizard[i]["resolved"], kResolved[i] ? nlohmann::json(kResolved[i]) : nlohmann::json(nullptr)) << i;
+    }
+    EXPECT_NE(fromWizard[2]["reason"].get<std::string>().find("'KiCad' is a row of type Table"), std::string::npos);
+    // Suggestions come from the nested table's libraries too.
+    EXPECT_EQ(fromWizard[3]["candidates"], fromTemplate[3]["candidates"]);
+    EXPECT_FALSE(fromWizard[3]["candidates"].empty());
 }
 
 struct BadCall {

@@ -13,6 +13,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using footprints::Library;
 using footprints::LibrarySet;
 using footprints::SetupOptions;
@@ -46,7 +47,7 @@ TEST_F(Libraries, TakesTheNewestVersionFolderAndOneRowPerNickname) {
     writeFootprint(folder.file("mine"), "Mine", {"1"});
     globalTable("9.0", {{"Lib", folder.file("old")}});
     globalTable("10.0", {{"Other", folder.file("new")}, {"Lib", folder.file("old")}, {"Lib", folder.file("new")},
-                         {"Hidden", folder.file("new")}});
+                         {"Hidden", folder.file("new")}, {"GlobalRel", "../mine"}});
     globalTable("8.99", {{"Lib", folder.file("old")}});
     makeFolders(project());
     writeBytes(project() + "/fp-lib-table",
@@ -55,15 +56,16 @@ TEST_F(Libraries, TakesTheNewestVersionFolderAndOneRowPerNickname) {
     Problem problem;
     ASSERT_TRUE(footprints::loadLibraries({config(), project(), {}}, &set, &problem)) << problem.message;
     EXPECT_EQ(set.version, "10.0");
-    ASSERT_EQ(set.libraries.size(), 4u);
+    ASSERT_EQ(set.libraries.size(), 5u);
     EXPECT_EQ(set.libraries[0].nickname, "Other");
     EXPECT_EQ(set.libraries[0].table, project() + "/fp-lib-table");
     EXPECT_EQ(set.libraries[0].names, std::vector<std::string>{"Mine"});
     EXPECT_EQ(set.libraries[1].nickname, "Lib");
     EXPECT_EQ(set.libraries[1].names, std::vector<std::string>{"New"});
     EXPECT_TRUE(byNickname(set, "Hidden")->disabled);
-    // A relative path is the project folder's.
+    // A relative path is the project folder's, in the global table too.
     EXPECT_EQ(byNickname(set, "Rel")->names, std::vector<std::string>{"Mine"});
+    EXPECT_EQ(byNickname(set, "GlobalRel")->names, std::vector<std::string>{"Mine"});
     // A version folder given itself is taken as it is.
     ASSERT_TRUE(footprints::loadLibraries({config() + "/9.0", "", {}}, &set, &problem)) << problem.message;
     EXPECT_EQ(byNickname(set, "Lib")->names, std::vector<std::string>{"Old"});
@@ -98,9 +100,82 @@ TEST_F(Libraries, SetsVariablesFromTheirSourcesInOrder) {
     EXPECT_TRUE(byNickname(set, "FromVar")->folderMissing);
 }
 
+// A row of type Table stands for the rows of the table it names, in its
+// place, as KiCad 10.0.7 reads them; its own nickname is no library, and a
+// disabled one hides its rows. The rows of a nested table follow the same
+// rules as any: variables, and paths taken from the project's folder.
+TEST_F(Libraries, ReadsTheRowsOfATableRowInItsPlace) {
+    for (const char* name : {"first", "inner", "deeper", "project-lib", "last", "hidden"})
+        writeFootprint(folder.file(name), name, {"1"});
+    writeBytes(folder.file("deeper.table"), libraryTable({{"Deeper", folder.file("deeper")}}));
+    writeBytes(folder.file("inner.table"),
+               libraryTable({{"Inner", "${MORV_HERE}/inner"}, {"Nest", "${MORV_HERE}/deeper.table", false, "table"},
+                             {"Relative", "project-lib"}}));
+    writeBytes(folder.file("hidden.table"), libraryTable({{"Hidden", folder.file("hidden")}}));
+    globalTable("10.0", {{"First", folder.file("first")},
+                         {"KiCad", folder.file("inner.table"), false, "Table"},
+                         {"Off", folder.file("hidden.table"), true, "Table"},
+                         {"Last", folder.file("last")}});
+    writeFootprint(project() + "/project-lib", "project-lib", {"1"});
+    LibrarySet set;
+    Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({config(), project(), {{"MORV_HERE", folder.path()}}}, &set, &problem))
+        << problem.text();
+    std::vector<std::string> nicknames;
+    for (const Library& library : set.libraries) nicknames.push_back(library.nickname);
+    EXPECT_EQ(nicknames, (std::vector<std::string>{"First", "Inner", "Deeper", "Relative", "Last"}));
+    EXPECT_EQ(byNickname(set, "Inner")->table, folder.file("inner.table"));
+    EXPECT_EQ(byNickname(set, "Relative")->names, std::vector<std::string>{"project-lib"});
+    ASSERT_EQ(set.nested.size(), 3u);
+    EXPECT_EQ(set.nested[0].nickname, "KiCad");
+    EXPECT_TRUE(set.nested[2].disabled);
+}
+
+// A table that takes itself in, directly or through others, would be read
+// for ever (KiCad 10.0.7 crashes at start on one): refused, naming the row
+// and the tables in the loop; so is nesting past any sane depth.
+TEST_F(Libraries, RefusesATableThatTakesItselfIn) {
+    const std::string global = config() + "/10.0/fp-lib-table", other = folder.file("other.table");
+    struct Loop {
+        const char* label;
+        std::vector<TableRow> global, other;
+        const char* file; // the table whose row closes the loop
+    };
+    const Loop loops[] = {
+        {"itself", {{"Self", global, false, "Table"}}, {}, "fp-lib-table"},
+        {"through another", {{"A", other, false, "Table"}}, {{"B", global, false, "Table"}}, "other.table"},
+        {"by another spelling", {{"A", other, false, "Table"}}, {{"B", config() + "/10.0/./fp-lib-table", false, "Table"}},
+         "other.table"},
+    };
+    for (const Loop& loop : loops) {
+        globalTable("10.0", loop.global);
+        writeBytes(other, libraryTable(loop.other));
+        LibrarySet set;
+        Problem problem;
+        ASSERT_FALSE(footprints::loadLibraries({config(), "", {}}, &set, &problem)) << loop.label;
+        EXPECT_NE(problem.file.find(loop.file), std::string::npos) << loop.label << ": " << problem.text();
+        EXPECT_EQ(problem.line, 3) << loop.label;
+        EXPECT_NE(problem.message.find("which is already being read"), std::string::npos) << problem.text();
+    }
+    // Sixteen tables, the global one and fifteen below it, are read; a
+    // seventeenth is refused.
+    const auto nested = [this](int depth) { return folder.file("t" + std::to_string(depth)); };
+    for (int depth = 1; depth <= 16; ++depth)
+        writeBytes(nested(depth), libraryTable({{"T" + std::to_string(depth), nested(depth + 1), false, "Table"}}));
+    writeBytes(nested(15), libraryTable({}));
+    globalTable("10.0", {{"T", nested(1), false, "Table"}});
+    LibrarySet set;
+    Problem problem;
+    EXPECT_TRUE(footprints::loadLibraries({config(), "", {}}, &set, &problem)) << problem.text();
+    writeBytes(nested(15), libraryTable({{"T15", nested(16), false, "Table"}}));
+    writeBytes(nested(16), libraryTable({}));
+    ASSERT_FALSE(footprints::loadLibraries({config(), "", {}}, &set, &problem));
+    EXPECT_NE(problem.message.find("deeper than 16"), std::string::npos) << problem.text();
+}
+
 struct BadSetup {
     const char* label;
-    const char* table;  // the global table's text
+    std::string table;  // the global table's text
     const char* common; // kicad_common.json, or null
     int line;
     const char* message; // a part of what must be said
@@ -114,6 +189,8 @@ const BadSetup kBadSetups[] = {
     {"row without uri", "(fp_lib_table\n\n (lib (name \"A\")(type \"KiCad\")))\n", nullptr, 3, "without (uri ...)"},
     {"table cut short", "(fp_lib_table\n (lib (name \"A\")(type \"KiCad\")(uri \"/x\"))\n", nullptr, 1, "never closed"},
     {"malformed settings", "(fp_lib_table)\n", "{\"environment\":\n {\"vars\": }}", 2, "malformed JSON"},
+    {"NUL in a uri", "(fp_lib_table\n (lib (name \"A\")(type \"KiCad\")\n  (uri \"/x\0/y\")))\n"s, nullptr, 3,
+     "(uri ...) holds a NUL byte"},
     {"relative without a project", "(fp_lib_table\n (lib (name \"A\")(type \"KiCad\")(uri \"lib/a.pretty\")))\n", nullptr, 2,
      "the uri of \"A\" is relative, which KiCad takes from the project's folder: give --project"},
 };

@@ -18,14 +18,15 @@ using footprints::Verdict;
 // Tables as the measurements had them. The project's: Zed listed first but
 // last by nickname, both holding R_0603_1608Metric; a disabled row; a row
 // whose folder is gone; a file that is no footprint before a good one of
-// the same name. The global one: a library whose name the project's
-// shadows with a disabled row, a nickname given twice, a type in lower
-// case, a file whose suffix is in upper case.
+// the same name, and one alone. The global one: a library whose name the
+// project's shadows with a disabled row, a nickname given twice, a type in
+// lower case, a file whose suffix is in upper case, a row of type Table.
 class Resolution : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string project = folder.file("project"), config = folder.file("config");
         writeFootprint(project + "/Test.pretty", "R_0603", {"1", "2"});
+        writeFootprint(project + "/Test.pretty", "R_0603_", {"1", "2"});
         writeFootprint(project + "/Test.pretty", "DIP14", numberedPads(14));
         writeFootprint(project + "/Test.pretty", "R_c_d", {"1", "2"});
         writeFootprint(project + "/Test.pretty", "R_e_f", {"1", "2"});
@@ -37,6 +38,7 @@ protected:
         writeFootprint(project + "/Zok.pretty", "Garbage", {"1"});
         makeFolders(project + "/Aaa.pretty");
         writeBytes(project + "/Aaa.pretty/Garbage.kicad_mod", "hello world\n");
+        writeBytes(project + "/Aaa.pretty/Only_Garbage.kicad_mod", "(footprint \"Only_Garbage\"\n");
         writeBytes(project + "/fp-lib-table",
                    libraryTable({{"Zed", "${KIPRJMOD}/Zed.pretty"},
                                  {"Test", "${KIPRJMOD}/Test.pretty"},
@@ -54,6 +56,8 @@ protected:
         writeFootprint(config + "/Low.pretty", "L1", {"1"});
         makeFolders(config + "/Ext.pretty");
         makeFolders(config + "/10.0");
+        writeFootprint(config + "/Nested.pretty", "N1", {"1"});
+        writeBytes(config + "/nested.table", libraryTable({{"Nested", config + "/Nested.pretty"}}));
         writeBytes(config + "/Ext.pretty/R_UP.KICAD_MOD", readBytes(config + "/Low.pretty/L1.kicad_mod"));
         writeBytes(config + "/10.0/fp-lib-table",
                    libraryTable({{"Aglob", config + "/Aglob.pretty"},
@@ -61,7 +65,8 @@ protected:
                                  {"Dup", config + "/DupA.pretty"},
                                  {"Dup", config + "/DupB.pretty"},
                                  {"Low", config + "/Low.pretty", false, "kicad"},
-                                 {"Ext", config + "/Ext.pretty"}}));
+                                 {"Ext", config + "/Ext.pretty"},
+                                 {"KiCad", config + "/nested.table", false, "Table"}}));
         footprints::Problem problem;
         ASSERT_TRUE(footprints::loadLibraries({config, project, {}}, &libraries, &problem)) << problem.message;
     }
@@ -84,9 +89,11 @@ const Spelling kSpellings[] = {
     {"sexpr", ":R_0603_1608Metric", Verdict::found, "Resistor_SMD:R_0603_1608Metric"},
     {"sexpr", "Resistor_SMD:", Verdict::noFootprint, nullptr},
     {"sexpr", "", Verdict::noFootprint, nullptr},
-    // A second ':' and a tab become '_' in the name.
+    // A second ':' and every character below U+0020 become '_' in the name.
     {"sexpr", "Resistor_SMD::R_0603_1608Metric", Verdict::noSuchFootprint, nullptr},
-    {"sexpr", "Test:R_0603\t", Verdict::noSuchFootprint, nullptr},
+    {"sexpr", "Test:R_0603\t", Verdict::found, "Test:R_0603_"},
+    {"sexpr", "Test:R_0603\x01", Verdict::found, "Test:R_0603_"},
+    {"sexpr", "Test:R_0603\x1F", Verdict::found, "Test:R_0603_"},
     // Nothing is trimmed.
     {"sexpr", " Test:R_0603", Verdict::noSuchNickname, nullptr},
     {"sexpr", "Test:R_0603 ", Verdict::noSuchFootprint, nullptr},
@@ -111,6 +118,11 @@ const Spelling kSpellings[] = {
     // A file that is no footprint is passed over by a bare name.
     {"sexpr", "Garbage", Verdict::found, "Zok:Garbage"},
     {"sexpr", "Aaa:Garbage", Verdict::unreadableFootprint, nullptr},
+    {"sexpr", "Only_Garbage", Verdict::unreadableFootprint, nullptr},
+    // A Table row's rows are libraries of their own; its nickname is none.
+    {"sexpr", "Nested:N1", Verdict::found, "Nested:N1"},
+    {"sexpr", "N1", Verdict::found, "Nested:N1"},
+    {"sexpr", "KiCad:N1", Verdict::tableNickname, nullptr},
     {"sexpr", "Low:L1", Verdict::found, "Low:L1"},
     {"sexpr", "Ext:R_UP", Verdict::noSuchFootprint, nullptr},
     // '\', '<', '>' and '"' become '_' in the name; '/' stays, never found.
@@ -171,6 +183,39 @@ TEST_F(Resolution, PinsWithoutAPadAreAProblemOfTheirOwn) {
             EXPECT_NE(resolution.reason.find(row.named), std::string::npos) << resolution.reason;
         }
     }
+}
+
+// A library of a type read nowhere here may hold anything: Library:Name in
+// it, or a bare name no other library holds while it is enabled, cannot be
+// told, and is no problem either.
+TEST_F(Resolution, LibrariesOfOtherTypesAreNotChecked) {
+    footprints::LibrarySet withLegacy = libraries;
+    footprints::Library legacy;
+    legacy.nickname = "Leg";
+    legacy.type = "Legacy";
+    legacy.folder = folder.file("leg.mod");
+    withLegacy.libraries.push_back(legacy);
+    const struct {
+        const char* footprint;
+        footprints::NetlistForm form;
+        Verdict verdict;
+        const char* says;
+    } kCases[] = {
+        {"Leg:DO35", footprints::NetlistForm::sexpr, Verdict::notChecked, "of type 'Legacy', which morv-footprints cannot read"},
+        {"DO35", footprints::NetlistForm::sexpr, Verdict::notChecked, "KiCad may find it in Leg"},
+        {"DO35", footprints::NetlistForm::legacy, Verdict::notChecked, "KiCad may find it in Leg"},
+        {"Test:R_0603", footprints::NetlistForm::sexpr, Verdict::found, ""},
+        {"Test:DO35", footprints::NetlistForm::sexpr, Verdict::noSuchFootprint, "has no footprint 'DO35'"},
+    };
+    for (const auto& row : kCases) {
+        footprints::NetlistPart part;
+        part.reference = "D1";
+        part.footprint = row.footprint;
+        const footprints::Resolution resolution = footprints::resolveFootprint(part, row.form, withLegacy);
+        EXPECT_EQ(resolution.verdict, row.verdict) << row.footprint << ": " << resolution.reason;
+        EXPECT_NE(resolution.reason.find(row.says), std::string::npos) << resolution.reason;
+    }
+    EXPECT_FALSE(footprints::isProblem(Verdict::notChecked));
 }
 
 // KiCad's order of nicknames for a bare name, pair by pair as measured:

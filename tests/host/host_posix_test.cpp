@@ -35,35 +35,10 @@ HostRun runHostAfter(const TempFolder& folder, const std::vector<std::string>& a
     return runProgram(MORV_HOST, arguments, folder, setUp);
 }
 
-// A mount namespace of this process alone (with a user namespace when not
-// root), so that nothing outside the child sees what it mounts.
-bool privateMounts();
-
 // Root may write in any folder of a writable file system: in a folder
 // made read-only it may not. Anyone else is kept out by the folder's mode.
 bool lockOut(const std::string& folder) {
     return geteuid() != 0 || (privateMounts() && mount("tmpfs", folder.c_str(), "tmpfs", MS_RDONLY, "size=8k") == 0);
-}
-
-bool writeText(const char* path, const std::string& text) {
-    const int file = open(path, O_WRONLY);
-    const bool written = file >= 0 && write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (file >= 0) close(file);
-    return written;
-}
-
-bool privateMounts() {
-    if (geteuid() == 0) {
-        if (unshare(CLONE_NEWNS) != 0) return false;
-    } else {
-        const uid_t user = getuid();
-        const gid_t group = getgid();
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeText("/proc/self/setgroups", "deny") ||
-            !writeText("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") ||
-            !writeText("/proc/self/gid_map", "0 " + std::to_string(group) + " 1"))
-            return false;
-    }
-    return mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 // A file system of its own at folder, of 8 KiB, filled up.

@@ -23,4 +23,9 @@ constexpr int kCannotSetUp = 77;
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments, const TempFolder& folder,
                       const std::function<bool()>& setUp = nullptr);
 
+// A mount namespace of this process alone (with a user namespace when not
+// root), so that nothing outside the child sees what it mounts; for a
+// setUp. False when the system allows none.
+bool privateMounts();
+
 #endif
