@@ -4,6 +4,8 @@
 // tokens must be the original's.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -32,19 +34,71 @@ std::string newFootprint(size_t part) {
     return "Lib \"" + std::to_string(part) + "\" \\t \\\\ (x)\t\r\n\xC2\xB5:R_0603_1608Metric";
 }
 
-// text without the bytes of each part's footprint; for a footprint that
-// was added, without all that was added.
-std::string outsideFootprints(const std::string& text, const Netlist& netlist, const Netlist* before) {
+// Where each comp's footprint stands, found by a scan of its own and not
+// by the reader under test, so that wrong offsets there cannot hide a
+// changed byte: the token after "(footprint", and the whole child with the
+// blanks before it. npos for a comp without one.
+struct FootprintAt {
+    size_t tokenBegin = std::string::npos, tokenEnd = std::string::npos;
+    size_t childBegin = std::string::npos, childEnd = std::string::npos;
+};
+
+size_t skipQuoted(const std::string& text, size_t at) {
+    for (++at; at < text.size() && text[at] != '"'; ++at)
+        if (text[at] == '\\') ++at;
+    return at + 1;
+}
+
+std::vector<FootprintAt> scanFootprints(const std::string& text) {
+    const auto separates = [&](size_t at) { return strchr(" \t\r\n()\"", text[at]) != nullptr; };
+    const auto blankAt = [&](size_t at) { return strchr(" \t\r\n", text[at]) != nullptr; };
+    std::vector<FootprintAt> comps;
+    std::vector<std::string> open; // the heads of the lists not yet closed
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] == '"') {
+            at = skipQuoted(text, at);
+        } else if (text[at] == '(') {
+            const size_t list = at++;
+            while (at < text.size() && blankAt(at)) ++at;
+            const size_t head = at;
+            while (at < text.size() && !separates(at)) ++at;
+            open.push_back(text.substr(head, at - head));
+            const bool inComps = open.size() >= 3 && open[0] == "export" && open[1] == "components" && open[2] == "comp";
+            if (inComps && open.size() == 3) comps.emplace_back();
+            if (inComps && open.size() == 4 && open[3] == "footprint") {
+                FootprintAt& found = comps.back();
+                found.childBegin = list;
+                while (found.childBegin > 0 && blankAt(found.childBegin - 1)) --found.childBegin;
+                found.tokenBegin = at;
+                while (found.tokenBegin < text.size() && blankAt(found.tokenBegin)) ++found.tokenBegin;
+                found.tokenEnd = found.tokenBegin;
+                if (text[found.tokenBegin] == '"') found.tokenEnd = skipQuoted(text, found.tokenBegin);
+                while (found.tokenEnd < text.size() && !separates(found.tokenEnd)) ++found.tokenEnd;
+            }
+        } else {
+            if (text[at] == ')' && !open.empty()) {
+                if (open.size() == 4 && open[3] == "footprint") comps.back().childEnd = at + 1;
+                open.pop_back();
+            }
+            ++at;
+        }
+    }
+    return comps;
+}
+
+// text without the footprint tokens of the comps that had one in the
+// original, and without the whole child of those that had none.
+std::string outsideFootprints(const std::string& text, const std::vector<FootprintAt>& original) {
+    const std::vector<FootprintAt> here = scanFootprints(text);
+    EXPECT_EQ(here.size(), original.size());
     std::string out;
     size_t at = 0;
-    for (size_t i = 0; i < netlist.parts.size(); ++i) {
-        size_t begin = netlist.parts[i].footprintBegin, end = netlist.parts[i].footprintEnd;
-        if (before != nullptr && before->parts[i].footprintBegin == before->parts[i].footprintEnd) {
-            begin -= before->parts[i].indent.size() + std::string("(footprint ").size();
-            end += 1; // its ')'
-        }
+    for (size_t i = 0; i < here.size() && i < original.size(); ++i) {
+        const bool had = original[i].tokenBegin != std::string::npos;
+        const size_t begin = had ? here[i].tokenBegin : here[i].childBegin;
+        if (begin == std::string::npos) continue;
         out.append(text, at, begin - at);
-        at = end;
+        at = had ? here[i].tokenEnd : here[i].childEnd;
     }
     return out + text.substr(at);
 }
@@ -74,8 +128,9 @@ TEST_P(SexprRoundTrip, ChangesTheFootprintsAndNothingElse) {
     }
     EXPECT_EQ(is.nets, was.nets);
 
-    const Netlist after = read(rewritten);
-    EXPECT_EQ(outsideFootprints(rewritten, after, &before), outsideFootprints(original, before, nullptr));
+    const std::vector<FootprintAt> places = scanFootprints(original);
+    ASSERT_EQ(places.size(), before.parts.size());
+    EXPECT_EQ(outsideFootprints(rewritten, places), outsideFootprints(original, places));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SexprRoundTrip,
