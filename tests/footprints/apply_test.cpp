@@ -143,6 +143,39 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, SexprRoundTrip,
                              return name;
                          });
 
+// The text with each "{eol}" made eol.
+std::string withLineEnds(std::string text, const std::string& eol) {
+    for (size_t at = text.find("{eol}"); at != std::string::npos; at = text.find("{eol}", at + eol.size()))
+        text.replace(at, 5, eol);
+    return text;
+}
+
+// A footprint added to a part that has none goes on a line of its own when
+// the part's children are on theirs, ended as the file's other lines are.
+TEST(SexprRewrite, AddsAMissingFootprintWithTheFileLineEnds) {
+    const char kBefore[] = "(export (version \"E\"){eol}"
+                           "  (components{eol}"
+                           "    (comp (ref \"R1\"){eol}"
+                           "      (value \"10k\"){eol}"
+                           "      (tstamps \"00000001\")){eol}"
+                           "    (comp (ref \"R2\") (value \"1k\") (tstamps \"00000002\"))))";
+    const char kAfter[] = "(export (version \"E\"){eol}"
+                          "  (components{eol}"
+                          "    (comp (ref \"R1\"){eol}"
+                          "      (value \"10k\"){eol}"
+                          "      (tstamps \"00000001\"){eol}"
+                          "      (footprint \"Lib:R\")){eol}"
+                          "    (comp (ref \"R2\") (value \"1k\") (tstamps \"00000002\") (footprint \"Lib:C\"))))";
+    for (const char* eol : {"\n", "\r\n"}) {
+        SCOPED_TRACE(eol[0] == '\r' ? "CRLF" : "LF");
+        const std::string original = withLineEnds(kBefore, eol);
+        std::string rewritten, problem;
+        ASSERT_TRUE(footprints::rewriteFootprints(original, read(original), {"Lib:R", "Lib:C"}, &rewritten, &problem))
+            << problem;
+        EXPECT_EQ(rewritten, withLineEnds(kAfter, eol));
+    }
+}
+
 std::vector<std::string> crlfLines(const std::string& text) {
     std::vector<std::string> lines;
     for (size_t start = 0; start < text.size();) {
