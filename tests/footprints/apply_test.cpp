@@ -213,7 +213,8 @@ TEST(LegacyRewrite, ChangesOnlyTheFootprintFieldToTheBareName) {
 TEST(LegacyRewrite, RefusesANameTheLineCannotCarry) {
     const std::string original = fixture("legacy/worked-example.net");
     const Netlist netlist = read(original);
-    for (const char* name : {"Lib:R 0603", "Lib:R(0603)", "Lib:R\t0603", "Lib:"}) {
+    for (const char* name : {"Lib:R 0603", "Lib:R(0603)", "Lib:R\t0603", "Lib:", "Lib:R(0603", "Lib:R0603)",
+                             "Lib:R\r0603", "Lib:R\n0603", "Lib:R0603\r", "Lib:R0603\n"}) {
         std::string rewritten = "untouched", problem;
         EXPECT_FALSE(footprints::rewriteFootprints(original, netlist, {name, ""}, &rewritten, &problem)) << name;
         EXPECT_NE(problem.find("R1 (line 3)"), std::string::npos) << problem;
