@@ -258,4 +258,43 @@ TEST(Maps, FootprintLinesWinOverValueLinesAndConflictsAreRefused) {
     }
 }
 
+// One key, two footprints: refused at the later line, naming the earlier,
+// whether the two are in one map or in two. The same footprint again, or
+// another key that shares a text, is no conflict.
+TEST(Maps, RefuseAKeyGivenTwoFootprints) {
+    const struct {
+        const char* label;
+        const char* one;        // one.map
+        const char* two;        // two.map, read after it
+        const char* refusedAt;  // "file:line" of the refusal, or null for none
+        const char* earlier;    // the line the message must name
+    } kCases[] = {
+        {"footprint key in one map", "\"0805\" \"R\" \"Lib:A\"\n# x\n\"0805\" \"R\" \"Lib:B\"\n", "", "one.map:3",
+         "one.map line 1"},
+        {"value key in one map", "'10k' 'Lib:A'\n'10k' 'Lib:B'\n", "", "one.map:2", "one.map line 1"},
+        {"footprint key in two maps", "\n\"0805\" \"R\" \"Lib:A\"\n", "\"0805\" \"R\" \"Lib:B\"\n", "two.map:1",
+         "one.map line 2"},
+        {"value key in two maps", "'10k' 'Lib:A'\n", "\n\n'10k' 'Lib:B'\n", "two.map:3", "one.map line 1"},
+        {"same footprint twice", "\"0805\" \"R\" \"Lib:A\"\n", "\"0805\" \"R\" \"Lib:A\"\n", nullptr, nullptr},
+        {"another prefix", "\"0805\" \"R\" \"Lib:A\"\n", "\"0805\" \"C\" \"Lib:B\"\n", nullptr, nullptr},
+        {"a value line of the same text", "'0805' 'Lib:A'\n", "\"0805\" \"R\" \"Lib:B\"\n", nullptr, nullptr},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.label);
+        footprints::FootprintMap map;
+        footprints::Problem problem;
+        const bool read = footprints::readMap(row.one, "one.map", &map, &problem) &&
+                          footprints::readMap(row.two, "two.map", &map, &problem);
+        if (row.refusedAt == nullptr) {
+            EXPECT_TRUE(read) << problem.text();
+            continue;
+        }
+        ASSERT_FALSE(read);
+        EXPECT_EQ(problem.where(), row.refusedAt);
+        EXPECT_NE(problem.message.find(row.earlier), std::string::npos) << problem.message;
+        EXPECT_NE(problem.message.find("'Lib:A'"), std::string::npos) << problem.message;
+        EXPECT_NE(problem.message.find("'Lib:B'"), std::string::npos) << problem.message;
+    }
+}
+
 } // namespace
