@@ -207,4 +207,25 @@ TEST_F(Cli, ApplyKeepsEveryOldFileUnlessWholeAndAsked) {
     for (const std::string& name : listFolder(folder.path())) EXPECT_EQ(name.find(".morv-"), std::string::npos) << name;
 }
 
+// A footprint text and a prefix holding '\', '"' and a tab go into the map
+// escaped, and apply takes the map's own line for them.
+TEST_F(Cli, AppliesItsOwnMapForTextsThatNeedEscapes) {
+    writeBytes(folder.file("board.net"), R"((export (version "E")
+  (components
+    (comp (ref "R\\\"1") (value "4k7") (footprint "0805 \\ \"x\"\t") (tstamps "00000002")))
+  (nets
+    (net (code "1") (name "A") (node (ref "R\\\"1") (pin "1")))
+    (net (code "2") (name "B") (node (ref "R\\\"1") (pin "2")))))
+)");
+    EXPECT_EQ(run({"check", folder.file("board.net")}).status, 1);
+    const ProgramRun mapped = run({"map", folder.file("board.net"), "-o", folder.file("board.map")});
+    ASSERT_EQ(mapped.status, 0) << mapped.err;
+    const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("board.map"), "-o", folder.file("fixed.net")});
+    ASSERT_EQ(applied.status, 0) << applied.err << readBytes(folder.file("board.map"));
+    EXPECT_NE(applied.out.find("1 of 1 footprints changed"), std::string::npos) << applied.out;
+    EXPECT_EQ(applied.err, "");
+    EXPECT_EQ(run({"check", folder.file("fixed.net")}).status, 0) << readBytes(folder.file("fixed.net"));
+}
+
+
 } // namespace
