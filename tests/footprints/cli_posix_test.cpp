@@ -227,5 +227,27 @@ TEST_F(Cli, AppliesItsOwnMapForTextsThatNeedEscapes) {
     EXPECT_EQ(run({"check", folder.file("fixed.net")}).status, 0) << readBytes(folder.file("fixed.net"));
 }
 
+// A found footprint without a pad for one of the part's pins: KiCad places
+// the part with that pin unconnected, which check counts as a problem.
+TEST_F(Cli, CountsAFoundFootprintWithoutAPadForAPin) {
+    writeBytes(folder.file("board.net"), R"((export (version "E")
+  (components
+    (comp (ref "R1") (value "10k") (footprint "Lib:R_0805_2012Metric") (tstamps "00000001")))
+  (nets
+    (net (code "1") (name "A") (node (ref "R1") (pin "1")))
+    (net (code "2") (name "B") (node (ref "R1") (pin "2")) (node (ref "R1") (pin "3")))))
+)");
+    const ProgramRun text = run({"check", folder.file("board.net")});
+    EXPECT_EQ(text.status, 1) << text.out;
+    EXPECT_NE(text.out.find("PADS MISSING"), std::string::npos) << text.out;
+    const ProgramRun json = run({"check", folder.file("board.net"), "--json"});
+    EXPECT_EQ(json.status, 1) << json.out;
+    const nlohmann::json r1 = nlohmann::json::parse(json.out)["components"][0];
+    EXPECT_EQ(r1["found"], true);
+    EXPECT_EQ(r1["resolved"], "Lib:R_0805_2012Metric");
+    ASSERT_TRUE(r1["reason"].is_string()) << r1;
+    EXPECT_NE(r1["reason"].get<std::string>().find("'3'"), std::string::npos) << r1;
+}
+
 
 } // namespace
