@@ -249,5 +249,25 @@ TEST_F(Cli, CountsAFoundFootprintWithoutAPadForAPin) {
     EXPECT_NE(r1["reason"].get<std::string>().find("'3'"), std::string::npos) << r1;
 }
 
+// KIPRJMOD is the project's whole path, however --project was spelled: a
+// relative one, run from the folder above, must not be taken from the
+// project folder a second time.
+TEST_F(Cli, TakesARelativeProjectFromTheFolderItIsRunIn) {
+    writeFootprint(folder.file("proj/Mine.pretty"), "R_Mine", {"1", "2"});
+    writeBytes(folder.file("proj/fp-lib-table"), libraryTable({{"Mine", "${KIPRJMOD}/Mine.pretty"}}));
+    std::string board = kBoard;
+    board.replace(board.find("\"Lib:R_0805_2012Metric\""), 23, "\"Mine:R_Mine\"");
+    writeBytes(folder.file("board.net"), board);
+    const std::string here = folder.path();
+    const ProgramRun checked =
+        runProgram(MORV_FOOTPRINTS,
+                   {"check", "board.net", "--json", "--project", "proj", "--kicad-config", "config", "--var",
+                    "MORV_LIBS=" + here},
+                   folder, [&here] { return chdir(here.c_str()) == 0; });
+    ASSERT_EQ(checked.status, 1) << checked.err;
+    const nlohmann::json r1 = nlohmann::json::parse(checked.out)["components"][0];
+    EXPECT_EQ(r1["resolved"], "Mine:R_Mine") << r1;
+}
+
 
 } // namespace
