@@ -4,6 +4,8 @@
 // POSIX only: it starts the program in a child process.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -269,5 +271,42 @@ TEST_F(Cli, TakesARelativeProjectFromTheFolderItIsRunIn) {
     EXPECT_EQ(r1["resolved"], "Mine:R_Mine") << r1;
 }
 
+// The output is replaced whole, never written into: another name of the
+// old output keeps its bytes, and a write that fails midway leaves the old
+// output as it was, with no file left beside it.
+TEST_F(Cli, ReplacesAnOutputWholeOrNotAtAll) {
+    writeBytes(folder.file("good.map"), "\"0805\" \"R\" \"Lib:R_0805_2012Metric\"\n");
+    const std::string out = folder.file("out");
+    const std::vector<std::vector<std::string>> writers = {
+        {"apply", folder.file("board.net"), folder.file("good.map"), "-o", out},
+        {"map", folder.file("board.net"), "-o", out},
+    };
+    // Far below either output, far above any message.
+    const auto smallFiles = [] {
+        const rlimit limit{300, 300};
+        return signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
+    for (const std::vector<std::string>& writer : writers) {
+        SCOPED_TRACE(writer[0]);
+        writeBytes(folder.file("kept"), "old\n");
+        unlink(out.c_str());
+        ASSERT_EQ(link(folder.file("kept").c_str(), out.c_str()), 0);
+        const ProgramRun linked = run(writer);
+        EXPECT_EQ(linked.status, 0) << linked.err;
+        EXPECT_EQ(readBytes(folder.file("kept")), "old\n");
+        EXPECT_GT(readBytes(out).size(), 300u);
+
+        writeBytes(out, "old\n");
+        std::vector<std::string> arguments = writer;
+        if (writer[0] == "map")
+            arguments.insert(arguments.end(), {"--kicad-config", folder.file("config"), "--var", "MORV_LIBS=" + folder.path()});
+        const ProgramRun failed = runProgram(MORV_FOOTPRINTS, arguments, folder, smallFiles);
+        ASSERT_NE(failed.status, kCannotSetUp) << failed.err;
+        EXPECT_EQ(failed.status, 2);
+        EXPECT_EQ(failed.err.rfind("morv-footprints: cannot write " + out + ": ", 0), 0u) << failed.err;
+        EXPECT_EQ(readBytes(out), "old\n");
+        for (const std::string& name : listFolder(folder.path())) EXPECT_EQ(name.find(".morv-"), std::string::npos) << name;
+    }
+}
 
 } // namespace
