@@ -4,7 +4,9 @@
 // POSIX only: it starts the program in a child process.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,6 +297,106 @@ TEST_F(Cli, ApplyKeepsEveryOldFileUnlessWholeAndAsked) {
     expected.replace(expected.find("0805"), 4, "R_0805_2012Metric");
     EXPECT_EQ(readBytes(folder.file("legacy.net")), expected);
     for (const std::string& name : listFolder(folder.path())) EXPECT_EQ(name.find(".morv-"), std::string::npos) << name;
+}
+
+// A footprint text and a prefix holding '\', '"' and a tab go into the map
+// escaped, and apply takes the map's own line for them.
+TEST_F(Cli, AppliesItsOwnMapForTextsThatNeedEscapes) {
+    writeBytes(folder.file("board.net"), R"((export (version "E")
+  (components
+    (comp (ref "R\\\"1") (value "4k7") (footprint "0805 \\ \"x\"\t") (tstamps "00000002")))
+  (nets
+    (net (code "1") (name "A") (node (ref "R\\\"1") (pin "1")))
+    (net (code "2") (name "B") (node (ref "R\\\"1") (pin "2")))))
+)");
+    EXPECT_EQ(run({"check", folder.file("board.net")}).status, 1);
+    const ProgramRun mapped = run({"map", folder.file("board.net"), "-o", folder.file("board.map")});
+    ASSERT_EQ(mapped.status, 0) << mapped.err;
+    const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("board.map"), "-o", folder.file("fixed.net")});
+    ASSERT_EQ(applied.status, 0) << applied.err << readBytes(folder.file("board.map"));
+    EXPECT_NE(applied.out.find("1 of 1 footprints changed"), std::string::npos) << applied.out;
+    EXPECT_EQ(applied.err, "");
+    EXPECT_EQ(run({"check", folder.file("fixed.net")}).status, 0) << readBytes(folder.file("fixed.net"));
+}
+
+// A found footprint without a pad for one of the part's pins: KiCad places
+// the part with that pin unconnected, which check counts as a problem.
+TEST_F(Cli, CountsAFoundFootprintWithoutAPadForAPin) {
+    writeBytes(folder.file("board.net"), R"((export (version "E")
+  (components
+    (comp (ref "R1") (value "10k") (footprint "Lib:R_0805_2012Metric") (tstamps "00000001")))
+  (nets
+    (net (code "1") (name "A") (node (ref "R1") (pin "1")))
+    (net (code "2") (name "B") (node (ref "R1") (pin "2")) (node (ref "R1") (pin "3")))))
+)");
+    const ProgramRun text = run({"check", folder.file("board.net")});
+    EXPECT_EQ(text.status, 1) << text.out;
+    EXPECT_NE(text.out.find("PADS MISSING"), std::string::npos) << text.out;
+    const ProgramRun json = run({"check", folder.file("board.net"), "--json"});
+    EXPECT_EQ(json.status, 1) << json.out;
+    const nlohmann::json r1 = nlohmann::json::parse(json.out)["components"][0];
+    EXPECT_EQ(r1["found"], true);
+    EXPECT_EQ(r1["resolved"], "Lib:R_0805_2012Metric");
+    ASSERT_TRUE(r1["reason"].is_string()) << r1;
+    EXPECT_NE(r1["reason"].get<std::string>().find("'3'"), std::string::npos) << r1;
+}
+
+// KIPRJMOD is the project's whole path, however --project was spelled: a
+// relative one, run from the folder above, must not be taken from the
+// project folder a second time.
+TEST_F(Cli, TakesARelativeProjectFromTheFolderItIsRunIn) {
+    writeFootprint(folder.file("proj/Mine.pretty"), "R_Mine", {"1", "2"});
+    writeBytes(folder.file("proj/fp-lib-table"), libraryTable({{"Mine", "${KIPRJMOD}/Mine.pretty"}}));
+    std::string board = kBoard;
+    board.replace(board.find("\"Lib:R_0805_2012Metric\""), 23, "\"Mine:R_Mine\"");
+    writeBytes(folder.file("board.net"), board);
+    const std::string here = folder.path();
+    const ProgramRun checked =
+        runProgram(MORV_FOOTPRINTS,
+                   {"check", "board.net", "--json", "--project", "proj", "--kicad-config", "config", "--var",
+                    "MORV_LIBS=" + here},
+                   folder, [&here] { return chdir(here.c_str()) == 0; });
+    ASSERT_EQ(checked.status, 1) << checked.err;
+    const nlohmann::json r1 = nlohmann::json::parse(checked.out)["components"][0];
+    EXPECT_EQ(r1["resolved"], "Mine:R_Mine") << r1;
+}
+
+// The output is replaced whole, never written into: another name of the
+// old output keeps its bytes, and a write that fails midway leaves the old
+// output as it was, with no file left beside it.
+TEST_F(Cli, ReplacesAnOutputWholeOrNotAtAll) {
+    writeBytes(folder.file("good.map"), "\"0805\" \"R\" \"Lib:R_0805_2012Metric\"\n");
+    const std::string out = folder.file("out");
+    const std::vector<std::vector<std::string>> writers = {
+        {"apply", folder.file("board.net"), folder.file("good.map"), "-o", out},
+        {"map", folder.file("board.net"), "-o", out},
+    };
+    // Far below either output, far above any message.
+    const auto smallFiles = [] {
+        const rlimit limit{300, 300};
+        return signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
+    for (const std::vector<std::string>& writer : writers) {
+        SCOPED_TRACE(writer[0]);
+        writeBytes(folder.file("kept"), "old\n");
+        unlink(out.c_str());
+        ASSERT_EQ(link(folder.file("kept").c_str(), out.c_str()), 0);
+        const ProgramRun linked = run(writer);
+        EXPECT_EQ(linked.status, 0) << linked.err;
+        EXPECT_EQ(readBytes(folder.file("kept")), "old\n");
+        EXPECT_GT(readBytes(out).size(), 300u);
+
+        writeBytes(out, "old\n");
+        std::vector<std::string> arguments = writer;
+        if (writer[0] == "map")
+            arguments.insert(arguments.end(), {"--kicad-config", folder.file("config"), "--var", "MORV_LIBS=" + folder.path()});
+        const ProgramRun failed = runProgram(MORV_FOOTPRINTS, arguments, folder, smallFiles);
+        ASSERT_NE(failed.status, kCannotSetUp) << failed.err;
+        EXPECT_EQ(failed.status, 2);
+        EXPECT_EQ(failed.err.rfind("morv-footprints: cannot write " + out + ": ", 0), 0u) << failed.err;
+        EXPECT_EQ(readBytes(out), "old\n");
+        for (const std::string& name : listFolder(folder.path())) EXPECT_EQ(name.find(".morv-"), std::string::npos) << name;
+    }
 }
 
 } // namespace
