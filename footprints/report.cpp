@@ -140,13 +140,15 @@ std::string checkJson(const Report& report) {
 }
 
 std::string mapText(const Report& report, const std::string& version) {
-    std::string out = "# morv-footprints " + version + " map for " + report.netlistFile +
+    // A file name holding a line end would end the comment early.
+    const std::string netlistFile = shown(report.netlistFile);
+    std::string out = "# morv-footprints " + version + " map for " + netlistFile +
                       "\n"
                       "# Each line: \"FOOTPRINT\" \"PREFIX\" \"Library:Name\": the parts of that reference prefix whose\n"
                       "# footprint is FOOTPRINT get Library:Name. Under each, the other suggestions, best first:\n"
                       "# to take one, put a '#' before the line above it and take the '#' off its own. Lines of\n"
                       "# KiCad's .equ form, 'VALUE' 'Library:Name', match parts by their value instead. Then:\n"
-                      "#   morv-footprints apply " + report.netlistFile + " THIS-MAP -o NEW.net\n";
+                      "#   morv-footprints apply " + netlistFile + " THIS-MAP -o NEW.net\n";
     for (const PartGroup& group : report.check.groups) {
         const Resolution& verdict = report.check.verdicts[group.parts.front()];
         out += "\n# " + partsOf(report, group) + ": " + shown(verdict.reason) + "\n";

@@ -302,17 +302,19 @@ TEST_F(Cli, ApplyKeepsEveryOldFileUnlessWholeAndAsked) {
 // A footprint text and a prefix holding '\', '"' and a tab go into the map
 // escaped, and apply takes the map's own line for them.
 TEST_F(Cli, AppliesItsOwnMapForTextsThatNeedEscapes) {
-    writeBytes(folder.file("board.net"), R"((export (version "E")
+    // The netlist's name, which the map's comments give, holds a line end too.
+    const std::string board = folder.file("board\nodd.net");
+    writeBytes(board, R"((export (version "E")
   (components
     (comp (ref "R\\\"1") (value "4k7") (footprint "0805 \\ \"x\"\t") (tstamps "00000002")))
   (nets
     (net (code "1") (name "A") (node (ref "R\\\"1") (pin "1")))
     (net (code "2") (name "B") (node (ref "R\\\"1") (pin "2")))))
 )");
-    EXPECT_EQ(run({"check", folder.file("board.net")}).status, 1);
-    const ProgramRun mapped = run({"map", folder.file("board.net"), "-o", folder.file("board.map")});
+    EXPECT_EQ(run({"check", board}).status, 1);
+    const ProgramRun mapped = run({"map", board, "-o", folder.file("board.map")});
     ASSERT_EQ(mapped.status, 0) << mapped.err;
-    const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("board.map"), "-o", folder.file("fixed.net")});
+    const ProgramRun applied = run({"apply", board, folder.file("board.map"), "-o", folder.file("fixed.net")});
     ASSERT_EQ(applied.status, 0) << applied.err << readBytes(folder.file("board.map"));
     EXPECT_NE(applied.out.find("1 of 1 footprints changed"), std::string::npos) << applied.out;
     EXPECT_EQ(applied.err, "");
