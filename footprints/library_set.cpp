@@ -63,24 +63,25 @@ struct Variables {
     const SetupOptions& options;
     std::vector<std::pair<std::string, std::string>> common; // kicad_common.json's
     std::string version;
+    bool atStart = false; // KIPRJMOD is empty as KiCad starts
 
     // KiCad takes its settings' variables before the environment's, and
-    // knows its own footprint and template folders under this version's
-    // name and the last.
+    // knows its own footprint folder under this version's name and the
+    // last, its template folder under this version's alone.
     bool find(const std::string& name, std::string* value) const {
         for (auto at = options.variables.rbegin(); at != options.variables.rend(); ++at)
             if (at->first == name) return *value = at->second, true;
+        if (name == "KIPRJMOD" && atStart) return value->clear(), true;
         if (name == "KIPRJMOD" && !options.project.empty()) return *value = options.project, true;
         for (const auto& variable : common)
             if (variable.first == name) return *value = variable.second, true;
         if (environmentVariable(name, value)) return true;
         const int major = atoi(version.c_str());
-        for (int stock : {major, major - 1}) {
-            if (major <= 0) break;
-            const std::string prefix = "KICAD" + std::to_string(stock);
-            if (name == prefix + "_FOOTPRINT_DIR") return *value = defaultFootprintFolder(version), true;
-            if (name == prefix + "_TEMPLATE_DIR") return *value = defaultTemplateFolder(version), true;
-        }
+        if (major <= 0) return false;
+        for (int stock : {major, major - 1})
+            if (name == "KICAD" + std::to_string(stock) + "_FOOTPRINT_DIR")
+                return *value = defaultFootprintFolder(version), true;
+        if (name == "KICAD" + std::to_string(major) + "_TEMPLATE_DIR") return *value = defaultTemplateFolder(version), true;
         return false;
     }
 };
@@ -149,7 +150,9 @@ bool readCommon(const std::string& path, std::vector<std::pair<std::string, std:
 }
 
 bool isKicadType(const std::string& type) { return lowered(type) == "kicad"; }
-bool isTableType(const std::string& type) { return lowered(type) == "table"; }
+// KiCad 10.0.7 nests a table for the type written "Table" alone; a row of
+// "table" or "TABLE" gives nothing at all.
+bool isTableType(const std::string& type) { return type == "Table"; }
 
 void listNames(Library* library) {
     if (!isKicadType(library->type)) return;
@@ -167,16 +170,25 @@ void listNames(Library* library) {
 }
 
 // A row's uri as a path: its variables set and, when still relative, taken
-// from the project's folder, as KiCad takes it.
-bool rowPath(const LibraryRow& row, const std::string& table, const Variables& variables, std::string* path,
+// from the project's folder, as KiCad takes it. A Table row of the global
+// tables KiCad reads as it starts, before any project is open: KIPRJMOD is
+// empty there, and a relative path is taken from the folder KiCad was
+// started in, which only KiCad knows.
+bool rowPath(const LibraryRow& row, const std::string& table, Variables variables, bool atStart, std::string* path,
              Problem* problem) {
     std::string missing;
+    variables.atStart = atStart;
     if (!expand(row.uri, variables, path, &missing))
         return fail(problem, row.line,
                     "${" + missing + "} in the uri of \"" + row.nickname +
                         "\" is set nowhere: not by --var, kicad_common.json or the environment",
                     table);
     if (isAbsolute(*path)) return true;
+    if (atStart)
+        return fail(problem, row.line,
+                    "the uri of the Table row \"" + row.nickname + "\" is relative, which KiCad 10.0.7 takes from "
+                    "the folder it was started in, whichever that is: give the table's whole path",
+                    table);
     if (variables.options.project.empty())
         return fail(problem, row.line,
                     "the uri of \"" + row.nickname + "\" is relative, which KiCad takes from the project's folder: "
@@ -201,6 +213,7 @@ struct TableReader {
     const Variables& variables;
     LibrarySet* set;
     Problem* problem;
+    bool global = true; // reading the global table or those it nests
     std::vector<std::string> chain; // the tables being read, outermost first
 
     bool read(const std::string& path);
@@ -212,7 +225,7 @@ struct TableReader {
 bool TableReader::nest(const LibraryRow& row, const std::string& table) {
     NestedTable nested{row.nickname, table, row.line, "", row.disabled, false};
     // A disabled Table row hides its rows; its uri is not even read.
-    if (!row.disabled && !rowPath(row, table, variables, &nested.path, problem)) return false;
+    if (!row.disabled && !rowPath(row, table, variables, global, &nested.path, problem)) return false;
     if (!row.disabled) nested.missing = !fileExists(nested.path);
     set->nested.push_back(nested);
     if (row.disabled || nested.missing) return true;
@@ -254,7 +267,7 @@ bool TableReader::read(const std::string& path) {
         library.disabled = row.disabled;
         library.table = path;
         library.line = row.line;
-        if (!row.disabled && !rowPath(row, path, variables, &library.folder, problem)) return false;
+        if (!row.disabled && !rowPath(row, path, variables, false, &library.folder, problem)) return false;
         if (!row.disabled) listNames(&library);
         addLibrary(std::move(library), set);
     }
@@ -268,6 +281,10 @@ bool Library::holds(const std::string& name) const { return std::binary_search(n
 
 bool isKicadLibrary(const Library& library) { return isKicadType(library.type); }
 
+bool isUncheckedLibrary(const Library& library) {
+    return !isKicadType(library.type) && lowered(library.type) != "table";
+}
+
 bool loadLibraries(const SetupOptions& given, LibrarySet* set, Problem* problem) {
     *set = LibrarySet{};
     // KiCad's KIPRJMOD is a whole path, whatever folder a tool runs in.
@@ -279,8 +296,9 @@ bool loadLibraries(const SetupOptions& given, LibrarySet* set, Problem* problem)
     const std::string global = folder.empty() ? "" : joinPath(folder, kTableName);
     if (!folder.empty() && !readCommon(joinPath(folder, "kicad_common.json"), &variables.common, problem)) return false;
     const std::string project = options.project.empty() ? "" : joinPath(options.project, kTableName);
-    TableReader tables{variables, set, problem, {}};
+    TableReader tables{variables, set, problem, true, {}};
     if (!global.empty() && fileExists(global) && !tables.read(global)) return false;
+    tables.global = false;
     if (!project.empty() && fileExists(project) && !tables.read(project)) return false;
     if (set->tables.empty() && !isFolder(config))
         return fail(problem, 0, "no such KiCad configuration folder: give --kicad-config DIR", config);

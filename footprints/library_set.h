@@ -51,6 +51,10 @@ struct Library {
 
 // Whether morv-footprints reads libraries of this one's type ("KiCad", in any case).
 bool isKicadLibrary(const Library& library);
+// Whether KiCad may read footprints where morv-footprints cannot: a type
+// other than KiCad's, and other than "table" in a case KiCad does not
+// nest, which gives nothing.
+bool isUncheckedLibrary(const Library& library);
 
 // A row of type Table: its nickname names no library; the table it names
 // gives rows of their own.

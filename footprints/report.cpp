@@ -52,11 +52,16 @@ std::string tableSummary(const Report& report) {
     std::string otherTypes;
     size_t others = 0;
     for (const Library& library : report.libraries.libraries)
-        if (!library.disabled && !isKicadLibrary(library) && others++ < 3)
+        if (!library.disabled && isUncheckedLibrary(library) && others++ < 3)
             otherTypes += (otherTypes.empty() ? "" : ", ") + library.nickname + " (" + library.type + ")";
     if (others > 0)
         out += "\n           " + std::to_string(others) + " of another type, not read here: " + otherTypes +
                (others > 3 ? ", ..." : "");
+    // KiCad says nothing of a table that is not there; the user should know.
+    for (const NestedTable& nested : report.libraries.nested)
+        if (nested.missing)
+            out += "\n           the Table row " + nested.nickname + " of " + nested.table + " names " + nested.path +
+                   ", which does not exist: KiCad reads no rows from it";
     if (firstMissing != nullptr)
         out += "\n           " + std::to_string(missing) + " of the tables' libraries have no folder, as " +
                firstMissing->nickname + ": " + firstMissing->folder;

@@ -18,7 +18,7 @@ std::string cited(const std::string& text) { return "'" + text + "'"; }
 std::string sanitizedName(const std::string& name) {
     std::string out = name;
     for (char& c : out)
-        if (c == ':' || c == '\\' || c == '<' || c == '>' || c == '"' || static_cast<unsigned char>(c) < 0x20) c = '_';
+        if (c == ':' || c == '\\' || c == '<' || c == '>' || c == '"' || c == '\t' || c == '\r' || c == '\n') c = '_';
     return out;
 }
 
@@ -167,7 +167,11 @@ Resolution Resolver::inLibrary(const std::string& nickname, const std::string& n
     if (library->folderMissing)
         return failed(Verdict::missingFolder, name,
                       "the folder of the library " + cited(nickname) + " does not exist: " + library->folder);
-    if (!library->readable && !isKicadLibrary(*library))
+    if (!isKicadLibrary(*library) && !isUncheckedLibrary(*library))
+        return failed(Verdict::unreadableLibrary, name,
+                      "the row " + cited(nickname) + " is of type " + cited(library->type) +
+                          ", from which KiCad 10.0.7 reads nothing: a table's type is written 'Table'");
+    if (isUncheckedLibrary(*library))
         return failed(Verdict::notChecked, name,
                       "the library " + cited(nickname) + " is of type " + cited(library->type) +
                           ", which morv-footprints cannot read: KiCad may find the footprint there");
@@ -209,7 +213,7 @@ Resolution Resolver::bareName(const std::string& name) {
     if (!problem.empty())
         return failed(Verdict::unreadableFootprint, name, "KiCad cannot read the only footprint of that name: " + problem);
     for (const Library* library : searchOrder_)
-        if (!isKicadLibrary(*library))
+        if (isUncheckedLibrary(*library))
             return failed(Verdict::notChecked, name,
                           "no library read here holds " + cited(name) + ", but KiCad may find it in " +
                               library->nickname + ", of type " + cited(library->type) +

@@ -141,6 +141,14 @@ TEST_F(Cli, PartsInLibrariesOfOtherTypesAreNotChecked) {
     EXPECT_EQ(r2["resolved"], nullptr);
     EXPECT_NE(r2["reason"].get<std::string>().find("KiCad may find the footprint there"), std::string::npos);
     EXPECT_EQ(nlohmann::json::parse(json.out)["components"][2]["found"], nullptr);
+    // KiCad says nothing of a nested table that is not there; check does.
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Lib", "${MORV_LIBS}/Lib.pretty"}, {"T", "${MORV_LIBS}/none.table", false, "Table"}}));
+    const ProgramRun missing = run({"check", folder.file("board.net")});
+    EXPECT_NE(missing.out.find("the Table row T of " + folder.file("config/10.0/fp-lib-table") + " names " +
+                               folder.file("none.table") + ", which does not exist"),
+              std::string::npos)
+        << missing.out;
 }
 
 // What KiCad 10.0.7's first start writes when answered with its defaults:

@@ -101,34 +101,50 @@ TEST_F(Libraries, SetsVariablesFromTheirSourcesInOrder) {
 }
 
 // A row of type Table stands for the rows of the table it names, in its
-// place, as KiCad 10.0.7 reads them; its own nickname is no library, and a
-// disabled one hides its rows. The rows of a nested table follow the same
-// rules as any: variables, and paths taken from the project's folder.
+// place, as KiCad 10.0.7 was measured reading them: its own nickname is no
+// library, a disabled one hides its rows, a missing table gives none, a
+// nested row of an outer row's nickname takes its place wholly, and the
+// nested rows follow the rules of any row (variables; a relative path
+// from the project's folder). The type is "Table" exactly: "table" nests
+// nothing. Table rows of the global tables are read before any project
+// is open, so KIPRJMOD is empty in them; the project's are the project's.
 TEST_F(Libraries, ReadsTheRowsOfATableRowInItsPlace) {
-    for (const char* name : {"first", "inner", "deeper", "project-lib", "last", "hidden"})
+    for (const char* name : {"first", "inner", "deeper", "project-lib", "last", "hidden", "mine"})
         writeFootprint(folder.file(name), name, {"1"});
     writeBytes(folder.file("deeper.table"), libraryTable({{"Deeper", folder.file("deeper")}}));
     writeBytes(folder.file("inner.table"),
-               libraryTable({{"Inner", "${MORV_HERE}/inner"}, {"Nest", "${MORV_HERE}/deeper.table", false, "table"},
-                             {"Relative", "project-lib"}}));
+               libraryTable({{"Inner", "${MORV_HERE}/inner"}, {"Nest", "${MORV_HERE}/deeper.table", false, "Table"},
+                             {"Relative", "project-lib"}, {"First", folder.file("inner")}}));
     writeBytes(folder.file("hidden.table"), libraryTable({{"Hidden", folder.file("hidden")}}));
     globalTable("10.0", {{"First", folder.file("first")},
                          {"KiCad", folder.file("inner.table"), false, "Table"},
                          {"Off", folder.file("hidden.table"), true, "Table"},
+                         {"Gone", folder.file("no.table"), false, "Table"},
+                         {"AtStart", "${KIPRJMOD}/project.table", false, "Table"},
+                         {"Lower", folder.file("hidden.table"), false, "table"},
                          {"Last", folder.file("last")}});
     writeFootprint(project() + "/project-lib", "project-lib", {"1"});
+    writeBytes(project() + "/project.table", libraryTable({{"Mine", folder.file("mine")}}));
+    writeBytes(project() + "/fp-lib-table", libraryTable({{"Own", "project.table", false, "Table"}}));
     LibrarySet set;
     Problem problem;
     ASSERT_TRUE(footprints::loadLibraries({config(), project(), {{"MORV_HERE", folder.path()}}}, &set, &problem))
         << problem.text();
     std::vector<std::string> nicknames;
     for (const Library& library : set.libraries) nicknames.push_back(library.nickname);
-    EXPECT_EQ(nicknames, (std::vector<std::string>{"First", "Inner", "Deeper", "Relative", "Last"}));
+    EXPECT_EQ(nicknames, (std::vector<std::string>{"First", "Inner", "Deeper", "Relative", "Lower", "Last", "Mine"}));
+    EXPECT_EQ(byNickname(set, "First")->names, std::vector<std::string>{"inner"});
     EXPECT_EQ(byNickname(set, "Inner")->table, folder.file("inner.table"));
     EXPECT_EQ(byNickname(set, "Relative")->names, std::vector<std::string>{"project-lib"});
-    ASSERT_EQ(set.nested.size(), 3u);
+    EXPECT_FALSE(byNickname(set, "Lower")->readable);
+    EXPECT_EQ(byNickname(set, "Mine")->table, project() + "/project.table");
+    ASSERT_EQ(set.nested.size(), 6u);
     EXPECT_EQ(set.nested[0].nickname, "KiCad");
     EXPECT_TRUE(set.nested[2].disabled);
+    EXPECT_TRUE(set.nested[3].missing);
+    EXPECT_EQ(set.nested[4].path, "/project.table");
+    EXPECT_TRUE(set.nested[4].missing);
+    EXPECT_FALSE(set.nested[5].missing);
 }
 
 // A table that takes itself in, directly or through others, would be read
@@ -191,6 +207,8 @@ const BadSetup kBadSetups[] = {
     {"malformed settings", "(fp_lib_table)\n", "{\"environment\":\n {\"vars\": }}", 2, "malformed JSON"},
     {"NUL in a uri", "(fp_lib_table\n (lib (name \"A\")(type \"KiCad\")\n  (uri \"/x\0/y\")))\n"s, nullptr, 3,
      "(uri ...) holds a NUL byte"},
+    {"relative Table row", "(fp_lib_table\n (lib (name \"T\")(type \"Table\")(uri \"t/fp-lib-table\")))\n", nullptr, 2,
+     "which KiCad 10.0.7 takes from the folder it was started in"},
     {"relative without a project", "(fp_lib_table\n (lib (name \"A\")(type \"KiCad\")(uri \"lib/a.pretty\")))\n", nullptr, 2,
      "the uri of \"A\" is relative, which KiCad takes from the project's folder: give --project"},
 };

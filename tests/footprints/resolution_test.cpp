@@ -89,11 +89,15 @@ const Spelling kSpellings[] = {
     {"sexpr", ":R_0603_1608Metric", Verdict::found, "Resistor_SMD:R_0603_1608Metric"},
     {"sexpr", "Resistor_SMD:", Verdict::noFootprint, nullptr},
     {"sexpr", "", Verdict::noFootprint, nullptr},
-    // A second ':' and every character below U+0020 become '_' in the name.
+    // A second ':', a tab, CR and LF become '_' in the name; other control
+    // characters stay, as they do in the nickname.
     {"sexpr", "Resistor_SMD::R_0603_1608Metric", Verdict::noSuchFootprint, nullptr},
     {"sexpr", "Test:R_0603\t", Verdict::found, "Test:R_0603_"},
-    {"sexpr", "Test:R_0603\x01", Verdict::found, "Test:R_0603_"},
-    {"sexpr", "Test:R_0603\x1F", Verdict::found, "Test:R_0603_"},
+    {"sexpr", "Test:R_0603\r", Verdict::found, "Test:R_0603_"},
+    {"sexpr", "Test:R_0603\n", Verdict::found, "Test:R_0603_"},
+    {"sexpr", "Test:R_0603\x01", Verdict::noSuchFootprint, nullptr},
+    {"sexpr", "Test:R_0603\x7F", Verdict::noSuchFootprint, nullptr},
+    {"sexpr", "Test\t:R_0603", Verdict::noSuchNickname, nullptr},
     // Nothing is trimmed.
     {"sexpr", " Test:R_0603", Verdict::noSuchNickname, nullptr},
     {"sexpr", "Test:R_0603 ", Verdict::noSuchFootprint, nullptr},
@@ -195,6 +199,9 @@ TEST_F(Resolution, LibrariesOfOtherTypesAreNotChecked) {
     legacy.type = "Legacy";
     legacy.folder = folder.file("leg.mod");
     withLegacy.libraries.push_back(legacy);
+    legacy.nickname = "Lower";
+    legacy.type = "table";
+    withLegacy.libraries.push_back(legacy);
     const struct {
         const char* footprint;
         footprints::NetlistForm form;
@@ -206,6 +213,7 @@ TEST_F(Resolution, LibrariesOfOtherTypesAreNotChecked) {
         {"DO35", footprints::NetlistForm::legacy, Verdict::notChecked, "KiCad may find it in Leg"},
         {"Test:R_0603", footprints::NetlistForm::sexpr, Verdict::found, ""},
         {"Test:DO35", footprints::NetlistForm::sexpr, Verdict::noSuchFootprint, "has no footprint 'DO35'"},
+        {"Lower:DO35", footprints::NetlistForm::sexpr, Verdict::unreadableLibrary, "from which KiCad 10.0.7 reads nothing"},
     };
     for (const auto& row : kCases) {
         footprints::NetlistPart part;
