@@ -72,4 +72,49 @@ TEST(WindowsKicad, FindsTheGlobalTableAndTheStockFootprintsAsKicadForWindowsLays
         << other.reason;
 }
 
+// What KiCad 10's first start writes on Windows when answered with its
+// defaults: one row of type Table naming the template table under Program
+// Files, in forward slashes (or through KICAD10_TEMPLATE_DIR, set nowhere,
+// which KiCad makes that folder). With no option at all, the verdicts must
+// be those the template's rows give when they stand in the table
+// themselves.
+TEST(WindowsKicad, WorksWithTheTableAFreshKicadWrites) {
+    TempFolder folder;
+    const std::string appData = folder.file("Roaming"), programs = folder.file("Program Files");
+    const Environment roaming("APPDATA", appData), wide("ProgramW6432", programs), files("ProgramFiles", programs);
+    const Environment footprintDir("KICAD10_FOOTPRINT_DIR", ""), templateDir("KICAD10_TEMPLATE_DIR", "");
+    const std::string share = programs + "\\KiCad\\10.0\\share\\kicad";
+    writeFootprint(share + "\\footprints\\Resistor_SMD.pretty", "R_0603_1608Metric", {"1", "2"});
+    writeFootprint(share + "\\footprints\\Resistor_SMD.pretty", "R_0805_2012Metric", {"1", "2"});
+    const std::string rows = libraryTable({{"Resistor_SMD", "${KICAD10_FOOTPRINT_DIR}/Resistor_SMD.pretty"}});
+    makeFolders(share + "\\template");
+    writeBytes(share + "\\template\\fp-lib-table", rows);
+    std::string forward = share + "\\template\\fp-lib-table";
+    for (char& c : forward) c = c == '\\' ? '/' : c;
+    const auto wizardTable = [](const std::string& uri) {
+        return "(fp_lib_table\n\t(version 7)\n\t(lib (name \"KiCad\") (type \"Table\") (uri \"" + uri +
+               "\") (options \"\") (descr \"KiCad Default Libraries\"))\n)\n";
+    };
+    makeFolders(appData + "\\kicad\\10.0");
+    const auto verdicts = [&](const std::string& table) {
+        writeBytes(appData + "\\kicad\\10.0\\fp-lib-table", table);
+        footprints::LibrarySet set;
+        footprints::Problem problem;
+        EXPECT_TRUE(footprints::loadLibraries({}, &set, &problem)) << problem.text();
+        std::vector<std::string> out;
+        for (const char* text : {"Resistor_SMD:R_0603_1608Metric", "R_0805_2012Metric", "KiCad:R_0603_1608Metric",
+                                 "Resistor_SMD:R_1206_3216Metric"}) {
+            footprints::NetlistPart part;
+            part.footprint = text;
+            const footprints::Resolution resolution = footprints::resolveFootprint(part, footprints::NetlistForm::sexpr, set);
+            out.push_back(footprints::isProblem(resolution.verdict) ? "-" : footprints::resolvedId(resolution));
+        }
+        return out;
+    };
+    const std::vector<std::string> expected = {"Resistor_SMD:R_0603_1608Metric", "Resistor_SMD:R_0805_2012Metric", "-", "-"};
+    EXPECT_EQ(verdicts(rows), expected);
+    EXPECT_EQ(verdicts(wizardTable(forward)), expected);
+    EXPECT_EQ(verdicts(wizardTable("${KICAD10_TEMPLATE_DIR}/fp-lib-table")), expected);
+}
+
 } // namespace

@@ -58,7 +58,7 @@ TEST_F(Libraries, TakesTheNewestVersionFolderAndOneRowPerNickname) {
     EXPECT_EQ(set.version, "10.0");
     ASSERT_EQ(set.libraries.size(), 5u);
     EXPECT_EQ(set.libraries[0].nickname, "Other");
-    EXPECT_EQ(set.libraries[0].table, project() + "/fp-lib-table");
+    EXPECT_EQ(set.libraries[0].table, footprints::joinPath(project(), "fp-lib-table"));
     EXPECT_EQ(set.libraries[0].names, std::vector<std::string>{"Mine"});
     EXPECT_EQ(set.libraries[1].nickname, "Lib");
     EXPECT_EQ(set.libraries[1].names, std::vector<std::string>{"New"});
@@ -137,7 +137,7 @@ TEST_F(Libraries, ReadsTheRowsOfATableRowInItsPlace) {
     EXPECT_EQ(byNickname(set, "Inner")->table, folder.file("inner.table"));
     EXPECT_EQ(byNickname(set, "Relative")->names, std::vector<std::string>{"project-lib"});
     EXPECT_FALSE(byNickname(set, "Lower")->readable);
-    EXPECT_EQ(byNickname(set, "Mine")->table, project() + "/project.table");
+    EXPECT_EQ(byNickname(set, "Mine")->table, footprints::joinPath(project(), "project.table"));
     ASSERT_EQ(set.nested.size(), 6u);
     EXPECT_EQ(set.nested[0].nickname, "KiCad");
     EXPECT_TRUE(set.nested[2].disabled);
