@@ -39,7 +39,7 @@ std::string versionFolder(const std::string& config, std::string* version) {
         return trimmed;
     }
     std::vector<FolderEntry> entries;
-    if (!listFolder(config, &entries)) return "";
+    if (!listFolder(config, &entries, nullptr)) return "";
     std::string best;
     int bestMajor = -1, bestMinor = -1;
     for (const FolderEntry& entry : entries) {
@@ -147,7 +147,7 @@ bool isKicadType(const std::string& type) { return lowered(type) == "kicad"; }
 void listNames(Library* library) {
     if (!isKicadType(library->type)) return;
     std::vector<FolderEntry> entries;
-    if (!listFolder(library->folder, &entries)) {
+    if (!listFolder(library->folder, &entries, nullptr)) {
         library->folderMissing = !isFolder(library->folder);
         return;
     }
