@@ -147,8 +147,10 @@ bool isKicadType(const std::string& type) { return lowered(type) == "kicad"; }
 void listNames(Library* library) {
     if (!isKicadType(library->type)) return;
     std::vector<FolderEntry> entries;
-    if (!listFolder(library->folder, &entries, nullptr)) {
-        library->folderMissing = !isFolder(library->folder);
+    FolderProblem problem;
+    if (!listFolder(library->folder, &entries, &problem)) {
+        library->folderMissing = problem.missing;
+        library->folderProblem = problem.reason;
         return;
     }
     library->readable = true;

@@ -22,8 +22,9 @@
 //    split legacy line; a legacy Library:Name; a folder name (.pretty) as
 //    nickname; a nickname that differs only in case; no such nickname; a
 //    disabled row; a missing library folder; a library that cannot be
-//    read; a name that differs only in case; no such footprint; a file that
-//    is no footprint.
+//    read (with the system's reason when its folder cannot be listed); a
+//    name that differs only in case; no such footprint; a file that is no
+//    footprint.
 //  - A Resolver reads each footprint file once, and looks up each
 //    footprint text once, however many parts name it.
 #ifndef MORV_FOOTPRINTS_RESOLUTION_H
