@@ -57,7 +57,7 @@ TEST_F(Libraries, TakesTheNewestVersionFolderAndOneRowPerNickname) {
     EXPECT_EQ(set.version, "10.0");
     ASSERT_EQ(set.libraries.size(), 4u);
     EXPECT_EQ(set.libraries[0].nickname, "Other");
-    EXPECT_EQ(set.libraries[0].table, project() + "/fp-lib-table");
+    EXPECT_EQ(set.libraries[0].table, footprints::joinPath(project(), "fp-lib-table"));
     EXPECT_EQ(set.libraries[0].names, std::vector<std::string>{"Mine"});
     EXPECT_EQ(set.libraries[1].nickname, "Lib");
     EXPECT_EQ(set.libraries[1].names, std::vector<std::string>{"New"});
