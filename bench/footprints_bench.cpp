@@ -63,7 +63,9 @@ void write(const std::string& path, const std::string& text) {
 // The table of every library in the folder, and the list of their files.
 void makeTable() {
     std::vector<footprints::FolderEntry> libraries;
-    if (!footprints::listFolder(footprintFolder, &libraries)) fail("cannot read " + footprintFolder);
+    footprints::FolderProblem problem;
+    if (!footprints::listFolder(footprintFolder, &libraries, &problem))
+        fail("cannot read " + footprintFolder + ": " + problem.reason);
     std::string table = "(fp_lib_table\n\t(version 7)\n";
     size_t count = 0;
     for (const footprints::FolderEntry& library : libraries) {
@@ -74,7 +76,7 @@ void makeTable() {
                  "\")(options \"\")(descr \"\"))\n";
         ++count;
         std::vector<footprints::FolderEntry> files;
-        footprints::listFolder(folder, &files);
+        footprints::listFolder(folder, &files, nullptr);
         for (const footprints::FolderEntry& file : files)
             if (file.name.size() > 10 && file.name.compare(file.name.size() - 10, 10, ".kicad_mod") == 0)
                 footprintFiles.push_back(footprints::joinPath(folder, file.name));

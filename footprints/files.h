@@ -1,15 +1,23 @@
-// What morv-footprints needs of the platform, every path in UTF-8 (on
-// Windows through the wide API). One implementation per platform, chosen
-// by the build; reading a whole file and comparing two files by identity
-// are morv-host's (host_platform.h).
+// What morv-footprints needs of the file system, every path in UTF-8 (on
+// Windows through the wide API). The folders, names and paths are
+// std::filesystem's, in files.cpp; the rest differs by platform and has
+// one implementation each, chosen by the build. Reading a whole file and
+// comparing two files by identity are morv-host's (host_platform.h).
 //
 // Contract:
 //  - listFolder gives the names in a folder, without "." and "..", and
-//    whether each is a folder; false when the folder cannot be read.
-//  - isFolder is true for an existing folder, fileExists for anything.
+//    whether each is a folder (a link to one counts); a name that has no
+//    UTF-8 form (a lone surrogate on Windows) is left out. It is false
+//    when the folder cannot be listed, with the system's reason in
+//    *problem, when given ("Too many levels of symbolic links",
+//    "Permission denied"), missing when nothing is there to list.
+//  - isFolder is true for an existing folder, fileExists for anything; a
+//    link counts as what it leads to. A path that is not UTF-8 names
+//    nothing on Windows.
 //  - replaceFile writes bytes to a new file beside path and then puts it in
 //    path's place in one step, so path holds either its old bytes or all
-//    the new ones; on failure the new file is removed and *error says why.
+//    the new ones, and another name of a hard link to path keeps the old;
+//    on failure the new file is removed and *error says why.
 //  - environmentVariable is false when name is not set.
 //  - userConfigFolder is where KiCad keeps its per-version settings:
 //    %APPDATA%\kicad on Windows; $XDG_CONFIG_HOME/kicad, else
@@ -20,7 +28,12 @@
 //    fp-lib-table) when KICAD<major>_TEMPLATE_DIR is: the same folder's
 //    sibling "template".
 //  - namesHaveCase is false where the file system ignores case (Windows).
-//  - absolutePath is path from the root, as the current folder makes it.
+//  - absolutePath is a relative path from the root, as the current folder
+//    makes it (on Windows with "." and ".." taken out), and a whole path as
+//    it is; path itself when there is no current folder.
+//  - joinPath puts the platform's separator between folder and name
+//    unless folder is empty or ends in one; name is taken as a relative
+//    path whatever it holds.
 #ifndef MORV_FOOTPRINTS_FILES_H
 #define MORV_FOOTPRINTS_FILES_H
 
@@ -34,7 +47,12 @@ struct FolderEntry {
     bool isFolder = false;
 };
 
-bool listFolder(const std::string& path, std::vector<FolderEntry>* entries);
+struct FolderProblem {
+    std::string reason;   // the system's words
+    bool missing = false; // nothing at that path, or a link to nothing
+};
+
+bool listFolder(const std::string& path, std::vector<FolderEntry>* entries, FolderProblem* problem);
 bool isFolder(const std::string& path);
 bool fileExists(const std::string& path);
 bool replaceFile(const std::string& path, const std::string& bytes, std::string* error);
@@ -44,7 +62,6 @@ std::string defaultFootprintFolder(const std::string& version);
 std::string defaultTemplateFolder(const std::string& version);
 bool namesHaveCase();
 std::string absolutePath(const std::string& path);
-// folder and name joined by the platform's separator.
 std::string joinPath(const std::string& folder, const std::string& name);
 
 } // namespace footprints

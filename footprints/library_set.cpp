@@ -41,7 +41,7 @@ std::string versionFolder(const std::string& config, std::string* version) {
         return trimmed;
     }
     std::vector<FolderEntry> entries;
-    if (!listFolder(config, &entries)) return "";
+    if (!listFolder(config, &entries, nullptr)) return "";
     std::string best;
     int bestMajor = -1, bestMinor = -1;
     for (const FolderEntry& entry : entries) {
@@ -157,8 +157,10 @@ bool isTableType(const std::string& type) { return type == "Table"; }
 void listNames(Library* library) {
     if (!isKicadType(library->type)) return;
     std::vector<FolderEntry> entries;
-    if (!listFolder(library->folder, &entries)) {
-        library->folderMissing = !isFolder(library->folder);
+    FolderProblem problem;
+    if (!listFolder(library->folder, &entries, &problem)) {
+        library->folderMissing = problem.missing;
+        library->folderProblem = problem.reason;
         return;
     }
     library->readable = true;

@@ -22,8 +22,10 @@
 //    problem naming the table and the row's line; so is a table or
 //    kicad_common.json that cannot be read.
 //  - A library is readable when its type is "KiCad" (in any case) and its
-//    folder can be listed; its names are its *.kicad_mod files (the suffix
-//    in lower case) without the suffix, sorted byte by byte.
+//    folder can be listed; else the system's reason is kept, and the
+//    folder is missing when nothing is at its path. Its names are its
+//    *.kicad_mod files (the suffix in lower case) without the suffix,
+//    sorted byte by byte.
 #ifndef MORV_FOOTPRINTS_LIBRARY_SET_H
 #define MORV_FOOTPRINTS_LIBRARY_SET_H
 
@@ -43,6 +45,7 @@ struct Library {
     std::string table; // the fp-lib-table it is a row of
     int line = 0;
     bool folderMissing = false;
+    std::string folderProblem; // why its folder cannot be listed, in the system's words
     bool readable = false;
     std::vector<std::string> names;
 

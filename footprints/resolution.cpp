@@ -178,7 +178,8 @@ Resolution Resolver::inLibrary(const std::string& nickname, const std::string& n
     if (!library->readable)
         return failed(Verdict::unreadableLibrary, name,
                       "the library " + cited(nickname) + " (type " + cited(library->type) + ", " + library->folder +
-                          ") cannot be read here");
+                          ") cannot be read here" +
+                          (library->folderProblem.empty() ? "" : ": " + library->folderProblem));
     if (library->holds(name)) {
         std::string problem;
         if (footprint(*library, name, &problem) != nullptr) return found(nickname, name);

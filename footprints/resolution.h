@@ -27,8 +27,9 @@
 //    nickname; a nickname that differs only in case; the nickname of a
 //    Table row; no such nickname; a disabled row; a missing library
 //    folder; a library of another type (notChecked); a library that cannot
-//    be read; a name that differs only in case (another name than the one
-//    looked up); no such footprint; a file that is no footprint.
+//    be read (with the system's reason when its folder cannot be listed);
+//    a name that differs only in case (another name than the one looked
+//    up); no such footprint; a file that is no footprint.
 //  - A Resolver reads each footprint file once, and looks up each
 //    footprint text once, however many parts name it.
 #ifndef MORV_FOOTPRINTS_RESOLUTION_H

@@ -1,6 +1,8 @@
+// What files.h needs that std::filesystem has no form of on POSIX: a new
+// file made for this process alone and synced to disk before it takes a
+// name's place, and the environment, KiCad's folders and names' case.
 #include "files.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -27,30 +29,6 @@ std::string home() {
 }
 
 } // namespace
-
-bool listFolder(const std::string& path, std::vector<FolderEntry>* entries) {
-    entries->clear();
-    DIR* folder = opendir(path.c_str());
-    if (folder == nullptr) return false;
-    while (const dirent* entry = readdir(folder)) {
-        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
-        FolderEntry found{entry->d_name, entry->d_type == DT_DIR};
-        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) found.isFolder = isFolder(joinPath(path, found.name));
-        entries->push_back(std::move(found));
-    }
-    closedir(folder);
-    return true;
-}
-
-bool isFolder(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool fileExists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
 
 bool replaceFile(const std::string& path, const std::string& bytes, std::string* error) {
     std::string temporary = path + ".morv-XXXXXX";
@@ -100,15 +78,5 @@ std::string defaultTemplateFolder(const std::string& version) {
 }
 
 bool namesHaveCase() { return true; }
-
-std::string absolutePath(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    char here[4096];
-    return getcwd(here, sizeof here) != nullptr ? joinPath(here, path) : path;
-}
-
-std::string joinPath(const std::string& folder, const std::string& name) {
-    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-}
 
 } // namespace footprints

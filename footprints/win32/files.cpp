@@ -1,3 +1,6 @@
+// What files.h needs that differs on Windows: the replacing of a file
+// (std::filesystem::rename is not enough; CONTRIBUTING.md, "Platform
+// code"), the environment in UTF-16, KiCad's folders, names without case.
 #include "files.h"
 
 #include <windows.h>
@@ -23,27 +26,6 @@ bool writeAll(HANDLE file, const std::string& bytes) {
 
 } // namespace
 
-bool listFolder(const std::string& path, std::vector<FolderEntry>* entries) {
-    entries->clear();
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(wide(joinPath(path, "*")).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND && isFolder(path);
-    do {
-        const std::string name = narrow(found.cFileName);
-        if (name == "." || name == "..") continue;
-        entries->push_back(FolderEntry{name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return true;
-}
-
-bool isFolder(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool fileExists(const std::string& path) { return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 bool replaceFile(const std::string& path, const std::string& bytes, std::string* error) {
     const std::string temporary = path + ".morv-" + std::to_string(GetCurrentProcessId()) + ".tmp";
     const HANDLE file = CreateFileW(wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -54,6 +36,9 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string*
     }
     bool done = writeAll(file, bytes) && FlushFileBuffers(file);
     done = CloseHandle(file) && done;
+    // Not std::filesystem::rename: libstdc++ 12 lets MoveFileExW copy
+    // across volumes, leaves out the write-through and turns most failures
+    // into "Input/output error".
     if (done && MoveFileExW(wide(temporary).c_str(), wide(path).c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
@@ -92,17 +77,5 @@ std::string defaultTemplateFolder(const std::string& version) {
 }
 
 bool namesHaveCase() { return false; }
-
-std::string absolutePath(const std::string& path) {
-    const std::wstring name = wide(path);
-    const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return path;
-    std::wstring full(size, L'\0');
-    return GetFullPathNameW(name.c_str(), size, &full[0], nullptr) != 0 ? narrow(full.c_str()) : path;
-}
-
-std::string joinPath(const std::string& folder, const std::string& name) {
-    return folder.empty() || folder.back() == '\\' || folder.back() == '/' ? folder + name : folder + "\\" + name;
-}
 
 } // namespace footprints

@@ -1,16 +1,21 @@
 // Windows only, run under Wine: KiCad for Windows' own layout, the global
 // table in %APPDATA%\kicad\10.0 and the footprints under Program Files,
-// found with no option given, through paths beyond ASCII; and a name that
-// differs only in case is said to be found, perhaps, on Windows.
+// found with no option given, through paths beyond ASCII; folders and
+// footprints named beyond any ANSI code page, listed and read; and a name
+// that differs only in case is said to be found, perhaps, on Windows.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "files.h"
 #include "library_fixture.h"
 #include "library_set.h"
 #include "resolution.h"
 #include "test_files.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -115,6 +120,55 @@ TEST(WindowsKicad, WorksWithTheTableAFreshKicadWrites) {
     EXPECT_EQ(verdicts(rows), expected);
     EXPECT_EQ(verdicts(wizardTable(forward)), expected);
     EXPECT_EQ(verdicts(wizardTable("${KICAD10_TEMPLATE_DIR}/fp-lib-table")), expected);
+
+// Cyrillic and Japanese need the wide API in every ANSI code page the
+// tests run in, 1252 above all.
+TEST(WindowsKicad, ListsAndReadsFoldersAndFootprintsNamedBeyondTheAnsiCodePage) {
+    TempFolder folder;
+    const std::string cyrillic = "\xD0\xA0\xD0\xB5\xD0\xB7\xD0\xB8\xD1\x81\xD1\x82\xD0\xBE\xD1\x80\xD1\x8B"; // Резисторы
+    const std::string japanese = "\xE6\x8A\xB5\xE6\x8A\x97_0603"; // 抵抗_0603
+    const std::string library = folder.file(cyrillic + ".pretty");
+    writeFootprint(library, japanese, {"1", "2"});
+    makeFolders(library + "\\" + japanese + ".pretty");
+
+    std::vector<footprints::FolderEntry> entries;
+    footprints::FolderProblem unlisted;
+    ASSERT_TRUE(footprints::listFolder(library, &entries, &unlisted)) << unlisted.reason;
+    ASSERT_EQ(entries.size(), 2u);
+    std::sort(entries.begin(), entries.end(),
+              [](const footprints::FolderEntry& a, const footprints::FolderEntry& b) { return a.name < b.name; });
+    EXPECT_EQ(entries[0].name, japanese + ".kicad_mod");
+    EXPECT_FALSE(entries[0].isFolder);
+    EXPECT_EQ(entries[1].name, japanese + ".pretty");
+    EXPECT_TRUE(entries[1].isFolder);
+    EXPECT_TRUE(footprints::isFolder(library));
+    wchar_t start[MAX_PATH];
+    ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, start), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(host::wide(library).c_str()));
+    const std::string whole = footprints::absolutePath(japanese + ".pretty");
+    ASSERT_TRUE(SetCurrentDirectoryW(start));
+    EXPECT_EQ(whole, library + "\\" + japanese + ".pretty");
+    EXPECT_TRUE(footprints::fileExists(footprints::joinPath(library, entries[0].name)));
+    EXPECT_FALSE(footprints::listFolder(library + "\\" + japanese, &entries, &unlisted));
+    EXPECT_TRUE(unlisted.missing) << unlisted.reason;
+    // A text that is not UTF-8 names no file, and throws nothing.
+    EXPECT_FALSE(footprints::listFolder(library + "\xFF", &entries, &unlisted));
+    EXPECT_FALSE(unlisted.missing);
+    EXPECT_FALSE(footprints::isFolder(library + "\xFF"));
+
+    const std::string config = folder.file("config");
+    makeFolders(config + "\\10.0");
+    writeBytes(config + "\\10.0\\fp-lib-table", libraryTable({{cyrillic, library}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({config, "", {}}, &set, &problem)) << problem.file << ": " << problem.message;
+    ASSERT_EQ(set.libraries.size(), 1u);
+    EXPECT_EQ(set.libraries[0].names, std::vector<std::string>{japanese});
+    footprints::NetlistPart part;
+    part.footprint = cyrillic + ":" + japanese;
+    part.pins = {"1", "2"};
+    const footprints::Resolution found = footprints::resolveFootprint(part, footprints::NetlistForm::sexpr, set);
+    EXPECT_EQ(found.verdict, footprints::Verdict::found) << found.reason;
 }
 
 } // namespace
