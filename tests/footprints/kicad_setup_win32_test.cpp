@@ -120,6 +120,7 @@ TEST(WindowsKicad, WorksWithTheTableAFreshKicadWrites) {
     EXPECT_EQ(verdicts(rows), expected);
     EXPECT_EQ(verdicts(wizardTable(forward)), expected);
     EXPECT_EQ(verdicts(wizardTable("${KICAD10_TEMPLATE_DIR}/fp-lib-table")), expected);
+}
 
 // Cyrillic and Japanese need the wide API in every ANSI code page the
 // tests run in, 1252 above all.
