@@ -254,57 +254,113 @@ bool accepts(const PatternStep& step, const std::string& token) {
     return false;
 }
 
-// One way through the pattern: the step it waits at and where its captures
-// start and end, in tokens.
+// One way through the pattern: the step it waits at, and where in its
+// list's slots its own begin: where its captures start and end, in tokens.
 struct Thread {
     size_t step;
-    std::vector<size_t> slots;
+    size_t slots;
 };
 
 // The threads after one token, in the order a backtracking matcher would
 // try them; a step reached twice keeps the first, which that matcher would
-// have finished first.
+// have finished first. The vectors are kept from token to token, so that
+// matching allocates nothing once they have grown.
 struct ThreadList {
+    size_t width = 0; // slots per thread
     std::vector<Thread> threads;
+    std::vector<size_t> slots;
     std::vector<size_t> seen; // per step, the round it was last reached in
     size_t round = 0;
+    std::vector<Thread> pending; // the ways add has still to follow, last first
+    std::vector<size_t> pendingSlots, here;
 
-    void start(size_t steps) {
+    void start(size_t steps, size_t slotsPerThread) {
         threads.clear();
+        slots.clear();
         seen.resize(steps, kUnset);
+        width = slotsPerThread;
         ++round;
     }
 
-    // Follows splits, jumps and saves to the token steps and the match.
-    void add(const std::vector<PatternStep>& steps, size_t step, const std::vector<size_t>& slots, size_t at) {
-        std::vector<Thread> pending{Thread{step, slots}};
+    const size_t* slotsOf(const Thread& thread) const { return slots.data() + thread.slots; }
+
+    void follow(size_t step, const size_t* from) {
+        pending.push_back(Thread{step, pendingSlots.size()});
+        pendingSlots.insert(pendingSlots.end(), from, from + width);
+    }
+
+    // Follows splits, jumps and saves to the token steps and the match: the
+    // first way of a split at once, the other once that is done.
+    void add(const std::vector<PatternStep>& steps, size_t step, const size_t* from, size_t at) {
+        follow(step, from);
         while (!pending.empty()) {
-            Thread thread = std::move(pending.back());
+            const Thread thread = pending.back();
             pending.pop_back();
-            if (seen[thread.step] == round) continue;
-            seen[thread.step] = round;
-            const PatternStep& here = steps[thread.step];
-            switch (here.kind) {
-            case PatternStep::split:
-                pending.push_back(Thread{here.other, thread.slots});
-                pending.push_back(Thread{here.next, std::move(thread.slots)});
-                break;
-            case PatternStep::jump: pending.push_back(Thread{here.next, std::move(thread.slots)}); break;
-            case PatternStep::save:
-                thread.slots[here.slot] = at;
-                pending.push_back(Thread{thread.step + 1, std::move(thread.slots)});
-                break;
-            case PatternStep::token:
-            case PatternStep::match: threads.push_back(std::move(thread)); break;
+            const auto first = pendingSlots.begin() + static_cast<std::ptrdiff_t>(thread.slots);
+            here.assign(first, first + static_cast<std::ptrdiff_t>(width));
+            pendingSlots.resize(thread.slots);
+            for (size_t now = thread.step; seen[now] != round;) {
+                seen[now] = round;
+                const PatternStep& it = steps[now];
+                if (it.kind == PatternStep::split) {
+                    follow(it.other, here.data());
+                    now = it.next;
+                } else if (it.kind == PatternStep::jump) {
+                    now = it.next;
+                } else if (it.kind == PatternStep::save) {
+                    here[it.slot] = at;
+                    ++now;
+                } else {
+                    threads.push_back(Thread{now, slots.size()});
+                    slots.insert(slots.end(), here.begin(), here.end());
+                    break;
+                }
             }
         }
     }
 };
 
 std::string joined(const std::vector<std::string>& tokens, size_t from, size_t to) {
+    size_t length = 0;
+    for (size_t i = from; i < to; ++i) length += tokens[i].size() + 1;
     std::string out;
-    for (size_t i = from; i < to; ++i) out += (i == from ? "" : " ") + tokens[i];
+    out.reserve(length);
+    for (size_t i = from; i < to; ++i) {
+        if (i > from) out += ' ';
+        out += tokens[i];
+    }
     return out;
+}
+
+// Most names fail a pattern at their first token: the steps that token may
+// meet, found once, turn those away before any thread is made.
+std::vector<size_t> firstTokenSteps(const std::vector<PatternStep>& steps) {
+    std::vector<size_t> out, pending{0};
+    std::vector<bool> seen(steps.size(), false);
+    while (!pending.empty()) {
+        const size_t step = pending.back();
+        pending.pop_back();
+        if (seen[step]) continue;
+        seen[step] = true;
+        const PatternStep& here = steps[step];
+        switch (here.kind) {
+        case PatternStep::split:
+            pending.push_back(here.other);
+            pending.push_back(here.next);
+            break;
+        case PatternStep::jump: pending.push_back(here.next); break;
+        case PatternStep::save: pending.push_back(step + 1); break;
+        case PatternStep::token: out.push_back(step); break;
+        case PatternStep::match: break;
+        }
+    }
+    return out;
+}
+
+bool mayStartWith(const TokenPattern& pattern, const std::string& token) {
+    for (size_t step : pattern.firstSteps)
+        if (accepts(pattern.steps[step], token)) return true;
+    return false;
 }
 
 } // namespace
@@ -320,32 +376,35 @@ bool compileTokenPattern(const std::string& text, TokenPattern* pattern, size_t*
     emitNode(*root, &pattern->steps);
     emit(&pattern->steps, control(PatternStep::match));
     pattern->captures = reader.captures;
+    pattern->firstSteps = firstTokenSteps(pattern->steps);
     return true;
 }
 
 bool matchTokens(const TokenPattern& pattern, const std::vector<std::string>& tokens, std::vector<std::string>* captures) {
     const std::vector<PatternStep>& steps = pattern.steps;
-    ThreadList current, following;
-    current.start(steps.size());
-    following.start(steps.size());
-    current.add(steps, 0, std::vector<size_t>(2 * pattern.captures + 2, kUnset), 0);
-    for (size_t at = 0; at < tokens.size() && !current.threads.empty(); ++at) {
-        following.start(steps.size());
-        for (const Thread& thread : current.threads) {
+    if (!tokens.empty() && !mayStartWith(pattern, tokens[0])) return false;
+    const size_t width = 2 * pattern.captures + 2;
+    ThreadList lists[2];
+    ThreadList *current = &lists[0], *following = &lists[1];
+    current->start(steps.size(), width);
+    const std::vector<size_t> unset(width, kUnset);
+    current->add(steps, 0, unset.data(), 0);
+    for (size_t at = 0; at < tokens.size() && !current->threads.empty(); ++at) {
+        following->start(steps.size(), width);
+        for (const Thread& thread : current->threads) {
             const PatternStep& here = steps[thread.step];
             if (here.kind == PatternStep::token && accepts(here, tokens[at]))
-                following.add(steps, thread.step + 1, thread.slots, at + 1);
+                following->add(steps, thread.step + 1, current->slotsOf(thread), at + 1);
         }
         std::swap(current, following);
     }
-    for (const Thread& thread : current.threads) {
+    for (const Thread& thread : current->threads) {
         if (steps[thread.step].kind != PatternStep::match) continue;
+        const size_t* slots = current->slotsOf(thread);
         captures->assign(pattern.captures + 1, std::string());
         (*captures)[0] = joined(tokens, 0, tokens.size());
-        for (size_t k = 1; k <= pattern.captures; ++k) {
-            const size_t from = thread.slots[2 * k], to = thread.slots[2 * k + 1];
-            if (from != kUnset && to != kUnset) (*captures)[k] = joined(tokens, from, to);
-        }
+        for (size_t k = 1; k <= pattern.captures; ++k)
+            if (slots[2 * k] != kUnset && slots[2 * k + 1] != kUnset) (*captures)[k] = joined(tokens, slots[2 * k], slots[2 * k + 1]);
         return true;
     }
     return false;

@@ -58,7 +58,8 @@ struct PatternStep {
 
 struct TokenPattern {
     std::vector<PatternStep> steps;
-    size_t captures = 0; // not counting capture 0
+    size_t captures = 0;            // not counting capture 0
+    std::vector<size_t> firstSteps; // the token steps a name's first token may meet
 };
 
 bool compileTokenPattern(const std::string& text, TokenPattern* pattern, size_t* stoppedAt);
