@@ -538,8 +538,7 @@ const Rule kRules[] = {
     {"(LED|LED D) (1.8|2|3|5|8|10) [MM]", ledDiameter, {}},
     {"T 1 [(3 4)]", ledT1, {}},
     // Fuses and fuse holders.
-    {"[FUSE|FUSEHOLDER|FUSE HOLDER|FH] 5 X 20 ...|FUSE|FUSE 1|FUSE 2|FUSEHOLDER", fixedNames,
-     {"Fuseholder_Clip-5x20mm_", "Fuseholder_Cylinder-5x20mm_"}},
+    {"[FUSE|FUSEHOLDER|FUSE HOLDER|FH] 5 X 20 ...|FUSE|FUSE 1|FUSE 2|FUSEHOLDER", fixedNames, {"Fuseholder_Clip-5x20mm_", "Fuseholder_Cylinder-5x20mm_"}},
     // Batteries: coin cells by diameter, cylinders by size.
     {"[BAT|BATTERY] (CR|BR) (<dddd>)", coinCell, {}},
     {"[BAT|BATTERY] [(<d>)] [X] (AA|AAA|PP 3|9 V|18650)", cells, {}},

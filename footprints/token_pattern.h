@@ -21,16 +21,16 @@
 // Contract:
 //  - compileTokenPattern reads that language (words separated by single or
 //    more blanks) and gives false, with the byte where it stopped, for any
-//    other text: an unknown <class>, a group left open or closed twice, an
+//    other text: an unknown <class>, a group left open or never opened, an
 //    empty alternative, a * after nothing or after what may take no token
 //    (a [...], a ..., a starred word, a group with such an alternative).
 //  - matchTokens is true when the pattern takes every token from the first
 //    to the last. The captures are those a backtracking matcher would find
 //    first, trying alternatives from the left, taking an optional or
-//    repeated part before leaving it out: "TO (220) [(F)] [(<A>)]" gives F
-//    to the first group of "TO 220 F". Capture k is its tokens joined by one
-//    blank; empty when it took part in no match or took no token; capture 0
-//    is the whole name.
+//    repeated part before leaving it out: of "TO 220 F", the pattern
+//    "TO (220) [(F)] [(<A>)]" gives F to [(F)], not to [(<A>)]. Capture k
+//    is its tokens joined by one blank; empty when it took part in no match
+//    or took no token; capture 0 is the whole name.
 //  - The time matchTokens takes grows with the tokens times the pattern's
 //    words and no more; its stack does not grow with either: a name of a
 //    million tokens is matched like one of three.

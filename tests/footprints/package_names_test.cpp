@@ -2,6 +2,8 @@
 // the language takes, which captures a name gives where it could give
 // others, the patterns refused; and the readings of the rules that hang on
 // those captures.
+#include <string.h>
+
 #include <gtest/gtest.h>
 
 #include <string>

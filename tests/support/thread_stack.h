@@ -3,8 +3,10 @@
 //
 // Contract:
 //  - runWithStack runs work on a new thread whose stack is at most bytes
-//    long (the system may round it up to a page), waits for it to end and
-//    gives true; false when no such thread could be started, work not run.
+//    long (the system may round it up to a page), waits for the thread to
+//    end, and gives true when work returned on it; false when no such
+//    thread could be started, or when it ended before work returned (Wine
+//    ends only the thread that overflows its stack).
 #ifndef MORV_THREAD_STACK_H
 #define MORV_THREAD_STACK_H
 

@@ -4,8 +4,14 @@
 
 namespace {
 
-void* runWork(void* work) {
-    (*static_cast<const std::function<void()>*>(work))();
+struct Run {
+    const std::function<void()>& work;
+    bool returned;
+};
+
+void* runWork(void* run) {
+    static_cast<Run*>(run)->work();
+    static_cast<Run*>(run)->returned = true;
     return nullptr;
 }
 
@@ -14,9 +20,10 @@ void* runWork(void* work) {
 bool runWithStack(size_t bytes, const std::function<void()>& work) {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) return false;
+    Run run{work, false};
     pthread_t thread;
     const bool started = pthread_attr_setstacksize(&attributes, bytes) == 0 &&
-                         pthread_create(&thread, &attributes, runWork, const_cast<std::function<void()>*>(&work)) == 0;
+                         pthread_create(&thread, &attributes, runWork, &run) == 0;
     pthread_attr_destroy(&attributes);
-    return started && pthread_join(thread, nullptr) == 0;
+    return started && pthread_join(thread, nullptr) == 0 && run.returned;
 }

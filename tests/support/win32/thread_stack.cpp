@@ -4,8 +4,14 @@
 
 namespace {
 
-DWORD WINAPI runWork(void* work) {
-    (*static_cast<const std::function<void()>*>(work))();
+struct Run {
+    const std::function<void()>& work;
+    bool returned;
+};
+
+DWORD WINAPI runWork(void* run) {
+    static_cast<Run*>(run)->work();
+    static_cast<Run*>(run)->returned = true;
     return 0;
 }
 
@@ -14,10 +20,10 @@ DWORD WINAPI runWork(void* work) {
 // The size is the stack's reservation, as a program's own threads have it:
 // past it the thread dies of a stack overflow.
 bool runWithStack(size_t bytes, const std::function<void()>& work) {
-    HANDLE thread = CreateThread(nullptr, bytes, runWork, const_cast<std::function<void()>*>(&work),
-                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    Run run{work, false};
+    HANDLE thread = CreateThread(nullptr, bytes, runWork, &run, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (thread == nullptr) return false;
     const bool ended = WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0;
     CloseHandle(thread);
-    return ended;
+    return ended && run.returned;
 }
