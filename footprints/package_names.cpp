@@ -5,8 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <functional>
-#include <regex>
+#include "token_pattern.h"
 
 namespace footprints {
 namespace {
@@ -109,28 +108,11 @@ void crystalSmd(Templates* out, const std::string& code, size_t pins) {
     add(out, "Crystal_SMD_" + code, 90);
 }
 
-struct Rule {
-    std::regex pattern;
-    std::function<void(const std::smatch&, PartKind, size_t, Templates*)> make;
-};
-
 // A crystal's value in kHz below a megahertz: a watch crystal, not an HC-49.
 bool watchCrystal(const std::string& value) {
     const std::string text = upper(value);
     return text.find("32.768") != std::string::npos || text.find("32768") != std::string::npos ||
            (text.find("KHZ") != std::string::npos && text.find("MHZ") == std::string::npos);
-}
-
-Rule rule(const char* pattern, std::function<void(const std::smatch&, PartKind, size_t, Templates*)> make) {
-    return Rule{std::regex(pattern, std::regex::ECMAScript | std::regex::optimize), std::move(make)};
-}
-
-// A rule whose names are the same whatever matched: the first weighs 100,
-// each after it 5 less.
-Rule fixed(const char* pattern, std::vector<std::string> starts) {
-    return rule(pattern, [starts](const std::smatch&, PartKind, size_t, Templates* out) {
-        for (size_t i = 0; i < starts.size(); ++i) add(out, starts[i], 100 - 5.0 * static_cast<double>(i));
-    });
 }
 
 // Headers: rows x pins per row, 2.54 mm unless told.
@@ -189,297 +171,426 @@ void axial(Templates* out, double pitch, PartKind kind) {
     }
 }
 
-const std::vector<Rule>& rules() {
-    static const std::vector<Rule> kRules = [] {
-        std::vector<Rule> r;
-        // Chip passives: 0805, R0805, SM0805, C_0805 (KiCad 4), 0805_2012.
-        r.push_back(rule(R"(^(?:([A-Z]+) )?(01005|0201|0402|0603|0805|1008|1206|1210|1806|1808|1812|2010|2220|2512|2920)(?: .*)?$)",
-                         [](const std::smatch& m, PartKind kind, size_t, Templates* out) {
-                             for (const ChipCode& code : kChipCodes)
-                                 if (m[2] == code.imperial) chip(out, code, kindOfLetters(m[1], kind));
-                         }));
-        // Codes that are metric only, and IPC-7351's RESC1608X55N: the body in tenths of a millimetre.
-        r.push_back(rule(R"(^(?:([A-Z]+) )?(1005|1608|2012|3216|3225|4532|5025|6332|6432|2520|5032|2016|7050|3215)(?: .*)?$)",
-                         [](const std::smatch& m, PartKind kind, size_t pins, Templates* out) {
-                             const std::string metric = m[2] == "6432" ? "6332" : m[2].str();
-                             const PartKind read = kindOfLetters(m[1], kind);
-                             if (read == PartKind::crystal || read == PartKind::unknown) crystalSmd(out, metric, pins);
-                             if (read == PartKind::crystal) return;
-                             for (const ChipCode& code : kChipCodes)
-                                 if (metric == code.metric) chip(out, code, read);
-                         }));
-        // Tantalum chips by EIA case letter.
-        r.push_back(rule(R"(^(?:TANT|TANTAL|TANTALUM|CASE|EIA|CP TANT|TAN) ([A-E])$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            add(out, "CP_EIA-", 100, {"_Kemet-" + m[1].str()});
-            add(out, "CP_EIA-", 95, {"_AVX-" + m[1].str()});
-        }));
-        // MELF bodies.
-        r.push_back(rule(R"(^(MELF|SOD 106|DO 213 AB|LL 41|SM 1|MMB 0207)$)", [](const std::smatch&, PartKind kind, size_t, Templates* out) {
-            add(out, kind == PartKind::resistor ? "R_MELF_MMB-0207" : "D_MELF", 100);
-        }));
-        r.push_back(rule(R"(^(MINIMELF|MINI MELF|SOD 80( C)?|LL 34|DO 213 AA|MMA 0204)$)",
-                         [](const std::smatch&, PartKind kind, size_t, Templates* out) {
-                             add(out, kind == PartKind::resistor ? "R_MiniMELF_MMA-0204" : "D_MiniMELF", 100);
-                         }));
-        r.push_back(rule(R"(^(MICROMELF|MICRO MELF|MMU 0102)$)", [](const std::smatch&, PartKind kind, size_t, Templates* out) {
-            add(out, kind == PartKind::resistor ? "R_MicroMELF_MMU-0102" : "D_MicroMELF", 100);
-        }));
-        // Axial diodes by JEDEC outline.
-        r.push_back(rule(R"(^(?:D )?(DO|SOD) (35|27|41|81|66|15|34|68|201|201 AD|27)$|^DO 204 (AH|AL|AC)$)",
-                         [](const std::smatch& m, PartKind, size_t, Templates* out) {
-                             const std::string jedec = m[3].matched ? (m[3] == "AH" ? "35" : m[3] == "AL" ? "41" : "15") : m[2].str();
-                             if (jedec == "35" || jedec == "27") add(out, "D_DO-35_SOD27_P", 100, {"Horizontal"}, {"P7.62mm"});
-                             if (jedec == "41" || jedec == "81" || jedec == "66") add(out, "D_DO-41_SOD81_P", 100, {"Horizontal"}, {"P10.16mm"});
-                             if (jedec == "15") add(out, "D_DO-15_P", 100, {"Horizontal"}, {"P10.16mm"});
-                             if (jedec == "201" || jedec == "201 AD") add(out, "D_DO-201AD_P", 100, {"Horizontal"}, {"P15.24mm"});
-                             if (jedec == "34" || jedec == "68") add(out, "D_DO-34_SOD68_P", 100, {"Horizontal"}, {"P7.62mm"});
-                         }));
-        r.push_back(rule(R"(^DIODE (\d?\.\d)$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            axial(out, number(m[1]) * 25.4, PartKind::diode);
-        }));
-        // DO-214: diodes, unless the part is a connector (SMA coax).
-        r.push_back(rule(R"(^(SMA|SMB|SMC|DO 214 (AC|AA|AB))$)", [](const std::smatch& m, PartKind kind, size_t, Templates* out) {
-            if (kind == PartKind::connector && m[1] == "SMA") {
-                add(out, "SMA_", 90, {}, {"Vertical"});
-                return;
+// What a rule's pattern read, for its make-function.
+struct Reading {
+    const std::vector<std::string>& m; // the pattern's captures, m[1] its first "("
+    PartKind kind;
+    size_t pins;
+    const std::vector<std::string>& names; // the rule's own names
+};
+
+using Make = void (*)(const Reading&, Templates*);
+
+// A rule: a pattern of token_pattern.h over the name's tokens, what it
+// makes of a name it takes, and the names that make-function is given.
+struct Rule {
+    const char* pattern;
+    Make make;
+    std::vector<std::string> names;
+};
+
+// Whether tokens, joined by blanks, hold this one.
+bool hasToken(const std::string& tokens, const char* token) {
+    return (" " + tokens + " ").find(std::string(" ") + token + " ") != std::string::npos;
+}
+
+// The rule's names whatever matched: the first weighs 100, each after it 5 less.
+void fixedNames(const Reading& r, Templates* out) {
+    for (size_t i = 0; i < r.names.size(); ++i) add(out, r.names[i], 100 - 5.0 * static_cast<double>(i));
+}
+
+// The rule's first name for a resistor, its second for anything else.
+void resistorOrDiode(const Reading& r, Templates* out) { add(out, r.names[r.kind == PartKind::resistor ? 0 : 1], 100); }
+
+void imperialChip(const Reading& r, Templates* out) {
+    for (const ChipCode& code : kChipCodes)
+        if (r.m[2] == code.imperial) chip(out, code, kindOfLetters(r.m[1], r.kind));
+}
+
+void metricChip(const Reading& r, Templates* out) {
+    const std::string metric = r.m[2] == "6432" ? "6332" : r.m[2];
+    const PartKind read = kindOfLetters(r.m[1], r.kind);
+    if (read == PartKind::crystal || read == PartKind::unknown) crystalSmd(out, metric, r.pins);
+    if (read == PartKind::crystal) return;
+    for (const ChipCode& code : kChipCodes)
+        if (metric == code.metric) chip(out, code, read);
+}
+
+void tantalum(const Reading& r, Templates* out) {
+    add(out, "CP_EIA-", 100, {"_Kemet-" + r.m[2]});
+    add(out, "CP_EIA-", 95, {"_AVX-" + r.m[2]});
+}
+
+void jedecAxialDiode(const std::string& jedec, Templates* out) {
+    if (jedec == "35" || jedec == "27") add(out, "D_DO-35_SOD27_P", 100, {"Horizontal"}, {"P7.62mm"});
+    if (jedec == "41" || jedec == "81" || jedec == "66") add(out, "D_DO-41_SOD81_P", 100, {"Horizontal"}, {"P10.16mm"});
+    if (jedec == "15") add(out, "D_DO-15_P", 100, {"Horizontal"}, {"P10.16mm"});
+    if (jedec == "201" || jedec == "201 AD") add(out, "D_DO-201AD_P", 100, {"Horizontal"}, {"P15.24mm"});
+    if (jedec == "34" || jedec == "68") add(out, "D_DO-34_SOD68_P", 100, {"Horizontal"}, {"P7.62mm"});
+}
+
+void axialDiode(const Reading& r, Templates* out) { jedecAxialDiode(r.m[2], out); }
+
+// DO-204's variants by their DO-35, DO-41 and DO-15 names.
+void do204Diode(const Reading& r, Templates* out) { jedecAxialDiode(r.m[1] == "AH" ? "35" : r.m[1] == "AL" ? "41" : "15", out); }
+
+void diodePitch(const Reading& r, Templates* out) { axial(out, number(r.m[1]) * 25.4, PartKind::diode); }
+
+// DO-214: diodes, unless the part is a connector (SMA coax).
+void do214(const Reading& r, Templates* out) {
+    if (r.kind == PartKind::connector && r.m[1] == "SMA") return add(out, "SMA_", 90, {}, {"Vertical"});
+    const std::string body = r.m[2].empty() ? r.m[1] : r.m[2] == "AC" ? "SMA" : r.m[2] == "AA" ? "SMB" : "SMC";
+    add(out, "D_" + body, 100);
+}
+
+void sodOutline(const std::string& body, bool flat, Templates* out) {
+    add(out, "D_SOD-" + body + (flat ? "F" : ""), 100);
+    add(out, "D_SOD-" + body, 95);
+}
+
+void sod(const Reading& r, Templates* out) { sodOutline(r.m[2], !r.m[3].empty(), out); }
+
+void scSod(const Reading&, Templates* out) { sodOutline("323", false, out); }
+
+void sot23Leads(const std::string& family, std::string leads, size_t pins, Templates* out) {
+    if (leads.empty() && (pins == 5 || pins == 6)) leads = std::to_string(pins);
+    if (!leads.empty() && leads != "3") return add(out, family + "-" + leads, 100);
+    add(out, family, 100);
+    add(out, family + "-3", 95);
+}
+
+void sot23(const Reading& r, Templates* out) { sot23Leads(r.m[1] == "TSOT" ? "TSOT-23" : "SOT-23", r.m[2], r.pins, out); }
+
+// SOT-23's five- and six-lead variants by other names.
+void sot23Alias(const Reading& r, Templates* out) {
+    const std::string& code = r.m[1];
+    const bool five = code == "25" || code == "753" || code == "74 A", six = code == "26" || code == "457" || code == "74";
+    const std::string leads = five ? "5" : six ? "6" : "";
+    sot23Leads("SOT-23", leads, r.pins, out);
+}
+
+void sot89(const Reading& r, Templates* out) { add(out, r.m[2] == "5" ? "SOT-89-5" : "SOT-89-3", 100); }
+
+void sot223(const Reading& r, Templates* out) {
+    if (r.m[2] == "5") return add(out, "SOT-223-5", 100);
+    const bool three = r.m[2] == "3" || r.pins == 3;
+    add(out, "SOT-223-3_TabPin2", three ? 100 : 90);
+    add(out, "SOT-223", three ? 95 : 100);
+}
+
+// A tab package (the rule's name), the tab pin 2 for a regulator.
+void tabbed(const Reading& r, Templates* out) {
+    const bool regulator = r.kind == PartKind::chip;
+    add(out, r.names[0] + "-2", regulator ? 97 : 100);
+    add(out, r.names[0] + "-3_TabPin2", regulator ? 100 : 97);
+}
+
+void to92(const Reading& r, Templates* out) {
+    if (r.m[2] == "2" || r.pins == 2) return add(out, "TO-92-2", 100);
+    add(out, "TO-92_Inline", 100);
+    add(out, "TO-92", 99);
+}
+
+void throughHoleTab(const std::string& family, const std::string& leadsGiven, bool isolated, bool lying, size_t pins,
+                    Templates* out) {
+    const std::string leads = !leadsGiven.empty() ? leadsGiven : pins >= 2 && pins <= 9 ? std::to_string(pins) : "3";
+    const std::string name = "TO-" + family + (isolated ? "F" : "") + "-" + leads;
+    add(out, name + "_Vertical", lying ? 90 : 100);
+    add(out, name + "_Horizontal_TabDown", lying ? 100 : 85);
+}
+
+void to220(const Reading& r, Templates* out) {
+    throughHoleTab(r.m[1] == "3 P" ? "3P" : r.m[1], r.m[3], r.m[2] == "F", r.m[4] == "H" || r.m[4] == "HORIZONTAL", r.pins, out);
+}
+
+void iPak(const Reading& r, Templates* out) { throughHoleTab("251", "", false, false, r.pins, out); }
+
+void metalCan(const Reading& r, Templates* out) { add(out, "TO-" + r.m[1] + "-" + (r.m[2].empty() ? "3" : r.m[2]), 100); }
+
+void dualInLine(const Reading& r, Templates* out) {
+    const bool wide = r.m[2] == "W" || r.m[4] == "600" || r.m[4] == "W" || r.m[4] == "WIDE" || r.m[5] == "W";
+    const bool narrow = r.m[2] == "N" || r.m[4] == "300" || r.m[4] == "N";
+    dip(out, atoi(r.m[3].c_str()), wide, narrow, r.kind);
+}
+
+void dipSwitch(const Reading& r, Templates* out) {
+    add(out, "SW_DIP_SPSTx" + twoDigits(atoi(r.m[2].c_str())) + "_Slide_", 100, {"W7.62mm"});
+}
+
+void smallOutlineIc(const Reading& r, Templates* out) {
+    const bool wide = r.m[2] == "W" || r.m[4] == "W" || r.m[4] == "WB" || r.m[4] == "WIDE";
+    smallOutline(out, atoi(r.m[3].c_str()), wide);
+}
+
+void shrinkOutline(const Reading& r, Templates* out) {
+    const std::string& family = r.m[1];
+    const std::string body = family == "TSSOP" ? "4.4x" : family == "SSOP" ? "5.3x" : family == "MSOP" ? "3x3mm" : "";
+    add(out, family + "-" + r.m[2] + "_" + body, 100);
+    add(out, family + "-" + r.m[2] + "_", 90);
+}
+
+void quadFlat(const Reading& r, Templates* out) {
+    const std::string family = r.m[1] == "TQFP" || r.m[1] == "LQFP" ? r.m[1] : "LQFP";
+    add(out, family + "-" + r.m[2] + "_", 100);
+    add(out, (family == "TQFP" ? "LQFP-" : "TQFP-") + r.m[2] + "_", 95);
+}
+
+void quadNoLead(const Reading& r, Templates* out) {
+    const std::string family = r.m[1] == "DFN" ? "DFN" : "QFN";
+    add(out, family + "-" + r.m[2] + "-1EP_", 95);
+    add(out, family + "-" + r.m[2] + "_", 90);
+}
+
+void plcc(const Reading& r, Templates* out) { add(out, (r.kind == PartKind::led ? "LED_PLCC-" : "PLCC-") + r.m[1], 100); }
+
+void hcCan(const Reading& r, Templates* out) {
+    const std::string &can = r.m[1], &suffix = r.m[2];
+    if (can != "49") return add(out, "Crystal_HC" + can, 100, {"Vertical"});
+    if (hasToken(suffix, "SMD") || hasToken(suffix, "SD")) return add(out, "Crystal_SMD_HC49-SD", 100);
+    const bool low = hasToken(suffix, "S") || hasToken(suffix, "4");
+    if (r.pins == 3) add(out, "Crystal_HC49-U-3Pin_Vertical", 101);
+    add(out, "Crystal_HC49-4H_Vertical", low ? 100 : 90);
+    add(out, "Crystal_HC49-U_Vertical", low ? 90 : 100);
+}
+
+void anyCrystal(const Reading&, Templates* out) {
+    add(out, "Crystal_HC49-U_Vertical", 90);
+    add(out, "Crystal_HC49-4H_Vertical", 85);
+}
+
+void watchCan(const Reading&, Templates* out) {
+    add(out, "Crystal_C38-LF_D3.0mm_L8.0mm_Horizontal", 100);
+    add(out, "Crystal_DS26_D2.0mm_L6.0mm_Horizontal", 95);
+    add(out, "Crystal_C38-LF_D3.0mm_L8.0mm_Vertical", 94);
+}
+
+void headerGrid(const Reading& r, Templates* out) {
+    int rows = atoi(r.m[1].c_str()), perRow = atoi(r.m[2].c_str());
+    if (rows > 2 && perRow <= 2) std::swap(rows, perRow);
+    header(out, rows, perRow);
+}
+
+void headerRow(const Reading& r, Templates* out) {
+    const int count = atoi(r.m[2].c_str());
+    const bool sip = r.m[1] == "SIP" || r.m[1] == "SIL";
+    if (sip && r.kind == PartKind::resistor) return add(out, "R_Array_SIP" + std::to_string(count), 100);
+    if (sip && r.kind == PartKind::chip) add(out, "SIP-" + std::to_string(count), 95);
+    header(out, 1, count);
+}
+
+void boxHeader(const Reading& r, Templates* out) {
+    const int count = atoi(r.m[2].c_str());
+    add(out, "IDC-Header_2x" + twoDigits(count / 2) + "_P2.54mm_Vertical", 100);
+    header(out, 2, count / 2);
+}
+
+void screwTerminal(const Reading& r, Templates* out) {
+    const std::string& count = r.m[2];
+    const std::string two = twoDigits(atoi(count.c_str()));
+    add(out, "TerminalBlock_Phoenix_MKDS-1,5-" + count + "-5.08_1x" + two + "_P5.08mm_Horizontal", 100);
+    add(out, "TerminalBlock_Phoenix_MKDS-1,5-" + count + "_1x" + two + "_P5.00mm_Horizontal", 95);
+    add(out, "TerminalBlock_", 70, {"_1x" + two + "_"});
+}
+
+void axialPitch(const Reading& r, Templates* out) { axial(out, number(r.m[2]) * 25.4, r.kind); }
+
+void dinResistor(const Reading& r, Templates* out) {
+    const double grid = round(number(r.m[2]) / 2.54) * 2.54;
+    const char* standing = r.m[3].empty() ? "Horizontal" : "Vertical";
+    add(out, "R_Axial_DIN" + r.m[1] + "_", 100, {"_P" + millimetres(grid) + "mm_" + standing});
+}
+
+void radialPitch(const Reading& r, Templates* out) {
+    if (r.kind == PartKind::led) return;
+    const std::string p = "_P" + millimetres(metricPitch(number(r.m[2]) * 25.4)) + "mm";
+    add(out, "C_Disc_", 100, {p});
+    add(out, "C_Rect_", 90, {p});
+}
+
+void radialCan(const Reading& r, Templates* out) {
+    const std::string p = millimetres(metricPitch(number(r.m[2]) * 25.4));
+    add(out, "CP_Radial_D" + canDiameter(number(r.m[3]) * 25.4) + "mm_P" + p + "mm", 100);
+    add(out, "CP_Radial_", 75, {"_P" + p + "mm"});
+}
+
+void radialMetric(const Reading& r, Templates* out) {
+    add(out, "CP_Radial_D" + canDiameter(number(r.m[2])) + "mm_P" + millimetres(number(r.m[1])) + "mm", 100);
+}
+
+void smdCan(const Reading& r, Templates* out) { add(out, "CP_Elec_" + r.m[2] + "x" + r.m[3], 100); }
+
+void roundLed(std::string diameter, size_t pins, Templates* out) {
+    if (diameter.find('.') == std::string::npos) diameter += ".0";
+    add(out, "LED_D" + diameter + "mm" + (pins == 3 ? "-3" : ""), 100);
+    add(out, "LED_D" + diameter + "mm", 95);
+}
+
+void ledDiameter(const Reading& r, Templates* out) { roundLed(r.m[2], r.pins, out); }
+
+// T1 is 3 mm, T1 3/4 is 5 mm.
+void ledT1(const Reading& r, Templates* out) { roundLed(r.m[1].empty() ? "3" : "5", r.pins, out); }
+
+void coinCell(const Reading& r, Templates* out) {
+    const std::string& code = r.m[2];
+    add(out, "BatteryHolder_", 100, {"1x" + code});
+    add(out, "BatteryHolder_", 98, {"1x" + code.substr(0, 2) + "mm"});
+}
+
+// Cells by size, XAA read as "x AA".
+void cells(const Reading& r, Templates* out) {
+    const std::string size = r.m[2][0] == 'X' ? r.m[2].substr(1) : r.m[2];
+    add(out, "BatteryHolder_", 100, {(r.m[1].empty() ? "1" : r.m[1]) + "x" + (size == "PP 3" || size == "9 V" ? "PP3" : size)});
+}
+
+void tactile(const Reading&, Templates* out) {
+    add(out, "SW_PUSH_6mm", 100);
+    add(out, "SW_PUSH_", 80);
+}
+
+void testPoint(const Reading& r, Templates* out) {
+    if (r.m[2].find("LOOP") != std::string::npos || r.m[2].find("THT") != std::string::npos) {
+        add(out, "TestPoint_Keystone_5000-5004_Miniature", 102);
+        add(out, "TestPoint_Loop_", 101);
+    }
+    add(out, "TestPoint_Pad_D1.0mm", 100);
+    add(out, "TestPoint_Pad_", 80);
+    add(out, "TestPoint_THTPad_D1.0mm_Drill0.5mm", 75);
+}
+
+void solderJumper(const Reading& r, Templates* out) {
+    const std::string ways = !r.m[2].empty() ? r.m[2] : r.pins == 3 ? "3" : "2";
+    add(out, "SolderJumper-" + ways + "_P1.3mm_Open_Pad1.0x1.5mm", 100);
+}
+
+void dSub(const Reading& r, Templates* out) {
+    const bool male = r.m[3] == "M" || r.m[3] == "MALE";
+    add(out, "DSUB-" + r.m[2] + (male ? "_Pins_" : "_Socket_"), 100, {"Horizontal"});
+    add(out, "DSUB-" + r.m[2] + "_", 85);
+}
+
+void bnc(const Reading&, Templates* out) { add(out, "BNC_", 90, {}, {"Vertical"}); }
+
+// Every rule is tried on every name, in this order; the templates of all
+// that take it are given, in that order.
+const Rule kRules[] = {
+    // Chip passives: 0805, R0805, SM0805, C_0805 (KiCad 4), 0805_2012.
+    {"[(<A>)] (01005|0201|0402|0603|0805|1008|1206|1210|1806|1808|1812|2010|2220|2512|2920) ...", imperialChip, {}},
+    // Codes that are metric only, and IPC-7351's RESC1608X55N: the body in tenths of a millimetre.
+    {"[(<A>)] (1005|1608|2012|3216|3225|4532|5025|6332|6432|2520|5032|2016|7050|3215) ...", metricChip, {}},
+    // Tantalum chips by EIA case letter.
+    {"(TANT|TANTAL|TANTALUM|CASE|EIA|CP TANT|TAN) (A|B|C|D|E)", tantalum, {}},
+    // MELF bodies.
+    {"MELF|SOD 106|DO 213 AB|LL 41|SM 1|MMB 0207", resistorOrDiode, {"R_MELF_MMB-0207", "D_MELF"}},
+    {"MINIMELF|MINI MELF|SOD 80 [C]|LL 34|DO 213 AA|MMA 0204", resistorOrDiode, {"R_MiniMELF_MMA-0204", "D_MiniMELF"}},
+    {"MICROMELF|MICRO MELF|MMU 0102", resistorOrDiode, {"R_MicroMELF_MMU-0102", "D_MicroMELF"}},
+    // Axial diodes by JEDEC outline.
+    {"[D] (DO|SOD) (35|27|41|81|66|15|34|68|201|201 AD)", axialDiode, {}},
+    {"DO 204 (AH|AL|AC)", do204Diode, {}},
+    {"DIODE (<0.d>)", diodePitch, {}},
+    {"(SMA|SMB|SMC|DO 214 (AC|AA|AB))", do214, {}},
+    {"(SOD|DO) (123|323|523|923|128|110) [(F)]", sod, {}},
+    {"SC 76|SC 90", scSod, {}},
+    // Small outline transistors.
+    {"(SOT|TSOT) 23 [(3|5|6)]", sot23, {}},
+    {"SOT (25|753|26|457|346)", sot23Alias, {}},
+    {"SC (59|74 A|74)", sot23Alias, {}},
+    {"SOT 323 [3]|SC 70 [3]", fixedNames, {"SOT-323_SC-70"}},
+    {"SOT 353|SC 70 5|SC 88 A", fixedNames, {"SOT-353_SC-70-5"}},
+    {"SOT 363|SC 70 6|SC 88", fixedNames, {"SOT-363_SC-70-6"}},
+    {"(SOT 89|SC 62|TO 243 [AA]) [(3|5)]", sot89, {}},
+    {"(SOT 223|SC 73|TO 261 [AA]) [(3|4|5)]", sot223, {}},
+    {"SOT 143", fixedNames, {"SOT-143"}},
+    // Power packages.
+    {"DPAK|D PAK|TO 252 [AA]|SC 63", tabbed, {"TO-252"}},
+    {"D 2 PAK|DDPAK|DD PAK|TO 263 [AB]|SOT 404", tabbed, {"TO-263"}},
+    {"(TO 92 [A]|SOT 54) [(2|3)] [<A>]", to92, {}},
+    {"TO (220|247|126|251|3 P) [(AB|AC|AD|F)] [(<d>)] [(<A>)]", to220, {}},
+    {"I PAK|IPAK", iPak, {}},
+    {"TO (18|39|5|46) [(<d>)]", metalCan, {}},
+    // Dual in-line: DIP8, DIL08, PDIP-8, DIP-40__600, DIP24W.
+    {"(DIP|DIL|PDIP|DIPS|CDIP) [(W|N)] (<n>) [(300|600|W|N|WIDE)] [(W)]", dualInLine, {}},
+    {"(DIPSW|DIP SW|SW DIP|DIPSWITCH|SWDIP) (<n>)", dipSwitch, {}},
+    // Small outline ICs: SO8, SOIC-8, SO16W, SOIC-8_3.9x4.9mm_Pitch1.27mm (KiCad 4).
+    {"(SO|SOIC|SOP|SOIC N|SO N) [(W|N)] (<n>) [(N|W|WB|WIDE)] ...", smallOutlineIc, {}},
+    {"(TSSOP|SSOP|MSOP|QSOP|VSSOP|TSOP|HTSSOP) (<n>) ...", shrinkOutline, {}},
+    {"(TQFP|LQFP|QFP|PQFP|MQFP) (<n>) ...", quadFlat, {}},
+    {"(QFN|DFN|MLF|VQFN|WQFN|MLP) (<n>) ...", quadNoLead, {}},
+    {"PLCC (<n>)", plcc, {}},
+    // Crystals.
+    {"HC (49|18|33|50|51|52) ((U|S|4|H|US|SMD|SD|T)*)", hcCan, {}},
+    {"CRYSTAL|XTAL|QUARTZ|XTAL <d>|CRYSTAL <d>", anyCrystal, {}},
+    {"(CRYSTAL|XTAL|QUARTZ|XTAL <d>|CRYSTAL <d>|WATCH XTAL|TC 26|TC 38) WATCH", watchCan, {}},
+    // Pin headers: HDR1X4, PINHD-1X04, 1X04 (Eagle), HEADER4, CON4, SIP4, PIN_ARRAY_4x1 (KiCad legacy).
+    {"[HDR|PINHD|PIN HD|HEADER|PINHEAD|PINHEADER|CONN|CON|PIN ARRAY|PINARRAY|JP|HEAD] (<n>) X (<n>) ...", headerGrid, {}},
+    {"(HDR|HEADER|PINHD|CONN|CON|SIP|SIL|PINS|JUMPER|JP|MOLEX|CN) (<n>)", headerRow, {}},
+    {"(IDC|BOX|BOXHEADER|IDC HEADER) (<n>)", boxHeader, {}},
+    // Screw terminals.
+    {"(TB|SCREW|TERMINAL|BORNIER|TERMINALBLOCK|KF 301|AK 300|MKDS|SCREWTERMINAL|TERM|KLEMME|WAGO) <ascii>* (<n>)", screwTerminal, {}},
+    // Axial leads, in tenths of an inch (Protel) or as DIN body and grid (Eagle).
+    {"(AXIAL|AX|AXIAL LEAD) (<0.n>)", axialPitch, {}},
+    {"(0204|0207|0309|0411|0414|0617) (<n>) [(V)]", dinResistor, {}},
+    // Radial capacitors: RAD0.1 (pitch), RB.2/.4 (pitch, can), Eagle E2,5-5.
+    {"(RAD|RADIAL) (<0.n>)", radialPitch, {}},
+    {"(RB|CP|CPOL) (<0.n>) (<0.n>)", radialCan, {}},
+    {"E (<n.n>) (<n.n>)", radialMetric, {}},
+    {"(CAP ELEC|CP ELEC|ELEC|CAPAE|VCHIP|CP SMD) (<n.n>) X (<n.n>)", smdCan, {}},
+    // Round LEDs: LED5MM, LED-3MM, LED_3mm, T1, T1-3/4.
+    {"(LED|LED D) (1.8|2|3|5|8|10) [MM]", ledDiameter, {}},
+    {"T 1 [(3 4)]", ledT1, {}},
+    // Fuses and fuse holders.
+    {"[FUSE|FUSEHOLDER|FUSE HOLDER|FH] 5 X 20 ...|FUSE|FUSE 1|FUSE 2|FUSEHOLDER", fixedNames, {"Fuseholder_Clip-5x20mm_", "Fuseholder_Cylinder-5x20mm_"}},
+    // Batteries: coin cells by diameter, cylinders by size.
+    {"[BAT|BATTERY] (CR|BR) (<dddd>)", coinCell, {}},
+    {"[BAT|BATTERY] [(<d>)] [X] (AA|AAA|PP 3|9 V|18650)", cells, {}},
+    {"[BAT|BATTERY] [(<d>)] (XAA|XAAA|XPP 3)", cells, {}},
+    // Switches.
+    {"(TACT|TACTILE|SW PUSH|PUSH|PUSHBUTTON|PUSH BUTTON|B 3 F|TS|TACT SW|SW TACT|BUTTON) ...", tactile, {}},
+    // Test points and solder jumpers.
+    {"(TP|TESTPOINT|TEST POINT|TP PAD|TESTPAD|TEST PAD|PAD) (...)", testPoint, {}},
+    {"(SJ|SOLDERJUMPER|SOLDER JUMPER|SOLDERBRIDGE) [(2|3)]", solderJumper, {}},
+    // Connectors named by their kind.
+    {"USB|USB B|USBB|USB TYPE B", fixedNames, {"USB_B_OST_USB-B1HSxx_Horizontal"}},
+    {"USB MINI B|MINI USB|USB MINI|MINIUSB|MINI USB B", fixedNames, {"USB_Mini-B_Lumberg_2486_01_Horizontal"}},
+    {"USB MICRO B|MICRO USB|USB MICRO|MICROUSB|MICRO USB B", fixedNames, {"USB_Micro-B_Molex-105017-0001"}},
+    {"USB C|USB TYPE C|USBC", fixedNames, {"USB_C_Receptacle_GCT_USB4085"}},
+    {"(DB|DE|DSUB|D SUB|SUBD) (9|15|25) [(F|M|FEMALE|MALE)]", dSub, {}},
+    {"BNC ...", bnc, {}},
+    {"UFL|U FL|IPEX", fixedNames, {"U.FL_Hirose_U.FL-R-SMT-1_Vertical"}},
+};
+
+struct CompiledRule {
+    TokenPattern pattern;
+    const Rule* rule;
+};
+
+// The table's patterns, read once; one that does not read is the table's
+// fault, found by the first test that reads a name.
+const std::vector<CompiledRule>& compiledRules() {
+    static const std::vector<CompiledRule> kCompiled = [] {
+        std::vector<CompiledRule> compiled;
+        for (const Rule& rule : kRules) {
+            CompiledRule each{TokenPattern(), &rule};
+            size_t stoppedAt = 0;
+            if (!compileTokenPattern(rule.pattern, &each.pattern, &stoppedAt)) {
+                fprintf(stderr, "package_names: rule '%s' does not read at byte %zu\n", rule.pattern, stoppedAt);
+                abort();
             }
-            const std::string body = m[2].matched ? (m[2] == "AC" ? "SMA" : m[2] == "AA" ? "SMB" : "SMC") : m[1].str();
-            add(out, "D_" + body, 100);
-        }));
-        r.push_back(rule(R"(^(?:SOD|DO) (123|323|523|923|128|110)( F)?$|^SC (76|90)$)",
-                         [](const std::smatch& m, PartKind, size_t, Templates* out) {
-                             const std::string body = m[3].matched ? "323" : m[1].str();
-                             add(out, "D_SOD-" + body + (m[2].matched ? "F" : ""), 100);
-                             add(out, "D_SOD-" + body, 95);
-                         }));
-        // Small outline transistors.
-        r.push_back(rule(R"(^(T?SOT) 23(?: (3|5|6))?$|^SOT (25|753|26|457|346)$|^SC (59|74 A|74)$)",
-                         [](const std::smatch& m, PartKind, size_t pins, Templates* out) {
-                             std::string leads = m[2].matched ? m[2].str() : "";
-                             if (m[3] == "25" || m[3] == "753" || m[4] == "74 A") leads = "5";
-                             if (m[3] == "26" || m[3] == "457" || m[4] == "74") leads = "6";
-                             if (leads.empty() && (pins == 5 || pins == 6)) leads = std::to_string(pins);
-                             const std::string family = m[1] == "TSOT" ? "TSOT-23" : "SOT-23";
-                             if (leads.empty() || leads == "3") {
-                                 add(out, family, 100);
-                                 add(out, family + "-3", 95);
-                             } else {
-                                 add(out, family + "-" + leads, 100);
-                             }
-                         }));
-        r.push_back(fixed(R"(^(SOT 323|SC 70)( 3)?$)", {"SOT-323_SC-70"}));
-        r.push_back(fixed(R"(^(SOT 353|SC 70 5|SC 88 A)$)", {"SOT-353_SC-70-5"}));
-        r.push_back(fixed(R"(^(SOT 363|SC 70 6|SC 88)$)", {"SOT-363_SC-70-6"}));
-        r.push_back(rule(R"(^(SOT 89|SC 62|TO 243( AA)?)( (3|5))?$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            add(out, m[4] == "5" ? "SOT-89-5" : "SOT-89-3", 100);
-        }));
-        r.push_back(rule(R"(^(SOT 223|SC 73|TO 261( AA)?)( (3|4|5))?$)", [](const std::smatch& m, PartKind, size_t pins, Templates* out) {
-            if (m[4] == "5") return add(out, "SOT-223-5", 100);
-            const bool three = m[4] == "3" || pins == 3;
-            add(out, "SOT-223-3_TabPin2", three ? 100 : 90);
-            add(out, "SOT-223", three ? 95 : 100);
-        }));
-        r.push_back(fixed(R"(^SOT 143$)", {"SOT-143"}));
-        // Power packages.
-        r.push_back(rule(R"(^(D ?PAK|TO 252( AA)?|SC 63)$)", [](const std::smatch&, PartKind kind, size_t, Templates* out) {
-            const bool regulator = kind == PartKind::chip;
-            add(out, "TO-252-2", regulator ? 97 : 100);
-            add(out, "TO-252-3_TabPin2", regulator ? 100 : 97);
-        }));
-        r.push_back(rule(R"(^(D 2 PAK|DD ?PAK|TO 263( AB)?|SOT 404)$)", [](const std::smatch&, PartKind kind, size_t, Templates* out) {
-            const bool regulator = kind == PartKind::chip;
-            add(out, "TO-263-2", regulator ? 97 : 100);
-            add(out, "TO-263-3_TabPin2", regulator ? 100 : 97);
-        }));
-        r.push_back(rule(R"(^(TO 92( A)?|SOT 54)( (2|3))?( [A-Z]+)?$)", [](const std::smatch& m, PartKind, size_t pins, Templates* out) {
-            if (m[4] == "2" || pins == 2) return add(out, "TO-92-2", 100);
-            add(out, "TO-92_Inline", 100);
-            add(out, "TO-92", 99);
-        }));
-        r.push_back(rule(R"(^TO (220|247|126|251|3 P)(?: (AB|AC|AD|F))?(?: (\d))?(?: ([A-Z]+))?$|^(I PAK|IPAK)$)",
-                         [](const std::smatch& m, PartKind, size_t pins, Templates* out) {
-                             const std::string family = m[5].matched ? "251" : m[1] == "3 P" ? "3P" : m[1].str();
-                             const std::string leads = m[3].matched ? m[3].str() : pins >= 2 && pins <= 9 ? std::to_string(pins) : "3";
-                             const std::string isolated = m[2] == "F" ? "F" : "";
-                             const bool lying = m[4] == "H" || m[4] == "HORIZONTAL";
-                             add(out, "TO-" + family + isolated + "-" + leads + "_Vertical", lying ? 90 : 100);
-                             add(out, "TO-" + family + isolated + "-" + leads + "_Horizontal_TabDown", lying ? 100 : 85);
-                         }));
-        r.push_back(rule(R"(^TO (18|39|5|46)( (\d))?$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            add(out, "TO-" + m[1].str() + "-" + (m[3].matched ? m[3].str() : "3"), 100);
-        }));
-        // Dual in-line: DIP8, DIL08, PDIP-8, DIP-40__600, DIP24W.
-        r.push_back(rule(R"(^(DIP|DIL|PDIP|DIPS|CDIP)(?: (W|N))? (\d+)(?: (300|600|W|N|WIDE))?(?: (W))?$)",
-                         [](const std::smatch& m, PartKind kind, size_t, Templates* out) {
-                             const bool wide = m[2] == "W" || m[4] == "600" || m[4] == "W" || m[4] == "WIDE" || m[5] == "W";
-                             const bool narrow = m[2] == "N" || m[4] == "300" || m[4] == "N";
-                             dip(out, atoi(m[3].str().c_str()), wide, narrow, kind);
-                         }));
-        r.push_back(rule(R"(^(DIPSW|DIP SW|SW DIP|DIPSWITCH|SWDIP) (\d+)$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            add(out, "SW_DIP_SPSTx" + twoDigits(atoi(m[2].str().c_str())) + "_Slide_", 100, {"W7.62mm"});
-        }));
-        // Small outline ICs: SO8, SOIC-8, SO16W, SOIC-8_3.9x4.9mm_Pitch1.27mm (KiCad 4).
-        r.push_back(rule(R"(^(SO|SOIC|SOP|SOIC N|SO N)(?: (W|N))? (\d+)(?: (N|W|WB|WIDE))?(?: .*)?$)",
-                         [](const std::smatch& m, PartKind, size_t, Templates* out) {
-                             const bool wide = m[2] == "W" || m[4] == "W" || m[4] == "WB" || m[4] == "WIDE";
-                             smallOutline(out, atoi(m[3].str().c_str()), wide);
-                         }));
-        r.push_back(rule(R"(^(TSSOP|SSOP|MSOP|QSOP|VSSOP|TSOP|HTSSOP) (\d+)(?: .*)?$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            const std::string family = m[1], count = m[2];
-            const std::string body = family == "TSSOP" ? "4.4x" : family == "SSOP" ? "5.3x" : family == "MSOP" ? "3x3mm" : "";
-            add(out, family + "-" + count + "_" + body, 100);
-            add(out, family + "-" + count + "_", 90);
-        }));
-        r.push_back(rule(R"(^(TQFP|LQFP|QFP|PQFP|MQFP) (\d+)(?: .*)?$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            const std::string family = m[1] == "TQFP" || m[1] == "LQFP" ? m[1].str() : "LQFP";
-            add(out, family + "-" + m[2].str() + "_", 100);
-            add(out, (family == "TQFP" ? "LQFP-" : "TQFP-") + m[2].str() + "_", 95);
-        }));
-        r.push_back(rule(R"(^(QFN|DFN|MLF|VQFN|WQFN|MLP) (\d+)(?: .*)?$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            const std::string family = m[1] == "DFN" ? "DFN" : "QFN";
-            add(out, family + "-" + m[2].str() + "-1EP_", 95);
-            add(out, family + "-" + m[2].str() + "_", 90);
-        }));
-        r.push_back(rule(R"(^PLCC (\d+)$)", [](const std::smatch& m, PartKind kind, size_t, Templates* out) {
-            if (kind == PartKind::led) return add(out, "LED_PLCC-" + m[1].str(), 100);
-            add(out, "PLCC-" + m[1].str(), 100);
-        }));
-        // Crystals.
-        r.push_back(rule(R"(^HC (49|18|33|50|51|52)((?: (?:U|S|4|H|US|SMD|SD|T))*)$)",
-                         [](const std::smatch& m, PartKind, size_t pins, Templates* out) {
-                             const std::string can = m[1], suffix = m[2];
-                             if (can != "49") return add(out, "Crystal_HC" + can, 100, {"Vertical"});
-                             if (suffix.find("SMD") != std::string::npos || suffix.find("SD") != std::string::npos)
-                                 return add(out, "Crystal_SMD_HC49-SD", 100);
-                             const bool low = suffix.find(" S") != std::string::npos || suffix.find(" 4") != std::string::npos;
-                             if (pins == 3) add(out, "Crystal_HC49-U-3Pin_Vertical", 101);
-                             add(out, "Crystal_HC49-4H_Vertical", low ? 100 : 90);
-                             add(out, "Crystal_HC49-U_Vertical", low ? 90 : 100);
-                         }));
-        r.push_back(rule(R"(^(CRYSTAL|XTAL|QUARTZ|XTAL \d|CRYSTAL \d)$)", [](const std::smatch&, PartKind, size_t, Templates* out) {
-            add(out, "Crystal_HC49-U_Vertical", 90);
-            add(out, "Crystal_HC49-4H_Vertical", 85);
-        }));
-        r.push_back(rule(R"(^(CRYSTAL|XTAL|QUARTZ|XTAL \d|CRYSTAL \d|WATCH XTAL|TC 26|TC 38) WATCH$)",
-                         [](const std::smatch&, PartKind, size_t, Templates* out) {
-                             add(out, "Crystal_C38-LF_D3.0mm_L8.0mm_Horizontal", 100);
-                             add(out, "Crystal_DS26_D2.0mm_L6.0mm_Horizontal", 95);
-                             add(out, "Crystal_C38-LF_D3.0mm_L8.0mm_Vertical", 94);
-                         }));
-        // Pin headers: HDR1X4, PINHD-1X04, 1X04 (Eagle), HEADER4, CON4, SIP4, PIN_ARRAY_4x1 (KiCad legacy).
-        r.push_back(rule(R"(^(?:HDR|PINHD|PIN HD|HEADER|PINHEAD|PINHEADER|CONN|CON|PIN ARRAY|PINARRAY|JP|HEAD)? ?(\d+) X (\d+)(?: .*)?$)",
-                         [](const std::smatch& m, PartKind, size_t, Templates* out) {
-                             int rows = atoi(m[1].str().c_str()), perRow = atoi(m[2].str().c_str());
-                             if (rows > 2 && perRow <= 2) std::swap(rows, perRow);
-                             header(out, rows, perRow);
-                         }));
-        r.push_back(rule(R"(^(HDR|HEADER|PINHD|CONN|CON|SIP|SIL|PINS|JUMPER|JP|MOLEX|CN) (\d+)$)",
-                         [](const std::smatch& m, PartKind kind, size_t, Templates* out) {
-                             const int count = atoi(m[2].str().c_str());
-                             if ((m[1] == "SIP" || m[1] == "SIL") && kind == PartKind::resistor)
-                                 return add(out, "R_Array_SIP" + std::to_string(count), 100);
-                             if ((m[1] == "SIP" || m[1] == "SIL") && kind == PartKind::chip) add(out, "SIP-" + std::to_string(count), 95);
-                             header(out, 1, count);
-                         }));
-        r.push_back(rule(R"(^(IDC|BOX|BOXHEADER|IDC HEADER) (\d+)$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            const int count = atoi(m[2].str().c_str());
-            add(out, "IDC-Header_2x" + twoDigits(count / 2) + "_P2.54mm_Vertical", 100);
-            header(out, 2, count / 2);
-        }));
-        // Screw terminals.
-        r.push_back(rule(R"(^(?:TB|SCREW|TERMINAL|BORNIER|TERMINALBLOCK|KF 301|AK 300|MKDS|SCREWTERMINAL|TERM|KLEMME|WAGO)(?: [A-Z.0-9 ]*)? (\d+)$)",
-                         [](const std::smatch& m, PartKind, size_t, Templates* out) {
-                             const std::string count = m[1], two = twoDigits(atoi(count.c_str()));
-                             add(out, "TerminalBlock_Phoenix_MKDS-1,5-" + count + "-5.08_1x" + two + "_P5.08mm_Horizontal", 100);
-                             add(out, "TerminalBlock_Phoenix_MKDS-1,5-" + count + "_1x" + two + "_P5.00mm_Horizontal", 95);
-                             add(out, "TerminalBlock_", 70, {"_1x" + two + "_"});
-                         }));
-        // Axial leads, in tenths of an inch (Protel) or as DIN body and grid (Eagle).
-        r.push_back(rule(R"(^(?:AXIAL|AX|AXIAL LEAD)(?: (\d?\.\d+))$)", [](const std::smatch& m, PartKind kind, size_t, Templates* out) {
-            axial(out, number(m[1]) * 25.4, kind);
-        }));
-        r.push_back(rule(R"(^(0204|0207|0309|0411|0414|0617) (\d+)( V)?$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            const double grid = round(number(m[2]) / 2.54) * 2.54;
-            add(out, "R_Axial_DIN" + m[1].str() + "_", 100,
-                {"_P" + millimetres(grid) + "mm_" + (m[3].matched ? "Vertical" : "Horizontal")});
-        }));
-        // Radial capacitors: RAD0.1 (pitch), RB.2/.4 (pitch, can), Eagle E2,5-5.
-        r.push_back(rule(R"(^(?:RAD|RADIAL)(?: (\d?\.\d+))$)", [](const std::smatch& m, PartKind kind, size_t, Templates* out) {
-            const std::string p = "_P" + millimetres(metricPitch(number(m[1]) * 25.4)) + "mm";
-            if (kind == PartKind::led) return;
-            add(out, "C_Disc_", 100, {p});
-            add(out, "C_Rect_", 90, {p});
-        }));
-        r.push_back(rule(R"(^(?:RB|CP|CPOL) (\d?\.\d+) (\d?\.\d+)$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            const std::string p = millimetres(metricPitch(number(m[1]) * 25.4));
-            add(out, "CP_Radial_D" + canDiameter(number(m[2]) * 25.4) + "mm_P" + p + "mm", 100);
-            add(out, "CP_Radial_", 75, {"_P" + p + "mm"});
-        }));
-        r.push_back(rule(R"(^E (\d+(?:\.\d+)?) (\d+(?:\.\d+)?)$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            add(out, "CP_Radial_D" + canDiameter(number(m[2])) + "mm_P" + millimetres(number(m[1])) + "mm", 100);
-        }));
-        r.push_back(rule(R"(^(?:CAP ELEC|CP ELEC|ELEC|CAPAE|VCHIP|CP SMD) (\d+(?:\.\d+)?) X (\d+(?:\.\d+)?)$)",
-                         [](const std::smatch& m, PartKind, size_t, Templates* out) {
-                             add(out, "CP_Elec_" + m[1].str() + "x" + m[2].str(), 100);
-                         }));
-        // Round LEDs: LED5MM, LED-3MM, LED_3mm, T1, T1-3/4.
-        r.push_back(rule(R"(^(?:LED|LED D) (1.8|2|3|5|8|10)(?: MM)?$|^T 1( 3 4)?$)", [](const std::smatch& m, PartKind, size_t pins, Templates* out) {
-            std::string diameter = m[1].matched ? m[1].str() : m[2].matched ? "5" : "3";
-            if (diameter.find('.') == std::string::npos) diameter += ".0";
-            add(out, "LED_D" + diameter + "mm" + (pins == 3 ? "-3" : ""), 100);
-            add(out, "LED_D" + diameter + "mm", 95);
-        }));
-        // Fuses and fuse holders.
-        r.push_back(fixed(R"(^(?:FUSE|FUSEHOLDER|FUSE HOLDER|FH)?(?: )?5 X 20(?: .*)?$|^(FUSE|FUSE 1|FUSE 2|FUSEHOLDER)$)",
-                          {"Fuseholder_Clip-5x20mm_", "Fuseholder_Cylinder-5x20mm_"}));
-        // Batteries: coin cells by diameter, cylinders by size.
-        r.push_back(rule(R"(^(?:BAT |BATTERY )?(?:CR|BR) (\d{4})$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            const std::string code = m[1], diameter = code.substr(0, 2);
-            add(out, "BatteryHolder_", 100, {"1x" + code});
-            add(out, "BatteryHolder_", 98, {"1x" + diameter + "mm"});
-        }));
-        r.push_back(rule(R"(^(?:BAT |BATTERY )?(\d )?X? ?(AA|AAA|PP 3|9 V|18650)$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            const std::string size = m[2] == "PP 3" || m[2] == "9 V" ? "PP3" : m[2].str();
-            add(out, "BatteryHolder_", 100, {(m[1].matched ? m[1].str().substr(0, 1) : "1") + "x" + size});
-        }));
-        // Switches.
-        r.push_back(rule(R"(^(TACT|TACTILE|SW PUSH|PUSH|PUSHBUTTON|PUSH BUTTON|B 3 F|TS|TACT SW|SW TACT|BUTTON)(?: .*)?$)",
-                         [](const std::smatch&, PartKind, size_t, Templates* out) {
-                             add(out, "SW_PUSH_6mm", 100);
-                             add(out, "SW_PUSH_", 80);
-                         }));
-        // Test points and solder jumpers.
-        r.push_back(rule(R"(^(TP|TESTPOINT|TEST POINT|TP PAD|TESTPAD|TEST PAD|PAD)(?: (.*))?$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            const std::string rest = m[2];
-            if (rest.find("LOOP") != std::string::npos || rest.find("THT") != std::string::npos) {
-                add(out, "TestPoint_Keystone_5000-5004_Miniature", 102);
-                add(out, "TestPoint_Loop_", 101);
-            }
-            add(out, "TestPoint_Pad_D1.0mm", 100);
-            add(out, "TestPoint_Pad_", 80);
-            add(out, "TestPoint_THTPad_D1.0mm_Drill0.5mm", 75);
-        }));
-        r.push_back(rule(R"(^(SJ|SOLDERJUMPER|SOLDER JUMPER|SOLDERBRIDGE)(?: (2|3))?$)", [](const std::smatch& m, PartKind, size_t pins, Templates* out) {
-            const std::string ways = m[2].matched ? m[2].str() : pins == 3 ? "3" : "2";
-            add(out, "SolderJumper-" + ways + "_P1.3mm_Open_Pad1.0x1.5mm", 100);
-        }));
-        // Connectors named by their kind.
-        r.push_back(fixed(R"(^(USB|USB B|USBB|USB TYPE B)$)", {"USB_B_OST_USB-B1HSxx_Horizontal"}));
-        r.push_back(fixed(R"(^(USB MINI B|MINI USB|USB MINI|MINIUSB|MINI USB B)$)", {"USB_Mini-B_Lumberg_2486_01_Horizontal"}));
-        r.push_back(fixed(R"(^(USB MICRO B|MICRO USB|USB MICRO|MICROUSB|MICRO USB B)$)", {"USB_Micro-B_Molex-105017-0001"}));
-        r.push_back(fixed(R"(^(USB C|USB TYPE C|USBC)$)", {"USB_C_Receptacle_GCT_USB4085"}));
-        r.push_back(rule(R"(^(?:DB|DE|DSUB|D SUB|SUBD) (9|15|25)(?: ([FM]|FEMALE|MALE))?$)", [](const std::smatch& m, PartKind, size_t, Templates* out) {
-            const bool male = m[2] == "M" || m[2] == "MALE";
-            add(out, "DSUB-" + m[1].str() + (male ? "_Pins_" : "_Socket_"), 100, {"Horizontal"});
-            add(out, "DSUB-" + m[1].str() + "_", 85);
-        }));
-        r.push_back(rule(R"(^BNC(?: .*)?$)", [](const std::smatch&, PartKind, size_t, Templates* out) {
-            add(out, "BNC_", 90, {}, {"Vertical"});
-        }));
-        r.push_back(fixed(R"(^(U ?FL|IPEX|U\.FL)$)", {"U.FL_Hirose_U.FL-R-SMT-1_Vertical"}));
-        return r;
+            compiled.push_back(std::move(each));
+        }
+        return compiled;
     }();
-    return kRules;
+    return kCompiled;
+}
+
+std::vector<std::string> tokenList(const std::string& tokens) {
+    std::vector<std::string> out;
+    for (size_t start = 0; start < tokens.size();) {
+        size_t end = tokens.find(' ', start);
+        if (end == std::string::npos) end = tokens.size();
+        out.push_back(tokens.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
 }
 
 bool hasWord(const std::string& value, const char* const* words) {
@@ -530,7 +641,7 @@ PartKind partKind(const std::string& prefix, const std::string& value) {
     if (p == "LED" || p == "DS" || p == "LD") return PartKind::led;
     if (p == "D" || p == "CR" || p == "Z" || p == "ZD") return hasWord(value, kLedWords) ? PartKind::led : PartKind::diode;
     if (p == "Q" || p == "T" || p == "TR") return PartKind::transistor;
-    if (p == "U" || p == "IC" || p == "VR" || p == "N") return PartKind::chip;
+    if (p == "U" || p == "IC" || p == "N") return PartKind::chip;
     if (p == "J" || p == "P" || p == "CON" || p == "CN" || p == "X" || p == "JACK") return PartKind::connector;
     if (p == "Y" || p == "XTAL" || p == "XT" || p == "QZ" || p == "XO") return PartKind::crystal;
     if (p == "F" || p == "FU" || p == "PTC") return PartKind::fuse;
@@ -545,11 +656,11 @@ std::vector<NameTemplate> packageTemplates(const std::string& oldName, PartKind 
                                            const std::string& value) {
     Templates out;
     // A generic crystal name says nothing of its can; a watch frequency does.
-    const std::string tokens = tokensOf(oldName) + (kind == PartKind::crystal && watchCrystal(value) ? " WATCH" : "");
-    for (const Rule& each : rules()) {
-        std::smatch match;
-        if (std::regex_match(tokens, match, each.pattern)) each.make(match, kind, pins, &out);
-    }
+    std::vector<std::string> tokens = tokenList(tokensOf(oldName));
+    if (kind == PartKind::crystal && watchCrystal(value)) tokens.push_back("WATCH");
+    std::vector<std::string> captures;
+    for (const CompiledRule& each : compiledRules())
+        if (matchTokens(each.pattern, tokens, &captures)) each.rule->make(Reading{captures, kind, pins, each.rule->names}, &out);
     return out;
 }
 

@@ -16,6 +16,9 @@
 //    frequency picks a cylinder over an HC-49): each a start the name must have, parts it
 //    must hold, parts that make it likelier, and a weight. A name that no
 //    rule reads gives none; the ranking then compares words.
+//    The rules are a table of patterns over the name's tokens
+//    (token_pattern.h): a name of any length is read, in time that grows
+//    with it and on a stack that does not.
 //  - tokensOf splits a name into runs of letters and runs of digits (with
 //    '.' or ',' as a decimal point), upper case: "SOT-23-5" gives
 //    "SOT 23 5", "AXIAL0.4" gives "AXIAL 0.4".

@@ -215,6 +215,26 @@ TEST_F(Cli, WorksWithTheTableAFreshKicadWrites) {
     EXPECT_FALSE(fromWizard[3]["candidates"].empty());
 }
 
+// A footprint text of 50,000 characters is checked, suggested for and
+// mapped like a short one (a matcher that recursed per character ran out
+// of stack on it and took the program with it).
+TEST_F(Cli, ChecksAndMapsAFootprintOfFiftyThousandCharacters) {
+    std::string footprint = "0805";
+    while (footprint.size() < 50000) footprint += "_X";
+    std::string board = kBoard;
+    board.replace(board.find("\"0805\""), 6, "\"" + footprint + "\""); // R2's
+    writeBytes(folder.file("board.net"), board);
+    const ProgramRun checked = run({"check", folder.file("board.net")});
+    EXPECT_EQ(checked.status, 1) << checked.err;
+    EXPECT_NE(checked.out.find(footprint + "' for R2 (4k7):\n  1. Lib:R_0805_2012Metric\n"), std::string::npos)
+        << checked.out.substr(0, 400);
+    EXPECT_NE(checked.out.find("'0805' for C1 (100n):\n  1. Lib:C_0805_2012Metric\n"), std::string::npos);
+
+    const ProgramRun mapped = run({"map", folder.file("board.net"), "-o", folder.file("board.map")});
+    EXPECT_EQ(mapped.status, 0) << mapped.err;
+    EXPECT_NE(readBytes(folder.file("board.map")).find("\n\"" + footprint + "\" \"R\" \"Lib:R_0805_2012Metric\"\n"), std::string::npos);
+}
+
 struct BadCall {
     const char* label;
     std::vector<std::string> arguments; // {board} and {folder} stand for their paths
