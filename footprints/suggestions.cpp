@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "files.h"
 #include "host_platform.h"
@@ -92,17 +93,33 @@ double templateScore(const std::string& name, const NameTemplate& shape) {
     return score;
 }
 
+// The old name's words, each with how often it comes: a name of a million
+// words is weighed against each footprint in the footprint's few words.
+struct Wanted {
+    std::unordered_map<std::string, size_t> count;
+    size_t total = 0;
+};
+
+Wanted wantedWords(const std::vector<std::string>& words) {
+    Wanted wanted;
+    for (const std::string& word : words) ++wanted.count[word];
+    wanted.total = words.size();
+    return wanted;
+}
+
 // The share of the old name's words that the name holds, up to 60.
-double wordScore(const std::vector<std::string>& wanted, const std::vector<std::string>& held) {
-    if (wanted.empty()) return 0;
+double wordScore(const Wanted& wanted, const std::vector<std::string>& held) {
+    if (wanted.total == 0) return 0;
     size_t common = 0, letters = 0;
-    for (const std::string& word : wanted) {
-        if (std::find(held.begin(), held.end(), word) == held.end()) continue;
-        ++common;
-        if (isalpha(static_cast<unsigned char>(word[0]))) ++letters;
+    for (auto word = held.begin(); word != held.end(); ++word) {
+        const auto found = wanted.count.find(*word);
+        // A word the footprint's name holds twice counts once.
+        if (found == wanted.count.end() || std::find(held.begin(), word, *word) != word) continue;
+        common += found->second;
+        if (isalpha(static_cast<unsigned char>((*word)[0]))) letters += found->second;
     }
     // Numbers alone (a pin count, a size) say too little.
-    return letters == 0 ? 0 : 60.0 * static_cast<double>(common) / static_cast<double>(wanted.size());
+    return letters == 0 ? 0 : 60.0 * static_cast<double>(common) / static_cast<double>(wanted.total);
 }
 
 } // namespace
@@ -114,7 +131,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const PartKind kind = partKind(request.prefix, firstValue);
     const std::vector<NameTemplate> shapes = packageTemplates(name, kind, request.pins.size(), firstValue);
     const std::string renamed = renamedSinceKicad4(name);
-    const std::vector<std::string> wanted = words(name);
+    const Wanted wanted = wantedWords(words(name));
     std::set<std::string> valueWords;
     for (const std::string& value : request.values)
         for (const std::string& word : words(value))
