@@ -154,7 +154,7 @@ void check(benchmark::State& state) {
         std::string text, error;
         footprints::Netlist netlist;
         footprints::Problem netlistProblem;
-        if (!host::readFile(scratch + "/board.net", &text, &error) || !footprints::readNetlist(text, &netlist, &netlistProblem))
+        if (!host::readFile(scratch + "/board.net", host::FileLimit{size_t(1) << 30, "a netlist"}, &text, &error) || !footprints::readNetlist(text, &netlist, &netlistProblem))
             fail("cannot read the netlist");
         const footprints::Check result = footprints::checkNetlist(netlist, libraries, 5);
         notFound = result.problems;

@@ -16,6 +16,9 @@ namespace {
 
 const char kTableName[] = "fp-lib-table";
 const char kSuffix[] = ".kicad_mod";
+// A table of thousands of rows is a few hundred KB.
+constexpr host::FileLimit kTableLimit{size_t(16) << 20, "a library table"};
+constexpr host::FileLimit kCommonLimit{size_t(16) << 20, "kicad_common.json"};
 
 // "10.0" as {10, 0}; false for a name that is no version.
 bool versionOf(const std::string& name, int* major, int* minor) {
@@ -124,7 +127,7 @@ bool readCommon(const std::string& path, std::vector<std::pair<std::string, std:
                 Problem* problem) {
     std::string text, error;
     if (!fileExists(path)) return true;
-    if (!host::readFile(path, &text, &error)) return fail(problem, 0, error, path);
+    if (!host::readFile(path, kCommonLimit, &text, &error)) return fail(problem, 0, error, path);
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
@@ -165,7 +168,7 @@ void listNames(Library* library) {
 bool readTable(const std::string& path, const Variables& variables, LibrarySet* set,
                Problem* problem) {
     std::string text, error;
-    if (!host::readFile(path, &text, &error)) return fail(problem, 0, error, path);
+    if (!host::readFile(path, kTableLimit, &text, &error)) return fail(problem, 0, error, path);
     std::vector<LibraryRow> rows;
     if (!readLibraryTable(text, &rows, problem)) {
         problem->file = path;
