@@ -74,9 +74,9 @@ struct PartHead {
 };
 
 // The lists a pad (the first two) or a drawing takes only the first of.
-const PartHead kParts[] = {{"at", Role::at},         {"size", Role::size}, {"start", Role::start},
-                           {"end", Role::end},       {"center", Role::center}, {"mid", Role::mid},
-                           {"pts", Role::pts},       {"layer", Role::layer}};
+const PartHead kParts[] = {{"at", Role::at},   {"size", Role::size},     {"start", Role::start},
+                           {"end", Role::end}, {"center", Role::center}, {"mid", Role::mid},
+                           {"pts", Role::pts}, {"layer", Role::layer}};
 constexpr size_t kPadParts = 2;
 
 double number(const Token& token) { return strtod(token.text.c_str(), nullptr); }
@@ -181,6 +181,17 @@ private:
     std::vector<std::vector<Point>> fab_, silk_;
 };
 
+// As many pads as the text can hold: each "(pad" before a separator. A
+// vector that doubles holds its old and its new array at once, the peak
+// of a large file's memory; reserved once, the pads never move, and what
+// a comment or a text makes too many is never touched.
+size_t padsAtMost(const std::string& text) {
+    size_t count = 0;
+    for (size_t at = text.find("(pad"); at != std::string::npos; at = text.find("(pad", at + 4))
+        count += at + 4 == text.size() || isSeparator(text[at + 4]);
+    return count;
+}
+
 void orderByNumber(Footprint* footprint) {
     const std::vector<Pad>& pads = footprint->pads;
     footprint->byNumber.resize(pads.size());
@@ -224,6 +235,7 @@ bool Footprint::hasPad(const std::string& padNumber) const {
 
 bool readFootprint(const std::string& text, Footprint* footprint, Problem* problem) {
     *footprint = Footprint{};
+    footprint->pads.reserve(padsAtMost(text));
     Lexer lexer(text);
     FootprintReader reader(footprint);
     Token token;

@@ -28,8 +28,8 @@ constexpr int kExitAllFound = 0;
 constexpr int kExitNotFound = 1;
 constexpr int kExitBadInput = 2;
 constexpr size_t kSuggestions = 5;
-// The plug-ins write 100,000 parts as some 43 MB; a map has a line per footprint
-// text and prefix, or per value of an .equ file.
+// The plug-ins write 100,000 parts as some 43 MB; a map has a line per
+// footprint text and prefix, or per value of an .equ file.
 constexpr host::FileLimit kNetlistLimit{size_t(256) << 20, "a netlist"};
 constexpr host::FileLimit kMapLimit{size_t(64) << 20, "a map"};
 

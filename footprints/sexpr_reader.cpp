@@ -9,8 +9,6 @@ namespace {
 // before its tree could outgrow the stack that frees it.
 constexpr size_t kMaxDepth = 1000;
 
-bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == '(' || c == ')'; }
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -19,6 +17,8 @@ int hexValue(char c) {
 }
 
 } // namespace
+
+bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == '(' || c == ')'; }
 
 bool Sexpr::is(const char* head) const {
     return isList && !items.empty() && !items[0].isList && items[0].text == head;

@@ -55,6 +55,9 @@ struct Sexpr {
 
 enum class Escapes { decoded, none };
 
+// Whether c ends an atom outside quotes.
+bool isSeparator(char c);
+
 struct Token {
     enum class Kind { open, close, atom, end };
     Kind kind = Kind::end;
