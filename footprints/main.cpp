@@ -29,6 +29,10 @@ constexpr int kExitAllFound = 0;
 constexpr int kExitNotFound = 1;
 constexpr int kExitBadInput = 2;
 constexpr size_t kSuggestions = 5;
+// The plug-ins write 100,000 parts as some 43 MB; a map has a line per
+// footprint text and prefix, or per value of an .equ file.
+constexpr host::FileLimit kNetlistLimit{size_t(256) << 20, "a netlist"};
+constexpr host::FileLimit kMapLimit{size_t(64) << 20, "a map"};
 
 const char kSynopsis[] =
     "usage: morv-footprints check NETLIST [--json] [--html REPORT.html] [LIBRARY OPTIONS]\n"
@@ -142,7 +146,7 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
 }
 
 bool readNetlistFile(const std::string& path, std::string* text, Netlist* netlist, std::string* error) {
-    if (!host::readFile(path, text, error)) return false;
+    if (!host::readFile(path, kNetlistLimit, text, error)) return false;
     Problem problem;
     if (readNetlist(*text, netlist, &problem)) return true;
     *error = named(problem, path).text();
@@ -169,6 +173,7 @@ int runCheckOrMap(const Options& options) {
     Problem problem;
     if (!loadLibraries(options.setup, &libraries, &problem)) return badInput(problem.text());
     const Check check = checkNetlist(netlist, libraries, kSuggestions);
+    if (!check.refused.empty()) return badInput(check.refused);
     const Report report{path, netlist, libraries, check};
     const std::string output = options.command == "map" ? options.output : options.html;
     if (!output.empty()) {
@@ -197,7 +202,7 @@ int runApply(const Options& options) {
     for (size_t i = 1; i < options.files.size(); ++i) {
         std::string mapBytes;
         Problem problem;
-        if (!host::readFile(options.files[i], &mapBytes, &error)) return badInput(error);
+        if (!host::readFile(options.files[i], kMapLimit, &mapBytes, &error)) return badInput(error);
         if (!readMap(mapBytes, options.files[i], &map, &problem))
             return badInput(problem.text());
     }

@@ -6,8 +6,6 @@
 #include <set>
 #include <unordered_map>
 
-#include "files.h"
-#include "host_platform.h"
 #include "package_names.h"
 #include "text.h"
 
@@ -65,7 +63,8 @@ struct SuggestionIndex::Names {
     std::vector<Entry> entries;
 };
 
-SuggestionIndex::SuggestionIndex(const LibrarySet& libraries) : names_(new Names), libraries_(libraries) {
+SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* files)
+    : names_(new Names), libraries_(libraries), files_(files) {
     for (size_t l = 0; l < libraries.libraries.size(); ++l) {
         const Library& library = libraries.libraries[l];
         if (library.disabled || !library.readable) continue;
@@ -191,18 +190,18 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         suggestion.library = library.nickname;
         suggestion.name = library.names[entry.name];
         if (!seen.insert(suggestion.name).second) continue;
-        suggestion.file = joinPath(library.folder, suggestion.name + ".kicad_mod");
-        std::string text, error;
-        Problem problem;
-        if (!host::readFile(suggestion.file, &text, &error) || !readFootprint(text, &suggestion.footprint, &problem))
-            continue;
+        suggestion.file = FootprintFiles::pathOf(library, suggestion.name);
+        std::string problem;
+        const Footprint* read = files_->read(library, suggestion.name, &problem);
+        if (read == nullptr) continue;
         bool padsForPins = true;
-        for (const std::string& pin : request.pins) padsForPins = padsForPins && suggestion.footprint.hasPad(pin);
+        for (const std::string& pin : request.pins) padsForPins = padsForPins && read->hasPad(pin);
         if (!padsForPins) continue;
         std::set<std::string> pads;
-        for (const Pad& pad : suggestion.footprint.pads)
+        for (const Pad& pad : read->pads)
             if (!pad.number.empty()) pads.insert(pad.number);
         suggestion.score = scored[i].score - 0.5 * static_cast<double>(pads.size() - std::min(pads.size(), request.pins.size()));
+        suggestion.footprint = *read;
         found.push_back(std::move(suggestion));
     }
     std::stable_sort(found.begin(), found.end(), [](const Suggestion& a, const Suggestion& b) { return a.score > b.score; });

@@ -14,7 +14,9 @@
 //    hand soldering); then fewer pads beyond the pins, then the shorter
 //    name, then the name.
 //  - An index is built once per set of libraries; suggesting reads only
-//    the files of the best-ranked names, never a whole library.
+//    the files of the best-ranked names, never a whole library, through
+//    the FootprintFiles it is given, so a file the resolver read is not
+//    read again.
 #ifndef MORV_FOOTPRINTS_SUGGESTIONS_H
 #define MORV_FOOTPRINTS_SUGGESTIONS_H
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "footprint_file.h"
+#include "footprint_files.h"
 #include "library_set.h"
 
 namespace footprints {
@@ -44,7 +47,7 @@ struct SuggestionRequest {
 
 class SuggestionIndex {
 public:
-    explicit SuggestionIndex(const LibrarySet& libraries);
+    SuggestionIndex(const LibrarySet& libraries, FootprintFiles* files);
     ~SuggestionIndex();
     SuggestionIndex(const SuggestionIndex&) = delete;
     SuggestionIndex& operator=(const SuggestionIndex&) = delete;
@@ -57,6 +60,7 @@ private:
     struct Names;
     std::unique_ptr<Names> names_;
     const LibrarySet& libraries_;
+    FootprintFiles* files_;
 };
 
 } // namespace footprints

@@ -1,6 +1,7 @@
 // morv-footprints run as a user runs it: check's exit status and JSON, the
 // cycle check, map, apply, check, each kind of bad input refused with the
-// file, line and what is wrong, and no output file replaced unless whole.
+// file, line and what is wrong, every input that is no regular file
+// refused without waiting on it, and no output file replaced unless whole.
 // POSIX only: it starts the program in a child process.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host_platform.h"
 #include "library_fixture.h"
 #include "run_program.h"
 #include "case_name.h"
@@ -292,6 +294,62 @@ TEST_P(CliBadCalls, AreRefusedWithStatusTwoAndWhereAndWhat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, CliBadCalls, ::testing::ValuesIn(kBadCalls), ByLabel());
+
+// A device that never ends: /dev/zero, or where a machine lacks it
+// /dev/urandom.
+std::string endlessDevice() { return fileExists("/dev/zero") ? "/dev/zero" : "/dev/urandom"; }
+
+// A FIFO would block a reader that waited for its writer, and an endless
+// device would fill the memory: each input of each kind is refused as it
+// is opened. The footprint files are those of a verdict (R1's) and of a
+// suggestion only (C1's), both read through one cache.
+TEST_F(Cli, RefusesInputsThatAreNoRegularFiles) {
+    const std::string endless = endlessDevice();
+    const struct {
+        const char* label;
+        std::string file; // made a FIFO, or a link to the endless device
+        bool fifo;
+        std::vector<std::string> arguments;
+    } kCases[] = {
+        {"netlist", endless, false, {"check", endless}},
+        {"netlist", folder.file("fifo.net"), true, {"check", folder.file("fifo.net")}},
+        {"table", folder.file("config/10.0/fp-lib-table"), true, {"check", folder.file("board.net")}},
+        {"kicad_common.json", folder.file("config/10.0/kicad_common.json"), true, {"check", folder.file("board.net")}},
+        {"found footprint", folder.file("Lib.pretty/R_0805_2012Metric.kicad_mod"), false, {"check", folder.file("board.net")}},
+        {"suggested footprint", folder.file("Lib.pretty/C_0805_2012Metric.kicad_mod"), true, {"map", folder.file("board.net"), "-o", folder.file("out.map")}},
+        {"map", folder.file("zero.map"), false, {"apply", folder.file("board.net"), folder.file("zero.map"), "-o", folder.file("out.net")}},
+    };
+    for (const auto& row : kCases) {
+        SetUp();
+        const bool device = row.file == endless;
+        if (!device) unlink(row.file.c_str());
+        if (row.fifo) {
+            ASSERT_EQ(mkfifo(row.file.c_str(), 0600), 0) << row.file;
+        } else if (!device) {
+            ASSERT_EQ(symlink(endless.c_str(), row.file.c_str()), 0) << row.file;
+        }
+        const ProgramRun refused = run(row.arguments);
+        EXPECT_EQ(refused.status, 2) << row.label << ": " << refused.err;
+        EXPECT_NE(refused.err.find(row.file + " is not a regular file\n"), std::string::npos) << row.label << ": " << refused.err;
+        EXPECT_EQ(refused.out, "") << row.label;
+        EXPECT_FALSE(fileExists(folder.file("out.map")) || fileExists(folder.file("out.net"))) << row.label;
+        if (!device) unlink(row.file.c_str());
+    }
+}
+
+// A file that holds more than its size says (as /proc's do) is read no
+// further than one byte past the limit; one that fits is read whole.
+TEST(ReadFile, StopsOneBytePastTheLimitWhateverTheFileSays) {
+    std::string text, error;
+    bool refused = false;
+    EXPECT_FALSE(host::readFile("/proc/self/status", host::FileLimit{8, "a test's file"}, &text, &error, &refused));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(error, "/proc/self/status is larger than the 8 bytes a test's file may be");
+    EXPECT_TRUE(host::readFile("/proc/self/status", host::FileLimit{1 << 20, "a test's file"}, &text, &error, &refused));
+    EXPECT_EQ(text.rfind("Name:", 0), 0u);
+    EXPECT_FALSE(host::readFile("/nowhere/at/all", host::FileLimit{8, "a test's file"}, &text, &error, &refused));
+    EXPECT_FALSE(refused) << "a missing file is unreadable, not refused";
+}
 
 // The input is replaced only with --in-place, whatever its name; a map
 // that cannot be applied leaves the old output as it was.
