@@ -210,9 +210,9 @@ int runApply(const Options& options) {
     size_t changed = 0;
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
         const NetlistPart& part = netlist.parts[i];
-        const MapLine* line = targetOf(map, part.footprint, referencePrefix(part.reference), part.value);
+        const MapLine* line =
+            targetOf(map, MapPart{part.reference, part.footprint, referencePrefix(part.reference), part.value});
         if (line == nullptr) continue;
-        line->used = true;
         if (line->target == part.footprint) continue;
         footprints[i] = line->target;
         ++changed;
@@ -224,7 +224,7 @@ int runApply(const Options& options) {
     if (!replaceFile(output, bytes, &error)) return badInput(error);
     fputs(changes.c_str(), stdout);
     for (const MapLine& line : map.lines)
-        if (!line.used && !line.byValue)
+        if (!line.used && line.key != MapKey::value)
             fprintf(stderr, "morv-footprints: %s line %d names no part of %s\n", line.file.c_str(), line.line, path.c_str());
     printf("Wrote %s: %zu of %zu footprints changed\n", output.c_str(), changed, netlist.parts.size());
     return kExitAllFound;

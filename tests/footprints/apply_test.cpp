@@ -221,63 +221,166 @@ TEST(LegacyRewrite, RefusesANameTheLineCannotCarry) {
     }
 }
 
-// A footprint line beats a value line; value lines are KiCad's .equ form.
-TEST(Maps, FootprintLinesWinOverValueLinesAndConflictsAreRefused) {
-    footprints::FootprintMap map;
-    footprints::Problem problem;
-    ASSERT_TRUE(footprints::readMap("# a map\n'74HC04' 'Package_DIP:DIP-14_W7.62mm'\n\n"
-                                    "\"DIP14\" \"U\" \"Package_DIP:DIP-14_W7.62mm_Socket\"  # reviewed\n"
-                                    "\"a\\\"b\\\\c\" \"R\" \"X:Y\"\n",
-                                    "one.map", &map, &problem))
-        << problem.message;
-    EXPECT_EQ(footprints::targetOf(map, "DIP14", "U", "74HC04")->target, "Package_DIP:DIP-14_W7.62mm_Socket");
-    EXPECT_EQ(footprints::targetOf(map, "SO14", "U", "74HC04")->target, "Package_DIP:DIP-14_W7.62mm");
-    EXPECT_EQ(footprints::targetOf(map, "a\"b\\c", "R", "")->target, "X:Y");
-    EXPECT_EQ(footprints::targetOf(map, "DIP14", "IC", "7400"), nullptr);
+// Each form of line, told apart by its number of texts, with its pairs.
+TEST(Maps, ReadEachFormOfLineWithItsPairs) {
+    using footprints::MapKey;
+    const struct {
+        const char* label;
+        const char* text;
+        MapKey key;
+        const char* reference;
+        const char* footprint;
+        const char* prefix;
+        const char* value;
+        const char* target;
+        footprints::PinMap pins;
+    } kLines[] = {
+        {"reference", "\"Q7\" \"Lib:TO-92\" \"E\"=\"1\" \"B\"=\"2\"", MapKey::reference, "Q7", "", "", "", "Lib:TO-92",
+         {{"E", "1"}, {"B", "2"}}},
+        {"reference alone", "\"Q7\" \"Lib:TO-92\"", MapKey::reference, "Q7", "", "", "", "Lib:TO-92", {}},
+        {"footprint and prefix", "\"TO92\" \"Q\" \"Lib:TO-92\" \"C\"=\"3\"  # reviewed", MapKey::footprint, "", "TO92", "Q",
+         "", "Lib:TO-92", {{"C", "3"}}},
+        {"footprint, prefix and value", "\"TO92\" \"Q\" \"BC547\" \"Lib:TO-92\" \"C\"=\"1\" \"E\"=\"3\"",
+         MapKey::footprintAndValue, "", "TO92", "Q", "BC547", "Lib:TO-92", {{"C", "1"}, {"E", "3"}}},
+        {".equ value", "'74HC04' 'Package_DIP:DIP-14_W7.62mm'", MapKey::value, "", "", "", "74HC04",
+         "Package_DIP:DIP-14_W7.62mm", {}},
+        {"escapes in a pair", "\"Q7\" \"Lib:X\" \"a\\\"b\"=\"1\\t2\" \"\\\\\"=\"=\"", MapKey::reference, "Q7", "", "", "",
+         "Lib:X", {{"a\"b", "1\t2"}, {"\\", "="}}},
+        {"tabs and a CR", "\t\"Q7\"\t\"Lib:X\"\t\"E\"=\"1\"\t\"B\"=\"1\"\r", MapKey::reference, "Q7", "", "", "", "Lib:X",
+         {{"E", "1"}, {"B", "1"}}},
+    };
+    for (const auto& row : kLines) {
+        SCOPED_TRACE(row.label);
+        footprints::FootprintMap map;
+        footprints::Problem problem;
+        ASSERT_TRUE(footprints::readMap(std::string("# a map\n") + row.text + "\n", "one.map", &map, &problem))
+            << problem.text();
+        ASSERT_EQ(map.lines.size(), 1u);
+        const footprints::MapLine& line = map.lines[0];
+        EXPECT_EQ(line.key, row.key);
+        EXPECT_EQ(line.reference, row.reference);
+        EXPECT_EQ(line.footprint, row.footprint);
+        EXPECT_EQ(line.prefix, row.prefix);
+        EXPECT_EQ(line.value, row.value);
+        EXPECT_EQ(line.target, row.target);
+        EXPECT_EQ(line.pins, row.pins);
+        EXPECT_EQ(line.line, 2);
+    }
+}
 
-    EXPECT_FALSE(footprints::readMap("'74HC04' 'Package_SO:SOIC-14_3.9x8.7mm_P1.27mm'\n", "two.equ", &map, &problem));
-    EXPECT_EQ(problem.file, "two.equ");
-    EXPECT_EQ(problem.line, 1);
-    EXPECT_NE(problem.message.find("one.map line 2"), std::string::npos) << problem.message;
-
+TEST(Maps, RefuseLinesTheyCannotRead) {
     const struct {
         const char* text;
         const char* message;
     } kBad[] = {
-        {"\"0805\" \"R\"\n", "expected \"FOOTPRINT\" \"PREFIX\" \"Library:Name\""},
+        {"\"Q7\"\n", "expected \"REFERENCE\" \"Library:Name\""},
+        {"\"a\" \"b\" \"c\" \"d\" \"Lib:X\"\n", "expected \"REFERENCE\" \"Library:Name\""},
+        {"\"E\"=\"1\"\n", "expected \"REFERENCE\" \"Library:Name\""},
+        {"'74HC04'\n", "expected \"REFERENCE\" \"Library:Name\""},
         {"0805 R Lib:Name\n", "expected a text in quotes"},
         {"\"0805\" \"R\" \"\"\n", "the new footprint is empty"},
         {"\"0805\" 'R' \"x\"\n", "mixes"},
         {"\"0805\" \"R\" \"Lib:Na\n", "not closed"},
+        {"\"Q7\" \"Lib:X\" \"E\" = \"1\"\n", "no blank around the '='"},
+        {"\"Q7\" \"Lib:X\" \"E\"= \"1\"\n", "no blank around the '='"},
+        {"\"Q7\" \"Lib:X\" \"E\" =\"1\"\n", "no blank around the '='"},
+        {"\"Q7\" \"Lib:X\" \"E\"=1\n", "no blank around the '='"},
+        {"\"Q7\" \"Lib:X\" \"E\"=\"1\n", "not closed"},
+        {"'74HC04' 'Lib:X' 'E'='1'\n", "a '...' line takes no pin-to-pad pairs"},
+        {"'74HC04' 'Lib:X' \"E\"=\"1\"\n", "mixes"},
+        {"\"Q7\" \"Lib:X\" \"E\"=\"1\" \"Lib:Y\"\n", "a text after the pin-to-pad pairs"},
+        {"\"Q7\" \"Lib:X\" \"E\"=\"1\" \"B\"=\"2\" \"E\"=\"3\"\n", "the pin \"E\" is given twice"},
+        {"\"Q7\" \"Lib:X\" \"\"=\"1\"\n", "a pair's pin is empty"},
+        {"\"Q7\" \"Lib:X\" \"E\"=\"\"\n", "a pair's pad is empty"},
+        {"\"Q7\" \"Lib:X\" \"E\"=\"\\q\"\n", "unknown escape \\q"},
     };
     for (const auto& bad : kBad) {
         footprints::FootprintMap empty;
+        footprints::Problem problem;
         EXPECT_FALSE(footprints::readMap(std::string("\n") + bad.text, "bad.map", &empty, &problem)) << bad.text;
-        EXPECT_EQ(problem.line, 2) << bad.text;
-        EXPECT_NE(problem.message.find(bad.message), std::string::npos) << problem.message;
+        EXPECT_EQ(problem.where(), "bad.map:2") << bad.text;
+        EXPECT_NE(problem.message.find(bad.message), std::string::npos) << bad.text << ": " << problem.message;
     }
 }
 
-// One key, two footprints: refused at the later line, naming the earlier,
-// whether the two are in one map or in two. The same footprint again, or
-// another key that shares a text, is no conflict.
-TEST(Maps, RefuseAKeyGivenTwoFootprints) {
+// The more specific line wins, wherever it stands: reference, then
+// footprint, prefix and value, then footprint and prefix, then value.
+TEST(Maps, TheMoreSpecificLineWins) {
+    const char kMap[] = "'2N3904' 'Lib:ByValue'\n"
+                        "\"TO92\" \"Q\" \"Lib:ByFootprint\"\n"
+                        "\"TO92\" \"Q\" \"2N3904\" \"Lib:ByFootprintAndValue\" \"E\"=\"1\"\n"
+                        "\"Q7\" \"Lib:ByReference\" \"E\"=\"3\"\n"
+                        "\"a\\\"b\\\\c\" \"R\" \"X:Y\"\n";
+    const struct {
+        footprints::MapPart part;
+        const char* target; // null for none
+        std::vector<int> used; // the map's lines marked used
+    } kParts[] = {
+        {{"Q7", "TO92", "Q", "2N3904"}, "Lib:ByReference", {1, 2, 3, 4}},
+        {{"Q7", "SOT23", "U", "BC547"}, "Lib:ByReference", {4}},
+        {{"Q8", "TO92", "Q", "2N3904"}, "Lib:ByFootprintAndValue", {1, 2, 3}},
+        {{"Q8", "TO92", "Q", "BC547"}, "Lib:ByFootprint", {2}},
+        {{"Q8", "TO92", "T", "2N3904"}, "Lib:ByValue", {1}},
+        {{"Q8", "SOT23", "Q", "2N3904"}, "Lib:ByValue", {1}},
+        {{"R1", "a\"b\\c", "R", ""}, "X:Y", {5}},
+        {{"Q8", "SOT23", "Q", "BC547"}, nullptr, {}},
+    };
+    for (const auto& row : kParts) {
+        SCOPED_TRACE(row.part.reference + " " + row.part.footprint + " " + row.part.prefix + " " + row.part.value);
+        footprints::FootprintMap map;
+        footprints::Problem problem;
+        ASSERT_TRUE(footprints::readMap(kMap, "one.map", &map, &problem)) << problem.text();
+        const footprints::MapLine* line = footprints::targetOf(map, row.part);
+        ASSERT_EQ(line == nullptr, row.target == nullptr);
+        if (line != nullptr) {
+            EXPECT_EQ(line->target, row.target);
+        }
+        std::vector<int> used;
+        for (const footprints::MapLine& each : map.lines)
+            if (each.used) used.push_back(each.line);
+        EXPECT_EQ(used, row.used);
+    }
+    footprints::FootprintMap map;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::readMap(kMap, "one.map", &map, &problem));
+    EXPECT_EQ(footprints::targetOf(map, {"Q7", "TO92", "Q", "2N3904"})->pins, footprints::PinMap({{"E", "3"}}));
+}
+
+// One key, two contents (footprint or pairs): refused at the later line,
+// naming the earlier, whether the two are in one map or in two. The same
+// content again, the same pairs in another order, or another key that
+// shares a text, is no conflict.
+TEST(Maps, RefuseAKeyGivenTwoContents) {
     const struct {
         const char* label;
         const char* one;        // one.map
         const char* two;        // two.map, read after it
         const char* refusedAt;  // "file:line" of the refusal, or null for none
         const char* earlier;    // the line the message must name
+        const char* contents[2]; // both contents, as the message must give them
     } kCases[] = {
         {"footprint key in one map", "\"0805\" \"R\" \"Lib:A\"\n# x\n\"0805\" \"R\" \"Lib:B\"\n", "", "one.map:3",
-         "one.map line 1"},
-        {"value key in one map", "'10k' 'Lib:A'\n'10k' 'Lib:B'\n", "", "one.map:2", "one.map line 1"},
+         "one.map line 1", {"'Lib:A'", "'Lib:B'"}},
+        {"value key in one map", "'10k' 'Lib:A'\n'10k' 'Lib:B'\n", "", "one.map:2", "one.map line 1", {"'Lib:A'", "'Lib:B'"}},
         {"footprint key in two maps", "\n\"0805\" \"R\" \"Lib:A\"\n", "\"0805\" \"R\" \"Lib:B\"\n", "two.map:1",
-         "one.map line 2"},
-        {"value key in two maps", "'10k' 'Lib:A'\n", "\n\n'10k' 'Lib:B'\n", "two.map:3", "one.map line 1"},
-        {"same footprint twice", "\"0805\" \"R\" \"Lib:A\"\n", "\"0805\" \"R\" \"Lib:A\"\n", nullptr, nullptr},
-        {"another prefix", "\"0805\" \"R\" \"Lib:A\"\n", "\"0805\" \"C\" \"Lib:B\"\n", nullptr, nullptr},
-        {"a value line of the same text", "'0805' 'Lib:A'\n", "\"0805\" \"R\" \"Lib:B\"\n", nullptr, nullptr},
+         "one.map line 2", {"'Lib:A'", "'Lib:B'"}},
+        {"value key in two maps", "'10k' 'Lib:A'\n", "\n\n'10k' 'Lib:B'\n", "two.map:3", "one.map line 1",
+         {"'Lib:A'", "'Lib:B'"}},
+        {"reference key", "\"Q1\" \"Lib:A\"\n", "\"Q1\" \"Lib:B\"\n", "two.map:1", "one.map line 1", {"'Lib:A'", "'Lib:B'"}},
+        {"footprint and value key", "\"TO92\" \"Q\" \"BC547\" \"Lib:A\"\n", "\"TO92\" \"Q\" \"BC547\" \"Lib:B\"\n",
+         "two.map:1", "one.map line 1", {"'Lib:A'", "'Lib:B'"}},
+        {"other pairs", "\"Q1\" \"Lib:A\" \"E\"=\"1\" \"B\"=\"2\"\n", "\"Q1\" \"Lib:A\" \"E\"=\"2\" \"B\"=\"1\"\n",
+         "two.map:1", "one.map line 1", {"'Lib:A' \"E\"=\"1\" \"B\"=\"2\"", "'Lib:A' \"E\"=\"2\" \"B\"=\"1\""}},
+        {"pairs and none", "\"TO92\" \"Q\" \"Lib:A\" \"E\"=\"1\"\n", "\"TO92\" \"Q\" \"Lib:A\"\n", "two.map:1",
+         "one.map line 1", {"'Lib:A' \"E\"=\"1\"", "'Lib:A' here"}},
+        {"same footprint twice", "\"0805\" \"R\" \"Lib:A\"\n", "\"0805\" \"R\" \"Lib:A\"\n", nullptr, nullptr, {}},
+        {"same pairs in another order", "\"Q1\" \"Lib:A\" \"E\"=\"1\" \"B\"=\"2\"\n",
+         "\"Q1\" \"Lib:A\" \"B\"=\"2\" \"E\"=\"1\"\n", nullptr, nullptr, {}},
+        {"another prefix", "\"0805\" \"R\" \"Lib:A\"\n", "\"0805\" \"C\" \"Lib:B\"\n", nullptr, nullptr, {}},
+        {"a value line of the same text", "'0805' 'Lib:A'\n", "\"0805\" \"R\" \"Lib:B\"\n", nullptr, nullptr, {}},
+        {"a value beside the footprint line", "\"TO92\" \"Q\" \"Lib:A\"\n", "\"TO92\" \"Q\" \"BC547\" \"Lib:B\"\n", nullptr,
+         nullptr, {}},
+        {"a reference like a value", "'Q1' 'Lib:A'\n", "\"Q1\" \"Lib:B\"\n", nullptr, nullptr, {}},
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
@@ -292,8 +395,7 @@ TEST(Maps, RefuseAKeyGivenTwoFootprints) {
         ASSERT_FALSE(read);
         EXPECT_EQ(problem.where(), row.refusedAt);
         EXPECT_NE(problem.message.find(row.earlier), std::string::npos) << problem.message;
-        EXPECT_NE(problem.message.find("'Lib:A'"), std::string::npos) << problem.message;
-        EXPECT_NE(problem.message.find("'Lib:B'"), std::string::npos) << problem.message;
+        for (const char* content : row.contents) EXPECT_NE(problem.message.find(content), std::string::npos) << problem.message;
     }
 }
 
