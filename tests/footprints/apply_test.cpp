@@ -13,6 +13,7 @@
 #include "footprint_map.h"
 #include "kicad_sexpr_reader.h"
 #include "netlist_file.h"
+#include "report.h"
 #include "rewrite.h"
 #include "test_files.h"
 
@@ -600,6 +601,43 @@ TEST(Maps, RefuseAKeyGivenTwoContents) {
         EXPECT_NE(problem.message.find(row.earlier), std::string::npos) << problem.message;
         for (const char* content : row.contents) EXPECT_NE(problem.message.find(content), std::string::npos) << problem.message;
     }
+}
+
+// map writes each suggestion's pairs after its footprint, in the escapes
+// readMap reads back; a suggestion without a pin map gets none.
+TEST(Maps, MapWritesThePairsApplyReads) {
+    footprints::Netlist netlist;
+    netlist.parts.push_back(footprints::NetlistPart{});
+    netlist.parts[0].reference = "Q1";
+    netlist.parts[0].value = "2N3904";
+    netlist.parts[0].footprint = "TO92";
+    footprints::Check check;
+    check.verdicts.resize(1);
+    check.verdicts[0].reason = "no library holds a footprint named 'TO92'";
+    footprints::PartGroup group;
+    group.footprint = "TO92";
+    group.prefix = "Q";
+    group.parts = {0};
+    const footprints::PinMap pins = {{"E", "1"}, {"B", "2"}, {"C\"\\\t", "3"}};
+    for (const char* name : {"TO-92_Inline", "TO-92"}) {
+        footprints::Suggestion suggestion;
+        suggestion.library = "Package_TO_SOT_THT";
+        suggestion.name = name;
+        if (group.suggestions.empty()) suggestion.pinMap = pins;
+        group.suggestions.push_back(suggestion);
+    }
+    check.groups.push_back(group);
+    const footprints::LibrarySet libraries;
+    const std::string text = footprints::mapText(footprints::Report{"board.net", netlist, libraries, check}, "1.0");
+    EXPECT_NE(text.find("\n\"TO92\" \"Q\" \"Package_TO_SOT_THT:TO-92_Inline\" \"E\"=\"1\" \"B\"=\"2\" \"C\\\"\\\\\\t\"=\"3\"\n"
+                        "# \"TO92\" \"Q\" \"Package_TO_SOT_THT:TO-92\"\n"),
+              std::string::npos)
+        << text;
+    footprints::FootprintMap map;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::readMap(text, "board.map", &map, &problem)) << problem.text();
+    ASSERT_EQ(map.lines.size(), 1u);
+    EXPECT_EQ(map.lines[0].pins, pins);
 }
 
 } // namespace
