@@ -52,9 +52,12 @@ const char kHelp[] =
     "          scripts instead, --html also writes a page that draws each one\n"
     "  map     writes the suggestions as a map for you to review: the best as\n"
     "          a line, the others as comments\n"
-    "  apply   rewrites the footprint of each part a map names and nothing\n"
-    "          else; maps may also be KiCad .equ files ('value' 'Lib:Name'); a\n"
-    "          line for the footprint and prefix wins over one for the value\n"
+    "  apply   rewrites the footprint of each part a map names, and its pins\n"
+    "          where the line ends with \"PIN\"=\"PAD\" pairs, and nothing else.\n"
+    "          A line names \"REFERENCE\", or \"FOOTPRINT\" \"PREFIX\" [\"VALUE\"],\n"
+    "          then \"Lib:Name\"; maps may also be KiCad .equ files ('value'\n"
+    "          'Lib:Name'). The reference wins, then footprint, prefix and\n"
+    "          value, then footprint and prefix, then the .equ value\n"
     "\n"
     "Library options:\n"
     "  --kicad-config DIR  KiCad's configuration folder, whose newest version\n"
@@ -210,28 +213,35 @@ int runApply(const Options& options) {
     const std::vector<std::string> maps(options.files.begin() + 1, options.files.end());
     error = refuseOverwriting(output, options.inPlace ? "" : path, maps);
     if (!error.empty()) return badInput(error);
-    std::vector<std::string> footprints(netlist.parts.size());
-    std::string changes;
-    size_t changed = 0;
+    std::vector<PartChange> changes(netlist.parts.size());
+    std::string report;
+    size_t changed = 0, renamed = 0;
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
         const NetlistPart& part = netlist.parts[i];
-        const MapLine* line = targetOf(map, part.footprint, referencePrefix(part.reference), part.value);
+        const MapLine* line =
+            targetOf(map, MapPart{part.reference, part.footprint, referencePrefix(part.reference), part.value});
         if (line == nullptr) continue;
-        line->used = true;
-        if (line->target == part.footprint) continue;
-        footprints[i] = line->target;
-        ++changed;
-        changes += part.reference + ": '" + part.footprint + "' -> '" + line->target + "' (" + line->file + " line " +
-                   std::to_string(line->line) + ")\n";
+        const std::string where = " (" + line->file + " line " + std::to_string(line->line) + ")\n";
+        changes[i].pins = line->pins;
+        if (line->target != part.footprint) {
+            changes[i].footprint = line->target;
+            ++changed;
+            report += part.reference + ": '" + part.footprint + "' -> '" + line->target + "'" + where;
+        }
+        const std::string pins = renamedPins(part, line->pins);
+        if (pins.empty()) continue;
+        ++renamed;
+        report += part.reference + ": pins " + pins + where;
     }
     std::string bytes;
-    if (!rewriteFootprints(text, netlist, footprints, &bytes, &error)) return badInput(path + ": " + error);
+    if (!rewriteNetlist(text, netlist, changes, &bytes, &error)) return badInput(path + ": " + error);
     if (!replaceFile(output, bytes, &error)) return badInput(error);
-    fputs(changes.c_str(), stdout);
+    fputs(report.c_str(), stdout);
     for (const MapLine& line : map.lines)
-        if (!line.used && !line.byValue)
+        if (!line.used && line.key != MapKey::value)
             fprintf(stderr, "morv-footprints: %s line %d names no part of %s\n", line.file.c_str(), line.line, path.c_str());
-    printf("Wrote %s: %zu of %zu footprints changed\n", output.c_str(), changed, netlist.parts.size());
+    printf("Wrote %s: %zu of %zu footprints changed; pins renamed on %zu parts\n", output.c_str(), changed,
+           netlist.parts.size(), renamed);
     return kExitAllFound;
 }
 

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "footprint_file.h"
@@ -36,6 +37,9 @@ struct Suggestion {
     std::string file; // the .kicad_mod it was read from
     Footprint footprint;
     double score = 0;
+    // Pin to pad, for parts whose pins are not named as the footprint's
+    // pads; empty when the pins are pads already.
+    std::vector<std::pair<std::string, std::string>> pinMap;
 };
 
 struct SuggestionRequest {

@@ -262,6 +262,9 @@ const BadCall kBadCalls[] = {
      "{board}:3: the list opened here is never closed"},
     {"two refs", {"check", "{board}"}, "(export (components (comp (ref \"R1\" \"R2\"))))\n", nullptr,
      "{board}:1: (ref ...) must hold exactly one text"},
+    {"two pins in a node", {"check", "{board}"},
+     "(export (components (comp (ref \"R1\")))\n (nets (net (code \"1\") (node (ref \"R1\") (pin \"1\" \"2\")))))\n", nullptr,
+     "{board}:2: (pin ...) must hold exactly one text"},
     {"malformed table", {"check", "{board}"}, nullptr, "(fp_lib_table\n  (lib (name \"A\")(type \"KiCad\")))\n",
      "{folder}/config/10.0/fp-lib-table:2: a (lib ...) without (uri ...)"},
     {"unset variable", {"check", "{board}"}, nullptr, "(fp_lib_table\n  (lib (name \"A\")(type \"KiCad\")(uri \"${NOWHERE_SET}\")))\n",
@@ -405,6 +408,56 @@ TEST_F(Cli, AppliesItsOwnMapForTextsThatNeedEscapes) {
     EXPECT_NE(applied.out.find("1 of 1 footprints changed"), std::string::npos) << applied.out;
     EXPECT_EQ(applied.err, "");
     EXPECT_EQ(run({"check", folder.file("fixed.net")}).status, 0) << readBytes(folder.file("fixed.net"));
+}
+
+// Transistors whose pins an older library named E, B and C, and a
+// footprint whose pads are numbers: a map whose lines send each pin to its
+// pad, by footprint, by value and by reference, takes them to a board on
+// which check finds every pad. Two nets sent to one pad are refused.
+TEST_F(Cli, AppliesPinsToPadsSoThatEveryPinHasItsPad) {
+    writeFootprint(folder.file("Lib.pretty"), "TO-92_Inline", {"1", "2", "3"});
+    writeBytes(folder.file("board.net"), R"((export (version "E")
+  (components
+    (comp (ref "Q1") (value "2N3904") (footprint "TO92") (tstamps "00000001"))
+    (comp (ref "Q2") (value "BC547") (footprint "TO92") (tstamps "00000002"))
+    (comp (ref "Q3") (value "2N3904") (footprint "Lib:TO-92_Inline") (tstamps "00000003")))
+  (nets
+    (net (code "1") (name "VCC") (node (ref "Q1") (pin "C")) (node (ref "Q2") (pin "C")) (node (ref "Q3") (pin "C")))
+    (net (code "2") (name "IN") (node (ref "Q1") (pin "B")) (node (ref "Q2") (pin "B")) (node (ref "Q3") (pin "B")))
+    (net (code "3") (name "GND") (node (ref "Q1") (pin "E")) (node (ref "Q2") (pin "E")) (node (ref "Q3") (pin "E")))))
+)");
+    EXPECT_EQ(run({"check", folder.file("board.net")}).status, 1);
+    writeBytes(folder.file("pins.map"), "\"TO92\" \"Q\" \"Lib:TO-92_Inline\" \"E\"=\"1\" \"B\"=\"2\" \"C\"=\"3\"\n"
+                                        "\"TO92\" \"Q\" \"BC547\" \"Lib:TO-92_Inline\" \"C\"=\"1\" \"B\"=\"2\" \"E\"=\"3\"\n"
+                                        "\"Q3\" \"Lib:TO-92_Inline\" \"E\"=\"1\" \"B\"=\"2\" \"C\"=\"3\"\n");
+    const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("pins.map"), "-o", folder.file("fixed.net")});
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(applied.err, "");
+    for (const char* line : {"Q1: 'TO92' -> 'Lib:TO-92_Inline' (", "Q1: pins 'C' -> '3', 'B' -> '2', 'E' -> '1' (",
+                             "Q3: pins 'C' -> '3', 'B' -> '2', 'E' -> '1' (", "2 of 3 footprints changed; pins renamed on 3 parts"})
+        EXPECT_NE(applied.out.find(line), std::string::npos) << line << "\n" << applied.out;
+    EXPECT_NE(applied.out.find("Q2: pins 'C' -> '1', 'B' -> '2', 'E' -> '3' (" + folder.file("pins.map") + " line 2)"),
+              std::string::npos)
+        << applied.out;
+    const std::string fixed = readBytes(folder.file("fixed.net"));
+    EXPECT_NE(fixed.find("(node (ref \"Q2\") (pin \"1\") (pinfunction \"C\"))"), std::string::npos) << fixed;
+    const ProgramRun checked = run({"check", folder.file("fixed.net"), "--json"});
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    const nlohmann::json report = nlohmann::json::parse(checked.out);
+    ASSERT_EQ(report["components"].size(), 3u);
+    for (const nlohmann::json& part : report["components"]) {
+        EXPECT_EQ(part["resolved"], "Lib:TO-92_Inline") << part;
+        EXPECT_EQ(part["reason"], nullptr) << part;
+    }
+
+    writeBytes(folder.file("bad.map"), "\"Q1\" \"Lib:TO-92_Inline\" \"E\"=\"1\" \"B\"=\"1\"\n");
+    const ProgramRun refused = run({"apply", folder.file("board.net"), folder.file("bad.map"), "-o", folder.file("bad.net")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("Q1 (line 3): the pins 'B' on the net 'IN' and 'E' on the net 'GND' would both go to the pad '1'"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_FALSE(fileExists(folder.file("bad.net")));
 }
 
 // A found footprint without a pad for one of the part's pins: KiCad places
