@@ -312,7 +312,11 @@ private:
         return fail("Cannot find component with ref '" + lastReference_ + "' in netlist.");
     }
 
+    // A node without (ref ...) or (pin ...) takes the one before it in its
+    // own net alone: the readers of 6.0.11 and 9.0.8 start each net afresh.
     bool net() {
+        lastReference_.clear();
+        lastPin_.clear();
         std::string code, name;
         std::vector<std::pair<std::string, std::string>> nodes;
         std::vector<std::string> functions;
