@@ -175,9 +175,11 @@ int runCheckOrMap(const Options& options) {
     LibrarySet libraries;
     Problem problem;
     if (!loadLibraries(options.setup, &libraries, &problem)) return badInput(problem.text());
-    const Check check = checkNetlist(netlist, libraries, kSuggestions);
+    LibrarySet symbols;
+    if (!loadSymbolLibraries(options.setup, &symbols, &problem)) return badInput(problem.text());
+    const Check check = checkNetlist(netlist, libraries, kSuggestions, &symbols);
     if (!check.refused.empty()) return badInput(check.refused);
-    const Report report{path, netlist, libraries, check};
+    const Report report{path, netlist, libraries, check, &symbols};
     const std::string output = options.command == "map" ? options.output : options.html;
     if (!output.empty()) {
         error = refuseOverwriting(output, path, {});

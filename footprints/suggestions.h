@@ -4,8 +4,15 @@
 // Contract:
 //  - Every suggestion is a footprint of an enabled, readable library that
 //    has a pad for each pin the parts name (pads and pins compared byte
-//    for byte), read from its .kicad_mod file; at most `count` of them,
-//    each footprint once.
+//    for byte), read from its .kicad_mod file, or that takes every pin
+//    through a pin map (pin_maps.h) that each value of the parts gets
+//    alike: the one place that decides whether a footprint fits. At most
+//    `count` of them, each footprint once. A suggestion whose pins are its
+//    pads has no pin map; one that needs a map carries it and its source.
+//  - *unmapped, when asked for, is the best-ranked footprint read that
+//    did not fit only for want of a pin map: pins not all numbers, and at
+//    least as many numbered pads as pins; its name is empty when there is
+//    none.
 //  - The ranking weighs, in this order: the name as given (the same name in
 //    another library first, then the packages package_names.h reads in
 //    it), the kind of part its reference prefix and value make it, the
@@ -28,6 +35,7 @@
 #include "footprint_file.h"
 #include "footprint_files.h"
 #include "library_set.h"
+#include "pin_maps.h"
 
 namespace footprints {
 
@@ -36,6 +44,7 @@ struct Suggestion {
     std::string name;
     std::string file; // the .kicad_mod it was read from
     Footprint footprint;
+    std::string pinMapSource; // where pinMap comes from, in words; empty with it
     double score = 0;
     // Pin to pad, for parts whose pins are not named as the footprint's
     // pads; empty when the pins are pads already.
@@ -47,6 +56,7 @@ struct SuggestionRequest {
     std::string prefix;    // of the parts' references
     std::vector<std::string> values;
     std::vector<std::string> pins; // every pin any of the parts names
+    PinMaps* pinMaps = nullptr;    // where pin maps come from; none when null
 };
 
 class SuggestionIndex {
@@ -58,7 +68,8 @@ public:
 
     // *ranked, when given, is how many names were ranked by the old one,
     // before their pads were looked at.
-    std::vector<Suggestion> suggest(const SuggestionRequest& request, size_t count, size_t* ranked = nullptr) const;
+    std::vector<Suggestion> suggest(const SuggestionRequest& request, size_t count, size_t* ranked = nullptr,
+                                    Suggestion* unmapped = nullptr) const;
 
 private:
     struct Names;

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "case_name.h"
+#include "check.h"
 #include "files.h"
+#include "footprint_map.h"
 #include "library_fixture.h"
 #include "library_set.h"
 #include "netlist_file.h"
 #include "pin_maps.h"
 #include "pinout_table.h"
+#include "report.h"
 #include "symbol_library.h"
 #include "test_files.h"
 
@@ -315,6 +318,63 @@ TEST_F(Symbols, NotesHowTheFootprintNumbersAPolarizedPart) {
         } else {
             EXPECT_NE(note.find(row.note), std::string::npos) << row.reference << ": " << note;
         }
+    }
+}
+
+// Parts of one footprint text and prefix whose values need other pin maps
+// never share a line: the group is split by value, each value's line in
+// the map's four-text form, which apply's reader takes back; values that
+// need the same map stay one group.
+TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
+    TempFolder folder;
+    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", kThree);
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Package_TO_SOT_THT", folder.file("Package_TO_SOT_THT.pretty")}}));
+    footprints::LibrarySet libraries;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
+    footprints::Netlist netlist;
+    const std::vector<std::vector<std::string>> parts = {{"Q1", "2N3904", "TO92"},  {"Q2", "BC547", "TO92"},
+                                                         {"Q3", "2N3906", "TO92"},  {"Q4", "2N3904", "TO92"},
+                                                         {"Q5", "2N3904", "TO-92"}, {"Q6", "2N3906", "TO-92"}};
+    for (const std::vector<std::string>& row : parts) {
+        footprints::NetlistPart part;
+        part.reference = row[0];
+        part.value = row[1];
+        part.footprint = row[2];
+        part.pins = {"E", "B", "C"};
+        netlist.parts.push_back(part);
+    }
+    const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5);
+    ASSERT_EQ(check.groups.size(), 4u);
+    const struct {
+        const char* value; // "" for a group not split
+        std::vector<size_t> parts;
+        const char* pairs;
+    } kGroups[] = {{"2N3904", {0, 3}, "E=1 B=2 C=3"}, {"BC547", {1}, "C=1 B=2 E=3"}, {"2N3906", {2}, "E=1 B=2 C=3"}, {"", {4, 5}, "E=1 B=2 C=3"}};
+    for (size_t i = 0; i < check.groups.size(); ++i) {
+        const footprints::PartGroup& group = check.groups[i];
+        EXPECT_EQ(group.byValue, *kGroups[i].value != '\0') << i;
+        EXPECT_EQ(group.value, kGroups[i].value) << i;
+        EXPECT_EQ(group.parts, kGroups[i].parts) << i;
+        ASSERT_EQ(group.suggestions.size(), 1u) << i;
+        EXPECT_EQ(footprints::pairsText(group.suggestions[0].pinMap), kGroups[i].pairs) << i;
+    }
+    EXPECT_NE(check.groups[3].suggestions[0].pinMapSource.find("2N3904 in TO-92"), std::string::npos);
+    EXPECT_NE(check.groups[3].suggestions[0].pinMapSource.find("; 2N3906 in TO-92"), std::string::npos);
+
+    const std::string text = footprints::mapText(footprints::Report{"board.net", netlist, libraries, check}, "1.0");
+    footprints::FootprintMap map;
+    ASSERT_TRUE(footprints::readMap(text, "board.map", &map, &problem)) << problem.text() << "\n" << text;
+    ASSERT_EQ(map.lines.size(), 4u) << text;
+    for (size_t i = 0; i < netlist.parts.size(); ++i) {
+        const footprints::NetlistPart& part = netlist.parts[i];
+        const footprints::MapLine* line = footprints::targetOf(map, {part.reference, part.footprint, "Q", part.value});
+        ASSERT_NE(line, nullptr) << part.reference;
+        EXPECT_EQ(line->target, "Package_TO_SOT_THT:TO-92_Inline");
+        EXPECT_EQ(line->key, i < 4 ? footprints::MapKey::footprintAndValue : footprints::MapKey::footprint) << part.reference;
+        EXPECT_EQ(footprints::pairsText(line->pins), part.value == "BC547" ? "C=1 B=2 E=3" : "E=1 B=2 C=3") << part.reference;
     }
 }
 
