@@ -3,10 +3,12 @@
 #include <ctype.h>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 #include <unordered_map>
 
 #include "files.h"
+#include "footprint_words.h"
 #include "host_platform.h"
 #include "package_names.h"
 #include "text.h"
@@ -18,6 +20,16 @@ namespace {
 constexpr size_t kFilesRead = 48;
 // Below this a name shares too little with the old one to be offered.
 constexpr double kLeastScore = 20;
+// What a footprint's name that agrees with the old one's facts gains for
+// each, at its closest, for a stated fact and for a likely one.
+constexpr double kStatedFact = 6, kLikelyFact = 4;
+// What a contradiction of the old name costs: more than any score, so that
+// every footprint that contradicts it comes after every one that does not;
+// one of another polarity, which has the pads, before one of another size.
+constexpr double kContradiction = 1000, kOtherPolarity = 500;
+// A footprint that names the maker's part number the old name holds.
+constexpr double kPartNumber = 150;
+constexpr size_t kPartNumbersRead = 4;
 
 std::vector<std::string> words(const std::string& name) {
     std::vector<std::string> out;
@@ -61,8 +73,13 @@ struct SuggestionIndex::Names {
         std::string lower;
         std::vector<std::string> words;
         bool handSolder, variant;
+        NameFacts facts;
     };
     std::vector<Entry> entries;
+    // Each entry's descr and tags, read once, and only for a name holding
+    // a part number that no footprint's name holds.
+    std::once_flag describedOnce;
+    std::vector<std::string> described;
 };
 
 SuggestionIndex::SuggestionIndex(const LibrarySet& libraries) : names_(new Names), libraries_(libraries) {
@@ -72,25 +89,120 @@ SuggestionIndex::SuggestionIndex(const LibrarySet& libraries) : names_(new Names
         for (size_t n = 0; n < library.names.size(); ++n) {
             const std::string lower = lowered(library.names[n]);
             const bool variant = lower.find("socket") != std::string::npos || lower.find("_longpads") != std::string::npos;
-            names_->entries.push_back(Names::Entry{l, n, lower, words(library.names[n]), isHandSolder(lower), variant});
+            names_->entries.push_back(Names::Entry{l, n, lower, words(library.names[n]), isHandSolder(lower), variant,
+                                                   readNameFacts(library.names[n])});
         }
     }
 }
 
 SuggestionIndex::~SuggestionIndex() = default;
 
+void SuggestionIndex::describe() const {
+    names_->described.reserve(names_->entries.size());
+    for (const Names::Entry& entry : names_->entries) {
+        const Library& library = libraries_.libraries[entry.library];
+        names_->described.push_back(describedWords(joinPath(library.folder, library.names[entry.name] + ".kicad_mod")));
+    }
+}
+
 namespace {
 
-double templateScore(const std::string& name, const NameTemplate& shape) {
+// Names and templates compared in lower case: KiCad 4 wrote c_elec_5x5.3.
+double templateScore(const std::string& lower, const NameTemplate& shape) {
     // Most names differ in their first byte: no call for those.
-    if (!shape.start.empty() && (name.empty() || name[0] != shape.start[0])) return 0;
-    if (name.compare(0, shape.start.size(), shape.start) != 0) return 0;
+    if (!shape.start.empty() && (lower.empty() || lower[0] != shape.start[0])) return 0;
+    if (lower.compare(0, shape.start.size(), shape.start) != 0) return 0;
     for (const std::string& part : shape.holds)
-        if (name.find(part) == std::string::npos) return 0;
+        if (lower.find(part) == std::string::npos) return 0;
     double score = shape.weight;
     for (const std::string& part : shape.likelier)
-        if (name.find(part) != std::string::npos) score += 3;
+        if (lower.find(part) != std::string::npos) score += 3;
     return score;
+}
+
+std::vector<NameTemplate> loweredTemplates(std::vector<NameTemplate> shapes) {
+    for (NameTemplate& shape : shapes) {
+        shape.start = lowered(shape.start);
+        for (std::string& part : shape.holds) part = lowered(part);
+        for (std::string& part : shape.likelier) part = lowered(part);
+    }
+    return shapes;
+}
+
+// What in a name reads as a maker's part number: a run of letters and
+// digits with a letter first, at least six long, two letters and three
+// digits (MJTP1243, TL3342, USB4085), but not a package's name (TSSOP20,
+// SOT223) nor a cell's (CR2032, IEC's lithium coin); or digits in three or
+// more groups between '-', at least eight long (Molex's 22-27-2021). The
+// first few distinct ones.
+std::vector<std::string> partNumbers(const std::string& lower) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < lower.size();) {
+        if (!isalnum(static_cast<unsigned char>(lower[at]))) {
+            ++at;
+            continue;
+        }
+        size_t end = at, letters = 0, digits = 0, lead = 0, dashes = 0;
+        while (end < lower.size() && isalnum(static_cast<unsigned char>(lower[end]))) {
+            const bool digit = isdigit(static_cast<unsigned char>(lower[end])) != 0;
+            digits += digit;
+            letters += !digit;
+            if (!digit && digits == 0) ++lead;
+            ++end;
+        }
+        size_t dashedEnd = end;
+        if (letters == 0)
+            while (dashedEnd + 1 < lower.size() && lower[dashedEnd] == '-' && isdigit(static_cast<unsigned char>(lower[dashedEnd + 1]))) {
+                ++dashes;
+                for (++dashedEnd; dashedEnd < lower.size() && isdigit(static_cast<unsigned char>(lower[dashedEnd]));) ++dashedEnd;
+            }
+        std::string family = lower.substr(at, lead);
+        for (char& c : family) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        const bool cell = family == "CR" || family == "BR" || family == "LR" || family == "SR";
+        const auto keep = [&out](std::string number) {
+            if (std::find(out.begin(), out.end(), number) == out.end()) out.push_back(std::move(number));
+        };
+        if (end - at >= 6 && letters >= 2 && digits >= 3 && lead > 0 && !isPackageFamily(family) && !cell)
+            keep(lower.substr(at, end - at));
+        if (dashes >= 2 && dashedEnd - at >= 8 && (dashedEnd == lower.size() || !isalnum(static_cast<unsigned char>(lower[dashedEnd]))))
+            keep(lower.substr(at, dashedEnd - at));
+        at = dashes >= 2 ? dashedEnd : end;
+        // A name is a part's, and names a few numbers at most.
+        if (out.size() == kPartNumbersRead) break;
+    }
+    return out;
+}
+
+// Whether text names the part: holds it as a whole run of letters and
+// digits, a run's trailing x's standing for any character (KiCad writes a
+// series as PHAP33xx, USB-B1HSxx), or holds a dashed number whole.
+bool namesPart(const std::string& text, const std::string& number) {
+    const auto alnum = [](char c) { return isalnum(static_cast<unsigned char>(c)) != 0; };
+    if (number.find('-') != std::string::npos) {
+        for (size_t at = text.find(number); at != std::string::npos; at = text.find(number, at + 1)) {
+            const size_t after = at + number.size();
+            const bool before = at == 0 || (!alnum(text[at - 1]) && text[at - 1] != '-');
+            if (before && (after == text.size() || (!alnum(text[after]) && text[after] != '-'))) return true;
+        }
+        return false;
+    }
+    for (size_t at = 0; at < text.size();) {
+        if (!alnum(text[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && alnum(text[end])) ++end;
+        if (end - at == number.size()) {
+            size_t wild = end;
+            while (wild > at && text[wild - 1] == 'x') --wild;
+            bool same = true;
+            for (size_t i = 0; i < number.size() && same; ++i) same = at + i >= wild || text[at + i] == number[i];
+            if (same && wild > at + 2) return true;
+        }
+        at = end;
+    }
+    return false;
 }
 
 // The old name's words, each with how often it comes: a name of a million
@@ -124,12 +236,19 @@ double wordScore(const Wanted& wanted, const std::vector<std::string>& held) {
 
 } // namespace
 
+bool fitsPins(const Footprint& footprint, const std::vector<std::string>& pins) {
+    for (const std::string& pin : pins)
+        if (!footprint.hasPad(pin)) return false;
+    return true;
+}
+
 std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& request, size_t count, size_t* ranked) const {
     const size_t colon = request.footprint.find(':');
     const std::string name = colon == std::string::npos ? request.footprint : request.footprint.substr(colon + 1);
     const std::string firstValue = request.values.empty() ? "" : request.values.front();
     const PartKind kind = partKind(request.prefix, firstValue);
-    const std::vector<NameTemplate> shapes = packageTemplates(name, kind, request.pins.size(), firstValue);
+    const NameReading read = readName(name, kind, request.pins.size(), firstValue);
+    const std::vector<NameTemplate> shapes = loweredTemplates(read.templates);
     const std::string renamed = renamedSinceKicad4(name);
     const Wanted wanted = wantedWords(words(name));
     std::set<std::string> valueWords;
@@ -139,9 +258,11 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const std::vector<std::string> kindStarts = kindLibraries(kind);
     const bool handAsked = isHandSolder(lowered(name));
     const std::string exactLower = lowered(name), renamedLower = lowered(renamed);
+    const std::vector<std::string> numbers = partNumbers(exactLower);
 
     // First by name alone: the very name, in another library or another
-    // case, then as KiCad 5 renamed it, then the packages read in it.
+    // case, then as KiCad 5 renamed it, then a maker's part number it
+    // holds, then the packages read in it.
     std::vector<double> byName(names_->entries.size(), 0);
     bool understood = false;
     for (size_t e = 0; e < names_->entries.size(); ++e) {
@@ -149,9 +270,20 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         const std::string& candidate = libraries_.libraries[entry.library].names[entry.name];
         double best = candidate == name ? 200 : candidate == renamed ? 190 : 0;
         if (best == 0 && !name.empty() && (entry.lower == exactLower || entry.lower == renamedLower)) best = 180;
-        for (const NameTemplate& shape : shapes) best = std::max(best, templateScore(candidate, shape));
+        for (size_t i = 0; i < numbers.size() && best < kPartNumber; ++i)
+            if (namesPart(entry.lower, numbers[i])) best = kPartNumber;
+        for (const NameTemplate& shape : shapes) best = std::max(best, templateScore(entry.lower, shape));
         byName[e] = best;
         understood = understood || best > 0;
+    }
+    // A part number that no rule reads and no footprint's name holds may
+    // be in a footprint's descr or tags, as KiCad's chooser finds it.
+    if (!understood && !numbers.empty()) {
+        std::call_once(names_->describedOnce, [this] { describe(); });
+        for (size_t e = 0; e < names_->entries.size(); ++e)
+            for (size_t i = 0; i < numbers.size() && byName[e] < kPartNumber; ++i)
+                if (namesPart(names_->described[e], numbers[i])) byName[e] = kPartNumber - 5;
+        understood = std::any_of(byName.begin(), byName.end(), [](double score) { return score > 0; });
     }
     std::vector<bool> ofKind(libraries_.libraries.size(), false);
     for (size_t l = 0; l < ofKind.size(); ++l)
@@ -170,6 +302,14 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         // A socket's or a long-pad variant's pads fit the plain one's part too.
         if (entry.variant) best -= 4;
         best -= 0.02 * static_cast<double>(entry.lower.size());
+        // What the name says before what it resembles; the name itself, in
+        // whatever case, says nothing against itself.
+        if (byName[e] < 180) {
+            const Agreement stated = compareFacts(read.stated, entry.facts);
+            const Agreement likely = compareFacts(read.likely, entry.facts);
+            best += kStatedFact * stated.closeness + kLikelyFact * likely.closeness;
+            best -= kContradiction * static_cast<double>(stated.contradictions) + (stated.polarity ? 0 : kOtherPolarity);
+        }
         scored.push_back(Scored{e, best});
     }
     if (ranked != nullptr) *ranked = scored.size();
@@ -196,9 +336,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         Problem problem;
         if (!host::readFile(suggestion.file, &text, &error) || !readFootprint(text, &suggestion.footprint, &problem))
             continue;
-        bool padsForPins = true;
-        for (const std::string& pin : request.pins) padsForPins = padsForPins && suggestion.footprint.hasPad(pin);
-        if (!padsForPins) continue;
+        if (!fitsPins(suggestion.footprint, request.pins)) continue;
         std::set<std::string> pads;
         for (const Pad& pad : suggestion.footprint.pads)
             if (!pad.number.empty()) pads.insert(pad.number);
