@@ -442,8 +442,13 @@ void dipSwitch(const Reading& r, Templates* out) {
     add(out, "SW_DIP_SPSTx" + twoDigits(whole(r.m[2])) + "_Slide_", 100, {"W7.62mm"});
 }
 
+// What follows a count in IPC-7351's names: P and the span (SOIC127P600X175-8N
+// is no SOIC-127), which its own rules read.
+bool ipcPitch(const std::string& rest) { return rest == "P" || rest.compare(0, 2, "P ") == 0; }
+
 // SO8, SOIC-8, SO16W, SO20L (large), SOIC-8_3.9x4.9mm_Pitch1.27mm (KiCad 4).
 void smallOutlineIc(const Reading& r, Templates* out) {
+    if (ipcPitch(r.m[5])) return;
     const std::string& after = r.m[4];
     const bool wide = r.m[2] == "W" || after == "W" || after == "WB" || after == "WIDE" || after == "L";
     smallOutline(r, out, whole(r.m[3]), wide);
@@ -455,6 +460,7 @@ bool exposedPadWord(const std::string& tokens) {
 }
 
 void shrinkOutline(const Reading& r, Templates* out) {
+    if (ipcPitch(r.m[3])) return;
     const std::string& family = r.m[1];
     statePins(r, whole(r.m[2]));
     if (exposedPadWord(r.m[3])) {
@@ -469,6 +475,7 @@ void shrinkOutline(const Reading& r, Templates* out) {
 
 // Quad flat packs: the commonest pitch for the count is the likelier one.
 void quadFlat(const Reading& r, Templates* out) {
+    if (ipcPitch(r.m[3])) return;
     const std::string& given = r.m[1];
     const int pins = whole(r.m[2]);
     statePins(r, pins);
@@ -480,6 +487,7 @@ void quadFlat(const Reading& r, Templates* out) {
 }
 
 void quadNoLead(const Reading& r, Templates* out) {
+    if (ipcPitch(r.m[3])) return;
     const std::string family = r.m[1] == "DFN" ? "DFN" : "QFN";
     statePins(r, whole(r.m[2]));
     add(out, family + "-" + r.m[2] + "-1EP_", 95);
@@ -1039,10 +1047,10 @@ const Rule kRules[] = {
     {"DIP (<n>) W (<n.n>) MM SMD ...", smdDip, {}},
     {"(DIPSW|DIP SW|SW DIP|DIPSWITCH|SWDIP) (<n>)", dipSwitch, {}},
     // Small outline ICs: SO8, SOIC-8, SO16W, SO20L, SOIC-8_3.9x4.9mm_Pitch1.27mm (KiCad 4).
-    {"(SO|SOIC|SOP|SOIC N|SO N) [(W|N)] (<n>) [(N|W|WB|WIDE|L)] ...", smallOutlineIc, {}},
+    {"(SO|SOIC|SOP|SOIC N|SO N) [(W|N)] (<n>) [(N|W|WB|WIDE|L)] (...)", smallOutlineIc, {}},
     {"(TSSOP|SSOP|MSOP|QSOP|VSSOP|TSOP|HTSSOP) (<n>) (...)", shrinkOutline, {}},
-    {"(TQFP|LQFP|QFP|PQFP|MQFP|VQFP) (<n>) ...", quadFlat, {}},
-    {"(QFN|DFN|MLF|VQFN|WQFN|MLP) (<n>) ...", quadNoLead, {}},
+    {"(TQFP|LQFP|QFP|PQFP|MQFP|VQFP) (<n>) (...)", quadFlat, {}},
+    {"(QFN|DFN|MLF|VQFN|WQFN|MLP) (<n>) (...)", quadNoLead, {}},
     {"PLCC (<n>)", plcc, {}},
     // IPC-7351: family, pitch, span or body, height, pins, in hundredths of a millimetre.
     {"(SOIC|SOP|SOJ) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSmallOutline, {}},
