@@ -4,7 +4,8 @@
 // temporary folder. Any text, of any length, gives tokens of letters,
 // digits and points alone, templates that start somewhere and weigh
 // something, and at most five suggestions, each once, best first, each with
-// a pad for every pin.
+// a pad for every pin, none whose name contradicts what the text states
+// before one that does not.
 //
 // The input: byte 0 the pin count (mod 16); byte 1 from 0xFC up repeats
 // the footprint text 16, 256, 4096 or 65536 times, up to 64 KiB, to
@@ -26,6 +27,7 @@
 #include "library_set.h"
 #include "package_names.h"
 #include "suggestions.h"
+#include "text.h"
 
 namespace {
 
@@ -37,17 +39,23 @@ struct LibraryFootprint {
     const char* library;
     const char* name;
     int pads;
+    const char* descr;
 };
 const LibraryFootprint kFootprints[] = {
-    {"Resistor_SMD", "R_0805_2012Metric", 2},
-    {"Resistor_SMD", "R_0805_2012Metric_Pad1.20x1.40mm_HandSolder", 2},
-    {"Capacitor_SMD", "C_0805_2012Metric", 2},
-    {"Package_SO", "SOIC-8_3.9x4.9mm_P1.27mm", 8},
-    {"Package_TO_SOT_SMD", "SOT-23", 3},
-    {"Package_TO_SOT_SMD", "SOT-23-5", 5},
-    {"Connector_PinHeader_2.54mm", "PinHeader_1x04_P2.54mm_Vertical", 4},
-    {"Crystal", "Crystal_HC49-U_Vertical", 2},
-    {"TestPoint", "TestPoint_Pad_D1.0mm", 1},
+    {"Resistor_SMD", "R_0805_2012Metric", 2, nullptr},
+    {"Resistor_SMD", "R_0805_2012Metric_Pad1.20x1.40mm_HandSolder", 2, nullptr},
+    {"Capacitor_SMD", "C_0805_2012Metric", 2, nullptr},
+    {"Capacitor_THT", "C_Disc_D5.0mm_W2.5mm_P5.00mm", 2, nullptr},
+    {"Capacitor_THT", "CP_Radial_D5.0mm_P2.50mm", 2, nullptr},
+    {"Package_SO", "SOIC-8_3.9x4.9mm_P1.27mm", 8, nullptr},
+    {"Package_SO", "SOIC-8_5.3x5.3mm_P1.27mm", 8, nullptr},
+    {"Package_TO_SOT_SMD", "SOT-23", 3, nullptr},
+    {"Package_TO_SOT_SMD", "SOT-23-5", 5, nullptr},
+    {"Connector_PinHeader_2.54mm", "PinHeader_1x04_P2.54mm_Vertical", 4, nullptr},
+    {"Connector_PinHeader_2.54mm", "PinHeader_2x02_P2.54mm_Vertical", 4, nullptr},
+    {"Crystal", "Crystal_HC49-U_Vertical", 2, nullptr},
+    {"Button_Switch_THT", "SW_PUSH_6mm_H5mm", 4, "tactile push button, 6x6mm e.g. PHAP33xx series, height=5mm"},
+    {"TestPoint", "TestPoint_Pad_D1.0mm", 1, nullptr},
 };
 
 std::vector<std::string> madeFiles, madeFolders; // to remove at exit
@@ -93,6 +101,7 @@ const footprints::SuggestionIndex& libraries() {
             table += std::string("\t(lib (name \"") + each.library + "\")(type \"KiCad\")(uri \"" + library + "\"))\n";
         }
         std::string text = std::string("(footprint \"") + each.name + "\"\n\t(layer \"F.Cu\")\n";
+        if (each.descr != nullptr) text += std::string("\t(descr \"") + each.descr + "\")\n";
         for (int pad = 1; pad <= each.pads; ++pad)
             text += "\t(pad \"" + std::to_string(pad) + "\" smd rect (at " + std::to_string(2 * pad) +
                     " 0) (size 1 1) (layers \"F.Cu\"))\n";
@@ -122,15 +131,23 @@ void checkTemplates(const std::vector<footprints::NameTemplate>& shapes) {
         if (shape.start.empty() || !(shape.weight > 0 && shape.weight <= 110)) fail("a template without a start or a weight");
 }
 
-void checkSuggestions(const std::vector<footprints::Suggestion>& suggestions, const std::vector<std::string>& pins) {
+void checkSuggestions(const std::vector<footprints::Suggestion>& suggestions, const std::vector<std::string>& pins,
+                      const std::string& footprint, const footprints::NameFacts& stated) {
     if (suggestions.size() > 5) fail("more suggestions than asked for");
     std::set<std::string> names;
+    const std::string text = footprints::lowered(footprint.substr(footprint.find(':') + 1));
+    int worst = 0;
     for (size_t i = 0; i < suggestions.size(); ++i) {
         const footprints::Suggestion& suggestion = suggestions[i];
         if (!names.insert(suggestion.name).second) fail("a footprint suggested twice");
         if (i > 0 && suggestion.score > suggestions[i - 1].score) fail("a better suggestion after a worse");
         for (const std::string& pin : pins)
             if (!suggestion.footprint.hasPad(pin)) fail("a suggestion without a pad for a pin");
+        if (footprints::lowered(suggestion.name) == text) continue;
+        const footprints::Agreement agreement = footprints::compareFacts(stated, footprints::readNameFacts(suggestion.name));
+        const int against = agreement.contradictions > 0 ? 2 : agreement.polarity ? 0 : 1;
+        if (against < worst) fail("a suggestion that contradicts the name before one that does not");
+        worst = against;
     }
 }
 
@@ -157,7 +174,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     checkTokens(footprint);
     const footprints::PartKind kind = footprints::partKind(prefix, value);
-    checkTemplates(footprints::packageTemplates(footprint, kind, pins.size(), value));
-    checkSuggestions(libraries().suggest({footprint, prefix, {value}, pins}, 5), pins);
+    const size_t colon = footprint.find(':');
+    const footprints::NameReading reading =
+        footprints::readName(colon == std::string::npos ? footprint : footprint.substr(colon + 1), kind, pins.size(), value);
+    checkTemplates(reading.templates);
+    checkSuggestions(libraries().suggest({footprint, prefix, {value}, pins}, 5), pins, footprint, reading.stated);
     return 0;
 }
