@@ -119,6 +119,12 @@ TEST_F(Cli, WritesAPageThatLoadsNothing) {
     for (size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) ++drawings;
     EXPECT_EQ(drawings, 3u); // two for R2, one for C1
     EXPECT_NE(page.find("fill=\"#e05050\""), std::string::npos) << "pad 1 marked";
+    // The first suggestion's pads carry their pins' nets; every drawing a scale.
+    EXPECT_NE(page.find(">1 A</text>"), std::string::npos);
+    EXPECT_NE(page.find(">2 B</text>"), std::string::npos);
+    size_t bars = 0;
+    for (size_t at = page.find(" mm</text>"); at != std::string::npos; at = page.find(" mm</text>", at + 1)) ++bars;
+    EXPECT_EQ(bars, drawings);
 }
 
 // A library of a type that cannot be read here: its parts are neither
