@@ -8,14 +8,22 @@
 //               every library, reads the netlist, finds each part's verdict
 //               and up to five suggestions for each group, from the files
 //               of the best-ranked names;
-//   checkProgram  the program itself, started once per run.
+//   checkProgram  the program itself, started once per run; its peak memory
+//               is measured once more from a fresh copy of this benchmark,
+//               since a child's peak counts the heap of its parent.
+//
+// Then the program's memory for one large footprint file: a check of one
+// part whose footprint is a generated .kicad_mod of kBigPads pads (some
+// 50 MB), the peak resident memory of that run less that of the same check
+// against a footprint of two pads, per MB of the file.
 //
 // The libraries are a KiCad footprint folder (--footprints DIR, else
 // $MORV_KICAD_FOOTPRINTS, else /usr/share/kicad/footprints), every .pretty
 // in it a row of a table made here. The netlist has --parts parts (default
 // 2,000), each taking an old name, its prefix, value and pins from
 // tests/footprints/fixtures/old-names.tsv in turn. After the runs it prints
-// the medians, check / read floor, and the program's peak memory.
+// the medians, check / read floor, the program's peak memory, and its
+// memory per MB of one large footprint file.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -43,6 +51,8 @@
 namespace {
 
 constexpr int kRepetitions = 9;
+constexpr int kBigPads = 648000;
+constexpr double kMemoryGoal = 3; // peak bytes per byte of a footprint file
 
 std::string footprintFolder;
 int partCount = 2000;
@@ -148,7 +158,7 @@ void check(benchmark::State& state) {
         std::string text, error;
         footprints::Netlist netlist;
         footprints::Problem netlistProblem;
-        if (!host::readFile(scratch + "/board.net", &text, &error) || !footprints::readNetlist(text, &netlist, &netlistProblem))
+        if (!host::readFile(scratch + "/board.net", host::FileLimit{size_t(1) << 30, "a netlist"}, &text, &error) || !footprints::readNetlist(text, &netlist, &netlistProblem))
             fail("cannot read the netlist");
         const footprints::Check result = footprints::checkNetlist(netlist, libraries, 5);
         notFound = result.problems;
@@ -160,25 +170,129 @@ void check(benchmark::State& state) {
     state.counters["parts_with_suggestions"] = static_cast<double>(suggested);
 }
 
-// The program as a user runs it, in a child; its peak resident memory.
-long programPeakKilobytes = 0;
-void checkProgram(benchmark::State& state) {
-    const std::string program = MORV_FOOTPRINTS;
-    const std::string config = scratch + "/config", board = scratch + "/board.net";
-    for (auto _ : state) {
-        const pid_t child = fork();
-        if (child == 0) {
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            execl(program.c_str(), program.c_str(), "check", board.c_str(), "--kicad-config", config.c_str(), nullptr);
-            _exit(127);
-        }
-        int status = 0;
-        struct rusage usage {};
-        wait4(child, &status, 0, &usage);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) state.SkipWithError("morv-footprints failed");
-        programPeakKilobytes = std::max(programPeakKilobytes, usage.ru_maxrss);
+std::vector<char*> argvOf(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Runs a program, its output to /dev/null: its exit status (-1 when it
+// did not exit) and what it used.
+int runQuietly(const std::vector<std::string>& command, struct rusage* usage) {
+    std::vector<char*> argv = argvOf(command);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        execv(argv[0], argv.data());
+        _exit(127);
     }
+    int status = 0;
+    wait4(child, &status, 0, usage);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> checkCommand(const std::string& netlist, const std::string& config) {
+    return {MORV_FOOTPRINTS, "check", netlist, "--kicad-config", config};
+}
+
+// A child's peak counts the heap of the process it was forked from, which
+// here holds the benchmark's own: the program is started instead by a
+// fresh copy of this one (--peak-of, in main), which prints its peak.
+const char kPeakOf[] = "--peak-of";
+
+// The program's peak resident memory in kilobytes, checking netlist
+// against config; 0 when it fails.
+long peakKilobytes(const std::string& netlist, const std::string& config) {
+    int output[2];
+    if (pipe(output) != 0) return 0;
+    std::vector<std::string> command = checkCommand(netlist, config);
+    command.insert(command.begin(), {"/proc/self/exe", kPeakOf});
+    std::vector<char*> argv = argvOf(command);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(output[1], 1);
+        close(output[0]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(output[1]);
+    char text[32] = {};
+    ssize_t got = 0;
+    for (ssize_t more; got < static_cast<ssize_t>(sizeof text - 1) &&
+                       (more = read(output[0], text + got, sizeof text - 1 - static_cast<size_t>(got))) > 0;)
+        got += more;
+    close(output[0]);
+    waitpid(child, nullptr, 0);
+    return atol(text);
+}
+
+// --peak-of PROGRAM ARGUMENTS: the program's peak in kilobytes, or 0 when
+// it fails.
+int printPeakOf(int argc, char** argv) {
+    struct rusage usage {};
+    const int status = runQuietly(std::vector<std::string>(argv + 2, argv + argc), &usage);
+    printf("%ld\n", status == 0 || status == 1 ? usage.ru_maxrss : 0L);
+    return 0;
+}
+
+// The program as a user runs it, in a child.
+void checkProgram(benchmark::State& state) {
+    const std::vector<std::string> command = checkCommand(scratch + "/board.net", scratch + "/config");
+    for (auto _ : state) {
+        struct rusage usage {};
+        const int status = runQuietly(command, &usage);
+        if (status != 0 && status != 1) state.SkipWithError("morv-footprints failed");
+    }
+}
+
+std::string padLine(int number) {
+    char line[128];
+    snprintf(line, sizeof line, "\t(pad \"%d\" smd rect (at %.2f %.2f) (size 0.6 1.2) (layers \"F.Cu\"))\n",
+             number, (number % 1000) * 1.27, (number / 1000) * -2.54);
+    return line;
+}
+
+struct FootprintMemory {
+    double megabytes = 0;             // of the large file
+    double perMegabyte = 0;           // the check's peak beyond the small one's, per MB of it
+    double peak = 0, smallPeak = 0;   // MB
+};
+
+// A library of a large footprint and a small one, a table for it and a
+// one-part netlist for each; their checks' peaks, then all removed.
+FootprintMemory footprintMemory() {
+    const std::string folder = scratch + "/big", library = folder + "/Big.pretty";
+    mkdir(folder.c_str(), 0755);
+    mkdir(library.c_str(), 0755);
+    mkdir((folder + "/10.0").c_str(), 0755);
+    std::string big = "(footprint \"Huge\"\n\t(layer \"F.Cu\")\n\t(fp_rect (start -1 -1) (end 1270 1646) (layer \"F.Fab\"))\n";
+    for (int pad = 1; pad <= kBigPads; ++pad) big += padLine(pad);
+    big += ")\n";
+    write(library + "/Huge.kicad_mod", big);
+    write(library + "/Small.kicad_mod", "(footprint \"Small\"\n\t(layer \"F.Cu\")\n" + padLine(1) + padLine(2) + ")\n");
+    write(folder + "/10.0/fp-lib-table",
+          "(fp_lib_table\n\t(version 7)\n\t(lib (name \"Big\")(type \"KiCad\")(uri \"" + library + "\")(options \"\")(descr \"\")))\n");
+    long peaks[2] = {0, 0};
+    const char* names[2] = {"Small", "Huge"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string netlist = folder + "/" + names[i] + ".net";
+        write(netlist, std::string("(export (version \"E\")\n  (components\n    (comp (ref \"U1\") (value \"X\") (footprint \"Big:") +
+                           names[i] + "\")))\n  (nets\n    (net (code \"1\") (name \"A\") (node (ref \"U1\") (pin \"1\")))))\n");
+        peaks[i] = peakKilobytes(netlist, folder);
+        unlink(netlist.c_str());
+    }
+    FootprintMemory memory;
+    memory.megabytes = static_cast<double>(big.size()) / 1e6;
+    memory.peak = static_cast<double>(peaks[1]) * 1024 / 1e6;
+    memory.smallPeak = static_cast<double>(peaks[0]) * 1024 / 1e6;
+    if (peaks[0] > 0 && peaks[1] > 0)
+        memory.perMegabyte = static_cast<double>(peaks[1] - peaks[0]) * 1024 / static_cast<double>(big.size());
+    for (const char* name : {"/Big.pretty/Huge.kicad_mod", "/Big.pretty/Small.kicad_mod", "/10.0/fp-lib-table"})
+        unlink((folder + name).c_str());
+    for (const char* name : {"/Big.pretty", "/10.0", ""}) rmdir((folder + name).c_str());
+    return memory;
 }
 
 void repeated(benchmark::internal::Benchmark* benchmark) {
@@ -192,6 +306,7 @@ BENCHMARK(checkProgram)->Apply(repeated);
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && strcmp(argv[1], kPeakOf) == 0) return printPeakOf(argc, argv);
     std::vector<char*> arguments(argv, argv + argc);
     const char* fromEnvironment = getenv("MORV_KICAD_FOOTPRINTS");
     footprintFolder = fromEnvironment != nullptr ? fromEnvironment : "/usr/share/kicad/footprints";
@@ -220,7 +335,12 @@ int main(int argc, char** argv) {
            footprintFiles.size(), static_cast<double>(footprintBytes) / 1e6, kRepetitions);
     printf("%12s %12s %14s %18s %16s\n", "read floor", "check", "check/floor", "program (ms)", "program peak MB");
     printf("%9.1f ms %9.1f ms %14.2f %18.1f %16.1f\n", floor * 1e3, checked * 1e3, floor > 0 ? checked / floor : 0.0,
-           reporter.seconds["checkProgram"][0] * 1e3, static_cast<double>(programPeakKilobytes) / 1024);
+           reporter.seconds["checkProgram"][0] * 1e3,
+           static_cast<double>(peakKilobytes(scratch + "/board.net", scratch + "/config")) / 1024);
+    const FootprintMemory memory = footprintMemory();
+    printf("\nmorv-footprints, one footprint file of %.1f MB (%d pads): peak memory %.2f MB per MB of it (goal %.0f;"
+           " peak %.1f MB, %.1f MB with a footprint of two pads)\n",
+           memory.megabytes, kBigPads, memory.perMegabyte, kMemoryGoal, memory.peak, memory.smallPeak);
     for (const char* name : {"/config/10.0/fp-lib-table", "/board.net"}) unlink((scratch + name).c_str());
     rmdir((scratch + "/config/10.0").c_str());
     rmdir((scratch + "/config").c_str());

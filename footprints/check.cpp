@@ -8,7 +8,8 @@ namespace footprints {
 Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t suggestions) {
     Check check;
     std::map<std::pair<std::string, std::string>, size_t> groupOf;
-    Resolver resolver(libraries);
+    FootprintFiles files;
+    Resolver resolver(libraries, &files);
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
         const NetlistPart& part = netlist.parts[i];
         check.verdicts.push_back(resolver.resolve(part, netlist.form));
@@ -26,13 +27,15 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
         for (const std::string& pin : part.pins)
             if (std::find(group.pins.begin(), group.pins.end(), pin) == group.pins.end()) group.pins.push_back(pin);
     }
-    if (suggestions == 0 || check.groups.empty()) return check;
-    const SuggestionIndex index(libraries);
-    for (PartGroup& group : check.groups) {
-        SuggestionRequest request{group.footprint, group.prefix, {}, group.pins};
-        for (size_t part : group.parts) request.values.push_back(netlist.parts[part].value);
-        group.suggestions = index.suggest(request, suggestions, &group.ranked);
+    if (suggestions > 0 && !check.groups.empty()) {
+        const SuggestionIndex index(libraries, &files);
+        for (PartGroup& group : check.groups) {
+            SuggestionRequest request{group.footprint, group.prefix, {}, group.pins};
+            for (size_t part : group.parts) request.values.push_back(netlist.parts[part].value);
+            group.suggestions = index.suggest(request, suggestions, &group.ranked);
+        }
     }
+    check.refused = files.refused();
     return check;
 }
 

@@ -11,6 +11,10 @@
 //    part. Its pins are every pin any of its parts names, so each
 //    suggestion fits all of them.
 //  - Suggestions are made only when asked (count > 0), up to count.
+//  - The verdicts and the suggestions read each footprint file once, from
+//    one FootprintFiles; refused names the first footprint file that was
+//    not read for what it is (not a regular file, too large), for the
+//    program to stop on, and is empty when there is none.
 #ifndef MORV_FOOTPRINTS_CHECK_H
 #define MORV_FOOTPRINTS_CHECK_H
 
@@ -38,6 +42,7 @@ struct Check {
     std::vector<PartGroup> groups;    // of the parts with a problem
     size_t problems = 0;
     size_t unchecked = 0; // parts in libraries that cannot be read here
+    std::string refused;
 };
 
 Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t suggestions);

@@ -68,7 +68,9 @@ bool fileExists(const std::string& path) {
 
 bool readFileStart(const std::string& path, size_t bytes, std::string* text) {
     fs::path name;
-    if (!toPath(path, &name)) return false;
+    std::error_code error;
+    // Opening a FIFO would wait for a writer.
+    if (!toPath(path, &name) || !fs::is_regular_file(name, error)) return false;
     std::ifstream in(name, std::ios::binary);
     if (!in) return false;
     text->assign(bytes, '\0');

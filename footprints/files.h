@@ -19,7 +19,8 @@
 //    the new ones, and another name of a hard link to path keeps the old;
 //    on failure the new file is removed and *error says why.
 //  - readFileStart reads at most `bytes` bytes from a file's start (all of
-//    a shorter one); false when it cannot be opened or read.
+//    a shorter one); false when it cannot be opened or read, or is no
+//    regular file (a FIFO is not opened).
 //  - environmentVariable is false when name is not set.
 //  - userConfigFolder is where KiCad keeps its per-version settings:
 //    %APPDATA%\kicad on Windows; $XDG_CONFIG_HOME/kicad, else

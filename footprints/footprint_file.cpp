@@ -2,6 +2,9 @@
 
 #include <math.h>
 #include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
 
 #include "sexpr_reader.h"
 #include "text.h"
@@ -10,33 +13,6 @@ namespace footprints {
 namespace {
 
 constexpr int kArcPieces = 24;
-
-double number(const Sexpr& atom) { return atom.isList ? 0 : strtod(atom.text.c_str(), nullptr); }
-
-// The n-th number of a child list (head at 0), or 0.
-double childNumber(const Sexpr* child, size_t n) {
-    return child != nullptr && child->items.size() > n ? number(child->items[n]) : 0;
-}
-
-Point pointOf(const Sexpr* child) { return Point{childNumber(child, 1), childNumber(child, 2)}; }
-
-std::string layerOf(const Sexpr& item) {
-    const Sexpr* layer = item.value("layer");
-    return layer != nullptr ? layer->text : "";
-}
-
-Pad readPad(const Sexpr& item) {
-    Pad pad;
-    if (item.items.size() > 1 && !item.items[1].isList) pad.number = item.items[1].text;
-    if (item.items.size() > 3 && !item.items[3].isList) pad.shape = item.items[3].text;
-    const Sexpr* at = item.child("at");
-    pad.at = pointOf(at);
-    pad.angle = childNumber(at, 3);
-    const Sexpr* size = item.child("size");
-    pad.width = childNumber(size, 1);
-    pad.height = childNumber(size, 2);
-    return pad;
-}
 
 std::vector<Point> circle(Point center, double radius) {
     std::vector<Point> points;
@@ -73,56 +49,205 @@ std::vector<Point> arc(Point start, Point mid, Point end) {
     return points;
 }
 
-std::vector<Point> shapeOf(const Sexpr& item) {
-    if (item.is("fp_line")) return {pointOf(item.child("start")), pointOf(item.child("end"))};
-    if (item.is("fp_rect")) {
-        const Point a = pointOf(item.child("start")), b = pointOf(item.child("end"));
-        return {a, Point{b.x, a.y}, b, Point{a.x, b.y}, a};
+// What a list is to the footprint, from its head and the list it is in.
+enum class Role { none, top, footprint, pad, drawing, at, size, start, end, center, mid, pts, xy, layer };
+
+struct Frame {
+    Role role = Role::none;
+    size_t items = 0; // read so far, the head among them
+};
+
+struct DrawingHead {
+    const char* head;
+    Drawing::Kind kind;
+};
+
+const DrawingHead kDrawings[] = {{"fp_line", Drawing::Kind::line},
+                                 {"fp_rect", Drawing::Kind::rect},
+                                 {"fp_circle", Drawing::Kind::circle},
+                                 {"fp_arc", Drawing::Kind::arc},
+                                 {"fp_poly", Drawing::Kind::poly}};
+
+struct PartHead {
+    const char* head;
+    Role role;
+};
+
+// The lists a pad (the first two) or a drawing takes only the first of.
+const PartHead kParts[] = {{"at", Role::at},   {"size", Role::size},     {"start", Role::start},
+                           {"end", Role::end}, {"center", Role::center}, {"mid", Role::mid},
+                           {"pts", Role::pts}, {"layer", Role::layer}};
+constexpr size_t kPadParts = 2;
+
+double number(const Token& token) { return strtod(token.text.c_str(), nullptr); }
+
+// The footprint, token by token: a stack of the open lists, each with
+// what it is to the footprint and how many items it has, and the pad or
+// drawing being read.
+class FootprintReader {
+public:
+    explicit FootprintReader(Footprint* footprint) : footprint_(footprint) { frames_.push_back(Frame{Role::top, 0}); }
+
+    void take(const Token& token) {
+        Frame& frame = frames_.back();
+        const size_t index = frame.items++;
+        if (frame.role == Role::top && index == 0) firstLine_ = token.line;
+        if (token.kind == Token::Kind::open) {
+            frames_.push_back(Frame{});
+        } else if (token.kind == Token::Kind::close) {
+            close();
+        } else if (index == 0 && frames_.size() > 1) {
+            frame.role = roleOf(token.text);
+        } else {
+            atom(frame.role, index, token);
+        }
     }
-    if (item.is("fp_circle")) {
-        const Point center = pointOf(item.child("center")), end = pointOf(item.child("end"));
-        return circle(center, hypot(end.x - center.x, end.y - center.y));
+
+    // Whether the file's first element was a footprint; its line, or 1.
+    bool isFootprint() const { return isFootprint_; }
+    int firstLine() const { return firstLine_; }
+    std::vector<std::vector<Point>> outline() { return fab_.empty() ? std::move(silk_) : std::move(fab_); }
+
+private:
+    // A list's role, now that its head is known.
+    Role roleOf(const std::string& head) {
+        const Frame& parent = frames_[frames_.size() - 2];
+        if (parent.role == Role::top && parent.items == 1 && (head == "footprint" || head == "module")) {
+            isFootprint_ = true;
+            return Role::footprint;
+        }
+        if (parent.role == Role::footprint) return footprintChild(head);
+        if (parent.role == Role::pad || parent.role == Role::drawing) {
+            for (size_t i = 0; i < sizeof kParts / sizeof kParts[0]; ++i) {
+                if (head != kParts[i].head || (seen_ & 1u << i) != 0) continue;
+                seen_ |= 1u << i;
+                return (i < kPadParts) == (parent.role == Role::pad) ? kParts[i].role : Role::none;
+            }
+        }
+        if (parent.role == Role::pts && head == "xy") {
+            drawing_.points.push_back(Point{});
+            return Role::xy;
+        }
+        return Role::none;
     }
-    if (item.is("fp_arc")) {
-        if (item.child("mid") != nullptr)
-            return arc(pointOf(item.child("start")), pointOf(item.child("mid")), pointOf(item.child("end")));
-        return {pointOf(item.child("start")), pointOf(item.child("end"))};
+
+    Role footprintChild(const std::string& head) {
+        seen_ = 0;
+        if (head == "pad") {
+            pad_ = Pad{};
+            return Role::pad;
+        }
+        for (const DrawingHead& drawing : kDrawings) {
+            if (head != drawing.head) continue;
+            drawing_ = Drawing{};
+            drawing_.kind = drawing.kind;
+            layer_.clear();
+            return Role::drawing;
+        }
+        return Role::none;
     }
-    std::vector<Point> points;
-    if (const Sexpr* pts = item.child("pts"))
-        for (const Sexpr& xy : pts->items)
-            if (xy.is("xy")) points.push_back(pointOf(&xy));
-    if (!points.empty()) points.push_back(points.front());
-    return points;
+
+    void atom(Role role, size_t index, const Token& token) {
+        if (role == Role::pad && index == 1) pad_.number = token.text;
+        if (role == Role::pad && index == 3) pad_.shape = token.text;
+        if (role == Role::layer && index == 1) layer_ = token.text;
+        if (role == Role::at && index == 3) pad_.angle = number(token);
+        if (index != 1 && index != 2) return;
+        Point* point = role == Role::at ? &pad_.at : role == Role::start ? &drawing_.start : role == Role::end ? &drawing_.end
+                     : role == Role::center ? &drawing_.center : role == Role::mid ? &drawing_.mid
+                     : role == Role::xy ? &drawing_.points.back() : nullptr;
+        if (role == Role::size) (index == 1 ? pad_.width : pad_.height) = number(token);
+        if (point != nullptr) (index == 1 ? point->x : point->y) = number(token);
+    }
+
+    void close() {
+        const Role role = frames_.back().role;
+        frames_.pop_back();
+        if (role == Role::pad) footprint_->pads.push_back(std::move(pad_));
+        if (role == Role::mid) drawing_.hasMid = true;
+        if (role != Role::drawing) return;
+        if (layer_ == "F.Fab") fab_.push_back(polylineOf(drawing_));
+        if (layer_ == "F.SilkS") silk_.push_back(polylineOf(drawing_));
+    }
+
+    Footprint* footprint_;
+    std::vector<Frame> frames_; // the file itself, then every open list
+    bool isFootprint_ = false;
+    int firstLine_ = 1;
+    Pad pad_;
+    Drawing drawing_;
+    std::string layer_;
+    unsigned seen_ = 0; // of kParts, in the pad or drawing being read
+    std::vector<std::vector<Point>> fab_, silk_;
+};
+
+// As many pads as the text can hold: each "(pad" before a separator. A
+// vector that doubles holds its old and its new array at once, the peak
+// of a large file's memory; reserved once, the pads never move, and what
+// a comment or a text makes too many is never touched.
+size_t padsAtMost(const std::string& text) {
+    size_t count = 0;
+    for (size_t at = text.find("(pad"); at != std::string::npos; at = text.find("(pad", at + 4))
+        count += at + 4 == text.size() || isSeparator(text[at + 4]);
+    return count;
 }
 
-bool isGraphic(const Sexpr& item) {
-    return item.is("fp_line") || item.is("fp_rect") || item.is("fp_circle") || item.is("fp_arc") || item.is("fp_poly");
+void orderByNumber(Footprint* footprint) {
+    const std::vector<Pad>& pads = footprint->pads;
+    footprint->byNumber.resize(pads.size());
+    for (size_t i = 0; i < pads.size(); ++i) footprint->byNumber[i] = static_cast<uint32_t>(i);
+    std::sort(footprint->byNumber.begin(), footprint->byNumber.end(),
+              [&pads](uint32_t a, uint32_t b) { return pads[a].number < pads[b].number; });
 }
 
 } // namespace
 
+std::vector<Point> polylineOf(const Drawing& drawing) {
+    switch (drawing.kind) {
+    case Drawing::Kind::line:
+        return {drawing.start, drawing.end};
+    case Drawing::Kind::rect: {
+        const Point a = drawing.start, b = drawing.end;
+        return {a, Point{b.x, a.y}, b, Point{a.x, b.y}, a};
+    }
+    case Drawing::Kind::circle:
+        return circle(drawing.center, hypot(drawing.end.x - drawing.center.x, drawing.end.y - drawing.center.y));
+    case Drawing::Kind::arc:
+        return drawing.hasMid ? arc(drawing.start, drawing.mid, drawing.end) : std::vector<Point>{drawing.start, drawing.end};
+    case Drawing::Kind::poly:
+        break;
+    }
+    std::vector<Point> points = drawing.points;
+    if (!points.empty()) points.push_back(points.front());
+    return points;
+}
+
 bool Footprint::hasPad(const std::string& padNumber) const {
-    for (const Pad& pad : pads)
-        if (pad.number == padNumber) return true;
-    return false;
+    if (byNumber.size() != pads.size()) {
+        for (const Pad& pad : pads)
+            if (pad.number == padNumber) return true;
+        return false;
+    }
+    const auto at = std::lower_bound(byNumber.begin(), byNumber.end(), padNumber,
+                                     [this](uint32_t pad, const std::string& wanted) { return pads[pad].number < wanted; });
+    return at != byNumber.end() && pads[*at].number == padNumber;
 }
 
 bool readFootprint(const std::string& text, Footprint* footprint, Problem* problem) {
     *footprint = Footprint{};
-    std::vector<Sexpr> top;
-    if (!readSexpr(text, &top, problem)) return false;
-    if (top.empty() || !(top[0].is("footprint") || top[0].is("module")))
-        return fail(problem, top.empty() ? 1 : top[0].line, "not a footprint: no (footprint ...)");
-    std::vector<std::vector<Point>> fab, silk;
-    for (const Sexpr& item : top[0].items) {
-        if (item.is("pad")) footprint->pads.push_back(readPad(item));
-        if (!isGraphic(item)) continue;
-        const std::string layer = layerOf(item);
-        if (layer == "F.Fab") fab.push_back(shapeOf(item));
-        if (layer == "F.SilkS") silk.push_back(shapeOf(item));
+    footprint->pads.reserve(padsAtMost(text));
+    Lexer lexer(text);
+    FootprintReader reader(footprint);
+    Token token;
+    bool read = true;
+    while (read && (read = lexer.next(&token, problem)) && token.kind != Token::Kind::end) reader.take(token);
+    if (read && !reader.isFootprint()) read = fail(problem, reader.firstLine(), "not a footprint: no (footprint ...)");
+    if (!read) {
+        *footprint = Footprint{};
+        return false;
     }
-    footprint->outline = fab.empty() ? std::move(silk) : std::move(fab);
+    footprint->outline = reader.outline();
+    orderByNumber(footprint);
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "footprint_map.h"
 
+#include <algorithm>
+
+#include "text.h"
+
 namespace footprints {
 namespace {
 
@@ -30,18 +34,49 @@ bool readText(const std::string& line, size_t* at, std::string* text, std::strin
     return *wrong = "a text is not closed on its line", false;
 }
 
-bool readTexts(const std::string& line, std::vector<std::string>* texts, char* quote, std::string* wrong) {
+const char kPairForm[] = "a pair is written \"PIN\"=\"PAD\", with no blank around the '='";
+
+struct LineTokens {
+    std::vector<std::string> texts;
+    PinMap pins;
+    char quote = 0;
+};
+
+// A pair's pad after its '=' at line[*at], into pins.
+bool readPair(const std::string& line, size_t* at, std::string pin, LineTokens* tokens, std::string* wrong) {
+    if (tokens->quote != '"') return *wrong = "a '...' line takes no pin-to-pad pairs", false;
+    if (++*at == line.size() || line[*at] != '"') return *wrong = kPairForm, false;
+    std::string pad;
+    if (!readText(line, at, &pad, wrong)) return false;
+    if (pin.empty() || pad.empty()) return *wrong = std::string("a pair's ") + (pin.empty() ? "pin" : "pad") + " is empty", false;
+    for (const auto& known : tokens->pins)
+        if (known.first == pin) return *wrong = "the pin " + quoted(pin) + " is given twice in this line", false;
+    tokens->pins.emplace_back(std::move(pin), std::move(pad));
+    return true;
+}
+
+bool readTokens(const std::string& line, LineTokens* tokens, std::string* wrong) {
     for (size_t at = 0; at < line.size();) {
         const char c = line[at];
         if (c == ' ' || c == '\t' || c == '\r') {
             ++at;
-        } else if (c == '#' && !texts->empty()) {
+        } else if (c == '#' && !tokens->texts.empty()) {
             break; // a comment after the texts
         } else if (c == '"' || c == '\'') {
-            if (!texts->empty() && c != *quote) return *wrong = "a line mixes \"...\" and '...' texts", false;
-            *quote = c;
-            texts->emplace_back();
-            if (!readText(line, &at, &texts->back(), wrong)) return false;
+            if (!tokens->texts.empty() && c != tokens->quote)
+                return *wrong = "a line mixes \"...\" and '...' texts", false;
+            tokens->quote = c;
+            std::string text;
+            if (!readText(line, &at, &text, wrong)) return false;
+            if (at < line.size() && line[at] == '=') {
+                if (!readPair(line, &at, std::move(text), tokens, wrong)) return false;
+            } else if (!tokens->pins.empty()) {
+                return *wrong = "a text after the pin-to-pad pairs, which come last", false;
+            } else {
+                tokens->texts.push_back(std::move(text));
+            }
+        } else if (c == '=') {
+            return *wrong = kPairForm, false;
         } else {
             return *wrong = std::string("expected a text in quotes, not '") + c + "'", false;
         }
@@ -49,12 +84,65 @@ bool readTexts(const std::string& line, std::vector<std::string>* texts, char* q
     return true;
 }
 
+// The line's key and target from its texts, by their number.
+bool takeTexts(const LineTokens& tokens, MapLine* entry) {
+    const std::vector<std::string>& texts = tokens.texts;
+    if (tokens.quote == '\'' && texts.size() == 2) {
+        entry->key = MapKey::value;
+        entry->value = texts[0];
+    } else if (tokens.quote == '"' && texts.size() == 2) {
+        entry->key = MapKey::reference;
+        entry->reference = texts[0];
+    } else if (tokens.quote == '"' && texts.size() == 3) {
+        entry->key = MapKey::footprint;
+        entry->footprint = texts[0];
+        entry->prefix = texts[1];
+    } else if (tokens.quote == '"' && texts.size() == 4) {
+        entry->key = MapKey::footprintAndValue;
+        entry->footprint = texts[0];
+        entry->prefix = texts[1];
+        entry->value = texts[2];
+    } else {
+        return false;
+    }
+    entry->target = texts.back();
+    entry->pins = tokens.pins;
+    return true;
+}
+
 bool sameKey(const MapLine& a, const MapLine& b) {
-    return a.byValue == b.byValue && (a.byValue ? a.value == b.value : a.footprint == b.footprint && a.prefix == b.prefix);
+    return a.key == b.key && a.reference == b.reference && a.footprint == b.footprint && a.prefix == b.prefix &&
+           a.value == b.value;
+}
+
+bool sameContent(const MapLine& a, const MapLine& b) {
+    PinMap one = a.pins, two = b.pins;
+    std::sort(one.begin(), one.end());
+    std::sort(two.begin(), two.end());
+    return a.target == b.target && one == two;
 }
 
 std::string keyText(const MapLine& line) {
-    return line.byValue ? "the value '" + line.value + "'" : "\"" + line.footprint + "\" \"" + line.prefix + "\"";
+    switch (line.key) {
+    case MapKey::reference: return "the reference " + quoted(line.reference);
+    case MapKey::footprintAndValue: return quoted(line.footprint) + " " + quoted(line.prefix) + " " + quoted(line.value);
+    case MapKey::footprint: return quoted(line.footprint) + " " + quoted(line.prefix);
+    case MapKey::value: break;
+    }
+    return "the value '" + line.value + "'";
+}
+
+std::string contentText(const MapLine& line) { return "'" + line.target + "'" + pinMapText(line.pins); }
+
+bool matches(const MapLine& line, const MapPart& part) {
+    switch (line.key) {
+    case MapKey::reference: return line.reference == part.reference;
+    case MapKey::footprintAndValue:
+        return line.footprint == part.footprint && line.prefix == part.prefix && line.value == part.value;
+    case MapKey::footprint: return line.footprint == part.footprint && line.prefix == part.prefix;
+    case MapKey::value: break;
+    }
+    return line.value == part.value;
 }
 
 } // namespace
@@ -69,45 +157,50 @@ bool readMap(const std::string& text, const std::string& file, FootprintMap* map
         ++number;
         const size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
-        std::vector<std::string> texts;
-        char quote = 0;
+        LineTokens tokens;
         std::string wrong;
-        if (!readTexts(line, &texts, &quote, &wrong)) return fail(problem, number, wrong, file);
+        if (!readTokens(line, &tokens, &wrong)) return fail(problem, number, wrong, file);
         MapLine entry;
-        entry.byValue = quote == '\'';
         entry.file = file;
         entry.line = number;
-        if (entry.byValue && texts.size() == 2) {
-            entry.value = texts[0];
-            entry.target = texts[1];
-        } else if (!entry.byValue && texts.size() == 3) {
-            entry.footprint = texts[0];
-            entry.prefix = texts[1];
-            entry.target = texts[2];
-        } else {
-            return fail(problem, number, "expected \"FOOTPRINT\" \"PREFIX\" \"Library:Name\" or 'VALUE' 'Library:Name'",
+        if (!takeTexts(tokens, &entry))
+            return fail(problem, number,
+                        "expected \"REFERENCE\" \"Library:Name\", \"FOOTPRINT\" \"PREFIX\" \"Library:Name\" or \"FOOTPRINT\" "
+                        "\"PREFIX\" \"VALUE\" \"Library:Name\", each perhaps followed by \"PIN\"=\"PAD\" pairs, or 'VALUE' "
+                        "'Library:Name'",
                         file);
-        }
         if (entry.target.empty()) return fail(problem, number, "the new footprint is empty", file);
         for (const MapLine& known : map->lines)
-            if (sameKey(known, entry) && known.target != entry.target)
+            if (sameKey(known, entry) && !sameContent(known, entry))
                 return fail(problem, number,
-                            keyText(entry) + " is given '" + known.target + "' already, in " + known.file + " line " +
-                                std::to_string(known.line) + ", and '" + entry.target + "' here",
+                            keyText(entry) + " is given " + contentText(known) + " already, in " + known.file +
+                                " line " + std::to_string(known.line) + ", and " + contentText(entry) + " here",
                             file);
         map->lines.push_back(std::move(entry));
     }
     return true;
 }
 
-const MapLine* targetOf(const FootprintMap& map, const std::string& footprint, const std::string& prefix,
-                        const std::string& value) {
-    const MapLine* byValue = nullptr;
+const MapLine* targetOf(const FootprintMap& map, const MapPart& part) {
+    const MapLine* best = nullptr;
     for (const MapLine& line : map.lines) {
-        if (!line.byValue && line.footprint == footprint && line.prefix == prefix) return &line;
-        if (line.byValue && line.value == value && byValue == nullptr) byValue = &line;
+        if (!matches(line, part)) continue;
+        line.used = true;
+        if (best == nullptr || line.key < best->key) best = &line;
     }
-    return byValue;
+    return best;
+}
+
+std::string pinMapText(const PinMap& pins) {
+    std::string out;
+    for (const auto& pin : pins) out += " " + quoted(pin.first) + "=" + quoted(pin.second);
+    return out;
+}
+
+const std::string& padOf(const PinMap& pins, const std::string& pin) {
+    for (const auto& each : pins)
+        if (each.first == pin) return each.second;
+    return pin;
 }
 
 } // namespace footprints

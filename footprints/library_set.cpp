@@ -18,6 +18,9 @@ const char kTableName[] = "fp-lib-table";
 const char kSuffix[] = ".kicad_mod";
 // Tables within tables, deeper than any setup writes them.
 constexpr size_t kMaxNesting = 16;
+// A table of thousands of rows is a few hundred KB.
+constexpr host::FileLimit kTableLimit{size_t(16) << 20, "a library table"};
+constexpr host::FileLimit kCommonLimit{size_t(16) << 20, "kicad_common.json"};
 
 // "10.0" as {10, 0}; false for a name that is no version.
 bool versionOf(const std::string& name, int* major, int* minor) {
@@ -131,7 +134,7 @@ bool readCommon(const std::string& path, std::vector<std::pair<std::string, std:
                 Problem* problem) {
     std::string text, error;
     if (!fileExists(path)) return true;
-    if (!host::readFile(path, &text, &error)) return fail(problem, 0, error, path);
+    if (!host::readFile(path, kCommonLimit, &text, &error)) return fail(problem, 0, error);
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
@@ -250,7 +253,7 @@ bool TableReader::nest(const LibraryRow& row, const std::string& table) {
 
 bool TableReader::read(const std::string& path) {
     std::string text, error;
-    if (!host::readFile(path, &text, &error)) return fail(problem, 0, error, path);
+    if (!host::readFile(path, kTableLimit, &text, &error)) return fail(problem, 0, error);
     std::vector<LibraryRow> rows;
     if (!readLibraryTable(text, &rows, problem)) {
         problem->file = path;

@@ -6,20 +6,29 @@
 //  - The global table is fp-lib-table in the newest version folder ("10.0"
 //    before "9.0") that holds one, in the configuration folder
 //    (--kicad-config, else the user's; a version folder itself is taken as
-//    it is). --project's folder is made a whole path, as KIPRJMOD is. The project table
-//    is DIR/fp-lib-table for --project DIR.
+//    it is). --project's folder is made a whole path, as KIPRJMOD is. The
+//    project table is DIR/fp-lib-table for --project DIR.
 //  - One library per nickname: the global rows in order, then the
 //    project's; a later row of a nickname takes the place of the earlier,
 //    keeping its position, so a project row shadows the global one wholly,
 //    and a disabled one hides it.
+//  - A row of type "Table" (exactly) stands for the rows of the table its
+//    uri names, read in its place by the same rules; its nickname is no
+//    library (nested). A disabled one hides its rows; one whose table does
+//    not exist gives none and is marked missing. A table that is being
+//    read already (by identity, so links and other spellings count), or a
+//    seventeenth nested table, is a problem naming the row.
 //  - ${NAME}, $(NAME) and $NAME in a uri are, in this order: a --var
 //    NAME=VALUE, KIPRJMOD as the project folder, kicad_common.json's
 //    environment.vars beside the global table, the environment, and for
 //    KICAD<major>_FOOTPRINT_DIR and KICAD<major - 1>_FOOTPRINT_DIR KiCad's
-//    own footprint folder; variables in a value are set too. A path left
-//    relative is taken from the project folder. A variable set nowhere, or
-//    a relative path without --project, in a row that is not disabled, is a
-//    problem naming the table and the row's line; so is a table or
+//    own footprint folder, for KICAD<major>_TEMPLATE_DIR its template
+//    folder; variables in a value are set too. A path left relative is
+//    taken from the project folder. In a Table row of the global tables,
+//    which KiCad reads before a project is open, KIPRJMOD is empty and a
+//    relative path is a problem. A variable set nowhere, or a relative
+//    path without --project, in a row that is not disabled, is a problem
+//    naming the table and the row's line; so is a table or
 //    kicad_common.json that cannot be read.
 //  - A library is readable when its type is "KiCad" (in any case) and its
 //    folder can be listed; else the system's reason is kept, and the

@@ -29,6 +29,10 @@ constexpr int kExitAllFound = 0;
 constexpr int kExitNotFound = 1;
 constexpr int kExitBadInput = 2;
 constexpr size_t kSuggestions = 5;
+// The plug-ins write 100,000 parts as some 43 MB; a map has a line per
+// footprint text and prefix, or per value of an .equ file.
+constexpr host::FileLimit kNetlistLimit{size_t(256) << 20, "a netlist"};
+constexpr host::FileLimit kMapLimit{size_t(64) << 20, "a map"};
 
 const char kSynopsis[] =
     "usage: morv-footprints check NETLIST [--json] [--html REPORT.html] [LIBRARY OPTIONS]\n"
@@ -48,9 +52,12 @@ const char kHelp[] =
     "          scripts instead, --html also writes a page that draws each one\n"
     "  map     writes the suggestions as a map for you to review: the best as\n"
     "          a line, the others as comments\n"
-    "  apply   rewrites the footprint of each part a map names and nothing\n"
-    "          else; maps may also be KiCad .equ files ('value' 'Lib:Name'); a\n"
-    "          line for the footprint and prefix wins over one for the value\n"
+    "  apply   rewrites the footprint of each part a map names, and its pins\n"
+    "          where the line ends with \"PIN\"=\"PAD\" pairs, and nothing else.\n"
+    "          A line names \"REFERENCE\", or \"FOOTPRINT\" \"PREFIX\" [\"VALUE\"],\n"
+    "          then \"Lib:Name\"; maps may also be KiCad .equ files ('value'\n"
+    "          'Lib:Name'). The reference wins, then footprint, prefix and\n"
+    "          value, then footprint and prefix, then the .equ value\n"
     "\n"
     "Library options:\n"
     "  --kicad-config DIR  KiCad's configuration folder, whose newest version\n"
@@ -142,7 +149,7 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
 }
 
 bool readNetlistFile(const std::string& path, std::string* text, Netlist* netlist, std::string* error) {
-    if (!host::readFile(path, text, error)) return false;
+    if (!host::readFile(path, kNetlistLimit, text, error)) return false;
     Problem problem;
     if (readNetlist(*text, netlist, &problem)) return true;
     *error = named(problem, path).text();
@@ -169,6 +176,7 @@ int runCheckOrMap(const Options& options) {
     Problem problem;
     if (!loadLibraries(options.setup, &libraries, &problem)) return badInput(problem.text());
     const Check check = checkNetlist(netlist, libraries, kSuggestions);
+    if (!check.refused.empty()) return badInput(check.refused);
     const Report report{path, netlist, libraries, check};
     const std::string output = options.command == "map" ? options.output : options.html;
     if (!output.empty()) {
@@ -197,7 +205,7 @@ int runApply(const Options& options) {
     for (size_t i = 1; i < options.files.size(); ++i) {
         std::string mapBytes;
         Problem problem;
-        if (!host::readFile(options.files[i], &mapBytes, &error)) return badInput(error);
+        if (!host::readFile(options.files[i], kMapLimit, &mapBytes, &error)) return badInput(error);
         if (!readMap(mapBytes, options.files[i], &map, &problem))
             return badInput(problem.text());
     }
@@ -205,28 +213,35 @@ int runApply(const Options& options) {
     const std::vector<std::string> maps(options.files.begin() + 1, options.files.end());
     error = refuseOverwriting(output, options.inPlace ? "" : path, maps);
     if (!error.empty()) return badInput(error);
-    std::vector<std::string> footprints(netlist.parts.size());
-    std::string changes;
-    size_t changed = 0;
+    std::vector<PartChange> changes(netlist.parts.size());
+    std::string report;
+    size_t changed = 0, renamed = 0;
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
         const NetlistPart& part = netlist.parts[i];
-        const MapLine* line = targetOf(map, part.footprint, referencePrefix(part.reference), part.value);
+        const MapLine* line =
+            targetOf(map, MapPart{part.reference, part.footprint, referencePrefix(part.reference), part.value});
         if (line == nullptr) continue;
-        line->used = true;
-        if (line->target == part.footprint) continue;
-        footprints[i] = line->target;
-        ++changed;
-        changes += part.reference + ": '" + part.footprint + "' -> '" + line->target + "' (" + line->file + " line " +
-                   std::to_string(line->line) + ")\n";
+        const std::string where = " (" + line->file + " line " + std::to_string(line->line) + ")\n";
+        changes[i].pins = line->pins;
+        if (line->target != part.footprint) {
+            changes[i].footprint = line->target;
+            ++changed;
+            report += part.reference + ": '" + part.footprint + "' -> '" + line->target + "'" + where;
+        }
+        const std::string pins = renamedPins(part, line->pins);
+        if (pins.empty()) continue;
+        ++renamed;
+        report += part.reference + ": pins " + pins + where;
     }
     std::string bytes;
-    if (!rewriteFootprints(text, netlist, footprints, &bytes, &error)) return badInput(path + ": " + error);
+    if (!rewriteNetlist(text, netlist, changes, &bytes, &error)) return badInput(path + ": " + error);
     if (!replaceFile(output, bytes, &error)) return badInput(error);
-    fputs(changes.c_str(), stdout);
+    fputs(report.c_str(), stdout);
     for (const MapLine& line : map.lines)
-        if (!line.used && !line.byValue)
+        if (!line.used && line.key != MapKey::value)
             fprintf(stderr, "morv-footprints: %s line %d names no part of %s\n", line.file.c_str(), line.line, path.c_str());
-    printf("Wrote %s: %zu of %zu footprints changed\n", output.c_str(), changed, netlist.parts.size());
+    printf("Wrote %s: %zu of %zu footprints changed; pins renamed on %zu parts\n", output.c_str(), changed,
+           netlist.parts.size(), renamed);
     return kExitAllFound;
 }
 

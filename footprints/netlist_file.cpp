@@ -69,12 +69,12 @@ bool onlyToken(const Sexpr& child, const Sexpr** token, Problem* problem) {
     return true;
 }
 
-// The whitespace before the comp's last child, for a child added after it.
-std::string indentOf(const std::string& text, const Sexpr& comp) {
-    if (comp.items.size() < 3) return " ";
-    const size_t child = comp.items.back().begin;
+// The whitespace before a list's last child, for a child added after it.
+std::string indentOf(const std::string& text, const Sexpr& list) {
+    if (list.items.size() < 3) return " ";
+    const size_t child = list.items.back().begin;
     size_t at = child;
-    while (at > comp.begin && (text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == '\n' || text[at - 1] == '\r'))
+    while (at > list.begin && (text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == '\n' || text[at - 1] == '\r'))
         --at;
     return at == child ? " " : text.substr(at, child - at);
 }
@@ -104,13 +104,46 @@ bool readComp(const std::string& text, const Sexpr& comp, NetlistPart* part, Pro
     return true;
 }
 
-void readNets(const Sexpr& nets, Netlist* netlist) {
+// A net's name as KiCad gives it: its (name ...), else "N-00000" and its code.
+std::string netName(const Sexpr& net) {
+    std::string name, code;
+    for (const Sexpr& item : net.items) {
+        const bool named = item.is("name"), coded = item.is("code");
+        if ((named || coded) && item.items.size() > 1 && !item.items[1].isList) (named ? name : code) = item.items[1].text;
+    }
+    return name.empty() ? "N-00000" + code : name;
+}
+
+// A node's (ref ...) into *reference and its pin into *node, each kept
+// from the node before when it names none.
+bool readNode(const std::string& text, const Sexpr& item, std::string* reference, NetlistNode* node, Problem* problem) {
+    node->line = item.line;
+    node->childAt = item.items.back().end;
+    node->indent = indentOf(text, item);
+    for (const Sexpr& child : item.items) {
+        node->pinFunction = node->pinFunction || child.is("pinfunction");
+        const Sexpr* token = nullptr;
+        if (!child.is("ref") && !child.is("pin")) continue;
+        if (!onlyToken(child, &token, problem)) return false;
+        if (child.is("ref")) {
+            *reference = token->text;
+        } else {
+            node->pin = token->text;
+            node->pinBegin = token->begin;
+            node->pinEnd = token->end;
+        }
+    }
+    return true;
+}
+
+bool readNets(const std::string& text, const Sexpr& nets, Netlist* netlist, Problem* problem) {
     // The first part of a reference takes every node that names it.
     std::unordered_map<std::string, size_t> firstPart;
     for (size_t i = 0; i < netlist->parts.size(); ++i) firstPart.emplace(netlist->parts[i].reference, i);
     for (size_t n = 1; n < nets.items.size(); ++n) {
         const Sexpr& net = nets.items[n];
         if (!net.is("net")) break; // KiCad stops at the first child that is no net
+        const std::string name = netName(net);
         long code = 0;
         std::string reference, pin;
         for (const Sexpr& item : net.items) {
@@ -120,12 +153,21 @@ void readNets(const Sexpr& nets, Netlist* netlist) {
                 if (end == number->text.c_str()) code = 0;
             }
             if (!item.is("node")) continue;
-            if (const Sexpr* ref = item.value("ref")) reference = ref->text;
-            if (const Sexpr* number = item.value("pin")) pin = number->text;
+            NetlistNode node;
+            node.pin = pin;
+            node.net = name;
+            node.netIndex = n - 1;
+            if (!readNode(text, item, &reference, &node, problem)) return false;
+            pin = node.pin;
             const auto part = firstPart.find(reference);
-            if (code >= 1 && part != firstPart.end()) addPin(&netlist->parts[part->second], pin);
+            if (code >= 1 && part != firstPart.end()) {
+                node.part = part->second;
+                addPin(&netlist->parts[part->second], pin);
+            }
+            netlist->nodes.push_back(std::move(node));
         }
     }
+    return true;
 }
 
 bool readSexprNetlist(const std::string& text, Netlist* netlist, Problem* problem) {
@@ -144,8 +186,8 @@ bool readSexprNetlist(const std::string& text, Netlist* netlist, Problem* proble
             netlist->parts.push_back(std::move(part));
         }
     }
-    if (const Sexpr* nets = root->child("nets")) readNets(*nets, netlist);
-    return true;
+    const Sexpr* nets = root->child("nets");
+    return nets == nullptr || readNets(text, *nets, netlist, problem);
 }
 
 // ---------------------------------------------------------------- legacy
@@ -227,7 +269,17 @@ bool readLegacyNetlist(const std::string& text, Netlist* netlist, Problem* probl
                 return fail(problem, line,
                             "a pin's line needs two fields (pin, net); KiCad stops here with \"Cannot parse net "
                             "name in symbol net section of netlist\"");
-            if (!netlist->parts.empty()) addPin(&netlist->parts.back(), fields[0].text);
+            NetlistNode node;
+            node.pin = fields[0].text;
+            node.net = fields[1].text;
+            node.line = line;
+            node.pinBegin = fields[0].begin;
+            node.pinEnd = fields[0].end;
+            if (!netlist->parts.empty()) {
+                node.part = netlist->parts.size() - 1;
+                addPin(&netlist->parts.back(), node.pin);
+            }
+            netlist->nodes.push_back(std::move(node));
         } else {
             if (lead == '(') ++level;
             if (level == 2 && first < last && !readLegacyPart(text, first, last, line, netlist, problem)) return false;

@@ -11,13 +11,18 @@
 //    (value) and (footprint) count, each of which must hold exactly one
 //    token, as KiCad requires. Pins are those of the nodes of nets whose
 //    (code ...) before them is a number of 1 or more, a node without ref
-//    or pin taking the previous node's; nodes naming no part are dropped.
+//    or pin taking the previous node's in its net; nodes naming no part
+//    are dropped. A node's (ref ...) and (pin ...) must hold exactly one
+//    token, as KiCad requires, and its last of each counts.
 //  - Legacy: lines trimmed and taken by their first character, '(' one
 //    level in, ')' one out, "{" a comment to its '}'; a line on level 2 is
 //    a part, split at blanks, tabs and parentheses into stamp, footprint,
 //    reference and value; a '(' line on level 3 a pin: pin, net. A part
 //    line of fewer than four fields, or a pin line of fewer than two, fails
 //    KiCad's import and is refused here too. "$noname" is no footprint.
+//  - nodes lists every node of the nets KiCad reads (every pin line, in
+//    the legacy form) in file order, with the part KiCad connects it to or
+//    kNoPart when it drops it; a part's pins are its nodes' pins.
 //  - Every problem comes back with its line (from 1) and what is wrong.
 #ifndef MORV_FOOTPRINTS_NETLIST_FILE_H
 #define MORV_FOOTPRINTS_NETLIST_FILE_H
@@ -51,9 +56,28 @@ struct NetlistPart {
     std::vector<std::string> pins; // in file order, each once
 };
 
+constexpr size_t kNoPart = static_cast<size_t>(-1);
+
+struct NetlistNode {
+    size_t part = kNoPart; // the first part of its reference, or the legacy block it stands in
+    std::string pin;       // as KiCad reads it: the previous node's of its net when it names none
+    std::string net;       // the net's name as KiCad gives it
+    size_t netIndex = 0;   // S-expression: which net, in file order (a node takes a pin only from its own net)
+    int line = 0;
+    // Where its own pin token stands, quotes included; begin == end for a
+    // node that names no pin (then only S-expression ones).
+    size_t pinBegin = 0, pinEnd = 0;
+    // S-expression: after its last child, where a child may go, with the
+    // `indent` to put before it; whether it has a (pinfunction ...).
+    size_t childAt = 0;
+    std::string indent;
+    bool pinFunction = false;
+};
+
 struct Netlist {
     NetlistForm form = NetlistForm::sexpr;
     std::vector<NetlistPart> parts;
+    std::vector<NetlistNode> nodes;
 };
 
 bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem);

@@ -3,11 +3,11 @@
 namespace footprints {
 
 std::string Problem::where() const {
-    if (file.empty()) return "line " + std::to_string(line);
+    if (file.empty()) return line > 0 ? "line " + std::to_string(line) : "";
     return line > 0 ? file + ":" + std::to_string(line) : file;
 }
 
-std::string Problem::text() const { return where() + ": " + message; }
+std::string Problem::text() const { return where().empty() ? message : where() + ": " + message; }
 
 bool fail(Problem* problem, int line, const std::string& message, const std::string& file) {
     problem->file = file.empty() ? problem->file : file;

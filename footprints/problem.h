@@ -7,7 +7,10 @@
 //    text from a file names it (named).
 //  - fail fills the problem and returns false, so that a reader can
 //    `return fail(...)`; it keeps a file already named when given none.
-//  - where() is "file:line", "file" for line 0, or "line N" with no file.
+//  - where() is "file:line", "file" for line 0, "line N" with no file, or
+//    empty with neither, for a message that names its file itself (as
+//    host::readFile's do); text() is "where: message", or the message
+//    alone when where() is empty.
 #ifndef MORV_FOOTPRINTS_PROBLEM_H
 #define MORV_FOOTPRINTS_PROBLEM_H
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "footprint_map.h"
 #include "text.h"
 
 namespace footprints {
@@ -152,15 +153,18 @@ std::string mapText(const Report& report, const std::string& version) {
                       "# Each line: \"FOOTPRINT\" \"PREFIX\" \"Library:Name\": the parts of that reference prefix whose\n"
                       "# footprint is FOOTPRINT get Library:Name. Under each, the other suggestions, best first:\n"
                       "# to take one, put a '#' before the line above it and take the '#' off its own. Lines of\n"
-                      "# KiCad's .equ form, 'VALUE' 'Library:Name', match parts by their value instead. Then:\n"
+                      "# KiCad's .equ form, 'VALUE' 'Library:Name', match parts by their value instead. Pairs\n"
+                      "# \"PIN\"=\"PAD\" after the footprint send each pin of that name to that pad. Then:\n"
                       "#   morv-footprints apply " + netlistFile + " THIS-MAP -o NEW.net\n";
     for (const PartGroup& group : report.check.groups) {
         const Resolution& verdict = report.check.verdicts[group.parts.front()];
         out += "\n# " + partsOf(report, group) + ": " + shown(verdict.reason) + "\n";
         const std::string key = quoted(group.footprint) + " " + quoted(group.prefix) + " ";
         if (group.suggestions.empty()) out += "# " + key + "\"?\"  " + noSuggestion(group) + "\n";
-        for (size_t i = 0; i < group.suggestions.size(); ++i)
-            out += (i == 0 ? "" : "# ") + key + quoted(id(group.suggestions[i])) + "\n";
+        for (size_t i = 0; i < group.suggestions.size(); ++i) {
+            const Suggestion& suggestion = group.suggestions[i];
+            out += (i == 0 ? "" : "# ") + key + quoted(id(suggestion)) + pinMapText(suggestion.pinMap) + "\n";
+        }
     }
     if (report.check.groups.empty()) out += "\n# KiCad finds every footprint: nothing to map.\n";
     return out;

@@ -16,8 +16,9 @@
 //    there is no problem).
 //  - mapText has, per group, a comment naming its parts and why, the first
 //    suggestion as a line apply reads, and the others as comment lines that
-//    read as map lines once their '#' goes; a group without suggestions
-//    gets a comment only.
+//    read as map lines once their '#' goes, each with its pin map's pairs
+//    after the footprint (none when it is empty); a group without
+//    suggestions gets a comment only.
 #ifndef MORV_FOOTPRINTS_REPORT_H
 #define MORV_FOOTPRINTS_REPORT_H
 

@@ -95,15 +95,65 @@ Box drawnBox(const Footprint& footprint) {
     return Box{box.left - margin, box.top - margin, box.right + margin, box.bottom + margin};
 }
 
+// A pad's label, over it, light on dark so that it reads on any pad, and
+// no wider than the way to the next pad (room, in millimetres).
+std::string padText(const Pad& pad, const std::string& text, double across, double room = 1e9) {
+    const double fits = room / (0.62 * static_cast<double>(std::max<size_t>(text.size(), 1)));
+    const double size = std::min(std::max(std::min(pad.width, pad.height) * 0.55, across / 22), std::max(fits, across / 40));
+    return "<text x=\"" + num(pad.at.x) + "\" y=\"" + num(pad.at.y + size * 0.35) + "\" font-size=\"" + num(size) +
+           "\" text-anchor=\"middle\" fill=\"#fff\" stroke=\"#1d2b3a\" stroke-width=\"" + num(size / 8) +
+           "\" paint-order=\"stroke\" font-family=\"sans-serif\" font-weight=\"bold\">" + escaped(text) + "</text>";
+}
+
+// A bar of a round length in millimetres (1, 2 or 5 times a power of ten)
+// near a quarter of the drawing's width, at its bottom left.
+std::string scaleBar(double left, double bottom, double width, double across) {
+    const double wanted = width / 4, power = pow(10, floor(log10(wanted)));
+    double length = power;
+    for (const double step : {2.0, 5.0, 10.0})
+        if (power * step <= wanted) length = power * step;
+    const double x = left + across * 0.05, y = bottom - across * 0.05, tick = across * 0.02, stroke = across / 120;
+    return "<path d=\"M" + num(x) + " " + num(y - tick) + "V" + num(y) + "H" + num(x + length) + "V" + num(y - tick) +
+           "\" fill=\"none\" stroke=\"#fff\" stroke-width=\"" + num(stroke) + "\"/><text x=\"" + num(x + length + tick) +
+           "\" y=\"" + num(y) + "\" font-size=\"" + num(across / 18) +
+           "\" fill=\"#fff\" font-family=\"sans-serif\">" + num(length) + " mm</text>";
+}
+
 double extentOf(const Footprint& footprint) {
     const Box box = drawnBox(footprint);
     return std::max(box.right - box.left, box.bottom - box.top);
 }
 
+// What each pad of a part's footprint gets: its number, the pin the map
+// sends there (the pad's own number when there is no map) and the pin's
+// net, as "1 K VRAW"; pins of one pad joined.
+PadLabels labelsOf(const Netlist& netlist, size_t part, const std::vector<std::pair<std::string, std::string>>& pinMap) {
+    std::map<std::string, std::vector<std::string>> onPad;
+    for (const NetlistNode& node : netlist.nodes) {
+        if (node.part != part) continue;
+        std::string pad = node.pin;
+        for (const auto& pair : pinMap)
+            if (pair.first == node.pin) pad = pair.second;
+        const std::string text = (pad == node.pin ? "" : node.pin + " ") + node.net;
+        std::vector<std::string>& texts = onPad[pad];
+        if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+    }
+    PadLabels labels;
+    for (const auto& pad : onPad) {
+        std::string text = pad.first;
+        for (const std::string& each : pad.second) text += " " + each;
+        labels[pad.first] = text;
+    }
+    return labels;
+}
+
 } // namespace
 
-std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre) {
-    const Box box = drawnBox(footprint);
+std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre, const PadLabels& labels) {
+    Box box = drawnBox(footprint);
+    const double across = std::max(box.right - box.left, box.bottom - box.top);
+    // Room below for the scale bar.
+    box.bottom += across * 0.12;
     const double left = box.left, top = box.top, w = box.right - box.left, h = box.bottom - box.top;
     // Small parts stay big enough to see; no drawing outgrows its card.
     const double scale = std::min(std::max(pixelsPerMillimetre, 48 / std::max(w, h)), 224 / std::max(w, h));
@@ -124,12 +174,17 @@ std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre)
         if (one && first == nullptr) first = &pad;
         svg += padShape(pad, one ? "#e05050" : "#d4a017");
     }
-    if (first != nullptr) {
-        const double size = std::max(std::min(first->width, first->height) * 0.7, std::max(w, h) / 18);
-        svg += "<text x=\"" + num(first->at.x) + "\" y=\"" + num(first->at.y + size * 0.35) + "\" font-size=\"" + num(size) +
-               "\" text-anchor=\"middle\" fill=\"#fff\" font-family=\"sans-serif\" font-weight=\"bold\">1</text>";
+    if (labels.empty() && first != nullptr) svg += padText(*first, "1", std::max(w, h));
+    std::set<std::string> labelled;
+    for (const Pad& pad : footprint.pads) {
+        const auto label = labels.find(pad.number);
+        if (label == labels.end() || !labelled.insert(pad.number).second) continue;
+        double room = 2 * std::max(w, h);
+        for (const Pad& other : footprint.pads)
+            if (&other != &pad) room = std::min(room, 2 * hypot(other.at.x - pad.at.x, other.at.y - pad.at.y) - pad.width);
+        svg += padText(pad, label->second, std::max(w, h), std::max(room, pad.width));
     }
-    return svg + "</svg>";
+    return svg + scaleBar(left, box.bottom, w, across) + "</svg>";
 }
 
 std::string checkHtml(const Report& report, const std::string& version) {
@@ -158,7 +213,9 @@ std::string checkHtml(const Report& report, const std::string& version) {
         for (size_t i = 0; i < group.suggestions.size(); ++i) {
             const Suggestion& suggestion = group.suggestions[i];
             html += std::string("<div class=\"card") + (i == 0 ? " first" : "") + "\"><div class=\"drawing\">" +
-                    footprintSvg(suggestion.footprint, 224 / largest) + "</div><div><span class=\"rank\">" +
+                    footprintSvg(suggestion.footprint, 224 / largest,
+                                 i == 0 ? labelsOf(report.netlist, group.parts.front(), suggestion.pinMap) : PadLabels{}) +
+                    "</div><div><span class=\"rank\">" +
                     std::to_string(i + 1) +
                     ".</span> <span class=\"name\">" + escaped(suggestion.name) + "</span></div><div class=\"lib\">" +
                     escaped(suggestion.library) + ", " + std::to_string(padCount(suggestion.footprint)) +

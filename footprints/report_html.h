@@ -8,11 +8,15 @@
 //    why KiCad will not find it, and each suggestion drawn from its file:
 //    every pad at its place, size, shape and angle, pad 1 in another colour
 //    and labelled, the outline when it has one, with its name, library and
-//    pad count; a group's drawings at one scale, so that sizes compare.
+//    pad count; a group's drawings at one scale, so that sizes compare. The
+//    first suggestion's pads are labelled with the pin each gets (through
+//    its pin map) and that pin's net in the group's first part: "1 K VRAW".
+//  - Every drawing has a scale bar in millimetres.
 //  - Every text from the netlist or the libraries is escaped.
 #ifndef MORV_FOOTPRINTS_REPORT_HTML_H
 #define MORV_FOOTPRINTS_REPORT_HTML_H
 
+#include <map>
 #include <string>
 
 #include "report.h"
@@ -21,9 +25,13 @@ namespace footprints {
 
 std::string checkHtml(const Report& report, const std::string& version);
 
+// A text for a pad, by its number: "1 K VRAW".
+using PadLabels = std::map<std::string, std::string>;
+
 // One footprint as an SVG element at a scale, kept between 48 and 224
-// pixels across.
-std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre);
+// pixels across, with a scale bar in millimetres; each pad labels names is
+// labelled, or pad 1 with its number when labels is empty.
+std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre, const PadLabels& labels = {});
 
 } // namespace footprints
 

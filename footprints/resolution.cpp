@@ -6,7 +6,6 @@
 
 #include "core/utf8.h"
 #include "files.h"
-#include "host_platform.h"
 #include "text.h"
 #include "utf.h"
 
@@ -103,7 +102,7 @@ bool nicknameBefore(const std::string& first, const std::string& second) {
     return i == a.size() && j < b.size();
 }
 
-Resolver::Resolver(const LibrarySet& libraries) : libraries_(libraries) {
+Resolver::Resolver(const LibrarySet& libraries, FootprintFiles* files) : libraries_(libraries), files_(files) {
     for (const Library& library : libraries.libraries)
         if (!library.disabled) searchOrder_.push_back(&library);
     // KiCad sorts with std::sort too, so that even nicknames that tie come
@@ -113,23 +112,7 @@ Resolver::Resolver(const LibrarySet& libraries) : libraries_(libraries) {
 }
 
 const Footprint* Resolver::footprint(const Library& library, const std::string& name, std::string* problem) {
-    const std::string file = joinPath(library.folder, name + ".kicad_mod");
-    auto known = read_.find(file);
-    if (known == read_.end()) {
-        std::string text, error;
-        auto read = std::make_unique<Footprint>();
-        Problem unread;
-        if (!host::readFile(file, &text, &error)) {
-            problems_[file] = error;
-            read.reset();
-        } else if (!readFootprint(text, read.get(), &unread)) {
-            problems_[file] = named(unread, file).text();
-            read.reset();
-        }
-        known = read_.emplace(file, std::move(read)).first;
-    }
-    if (known->second == nullptr) *problem = problems_[file];
-    return known->second.get();
+    return files_->read(library, name, problem);
 }
 
 Resolution Resolver::lookUp(const std::string& nickname, const std::string& name) {
@@ -272,7 +255,8 @@ Resolution Resolver::resolve(const NetlistPart& part, NetlistForm form) {
 }
 
 Resolution resolveFootprint(const NetlistPart& part, NetlistForm form, const LibrarySet& libraries) {
-    return Resolver(libraries).resolve(part, form);
+    FootprintFiles files;
+    return Resolver(libraries, &files).resolve(part, form);
 }
 
 std::string resolvedId(const Resolution& resolution) { return resolution.library + ":" + resolution.name; }

@@ -30,17 +30,18 @@
 //    be read (with the system's reason when its folder cannot be listed);
 //    a name that differs only in case (another name than the one looked
 //    up); no such footprint; a file that is no footprint.
-//  - A Resolver reads each footprint file once, and looks up each
-//    footprint text once, however many parts name it.
+//  - A Resolver reads footprint files through the FootprintFiles it is
+//    given (each once, footprint_files.h), and looks up each footprint
+//    text once, however many parts name it.
 #ifndef MORV_FOOTPRINTS_RESOLUTION_H
 #define MORV_FOOTPRINTS_RESOLUTION_H
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "footprint_file.h"
+#include "footprint_files.h"
 #include "library_set.h"
 #include "netlist_file.h"
 
@@ -75,12 +76,12 @@ struct Resolution {
 
 class Resolver {
 public:
-    explicit Resolver(const LibrarySet& libraries);
+    Resolver(const LibrarySet& libraries, FootprintFiles* files);
     Resolution resolve(const NetlistPart& part, NetlistForm form);
 
 private:
-    // The footprint in library of that name, read once; null when its file
-    // is no footprint, with why in *problem.
+    // The footprint in library of that name; null when its file is no
+    // footprint, with why in *problem.
     const Footprint* footprint(const Library& library, const std::string& name, std::string* problem);
     Resolution lookUp(const std::string& nickname, const std::string& name);
     Resolution inLibrary(const std::string& nickname, const std::string& name);
@@ -88,14 +89,13 @@ private:
     Resolution withPins(Resolution resolution, const NetlistPart& part);
 
     const LibrarySet& libraries_;
+    FootprintFiles* files_;
     std::vector<const Library*> searchOrder_;
-    std::map<std::string, std::unique_ptr<Footprint>> read_;
-    std::map<std::string, std::string> problems_;
     // Verdicts by nickname and name, before the pins: parts share them.
     std::map<std::pair<std::string, std::string>, Resolution> looked_;
 };
 
-// One part, with a Resolver of its own.
+// One part, with a Resolver and FootprintFiles of its own.
 Resolution resolveFootprint(const NetlistPart& part, NetlistForm form, const LibrarySet& libraries);
 
 // "Library:Name" of a footprint found.

@@ -1,5 +1,9 @@
 #include "rewrite.h"
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
 #include "text.h"
 
 namespace footprints {
@@ -10,43 +14,113 @@ struct Edit {
     std::string bytes;
 };
 
+const char kSplitsLegacyLine[] =
+    "holds a blank, tab, parenthesis or line end, which a legacy line cannot carry: KiCad would split it; use a KiCAD "
+    "S-expr netlist for it";
+
+bool splitsLegacyLine(const std::string& text) { return text.find_first_of(" \t()\r\n") != std::string::npos; }
+
+std::string partAt(const NetlistPart& part, int line) { return part.reference + " (line " + std::to_string(line) + ")"; }
+
 bool legacyName(const NetlistPart& part, const std::string& footprint, std::string* name, std::string* problem) {
     const size_t colon = footprint.find(':');
     *name = colon == std::string::npos ? footprint : footprint.substr(colon + 1);
     if (name->empty()) {
-        *problem = part.reference + " (line " + std::to_string(part.line) + "): '" + footprint +
-                   "' leaves no name for the legacy line";
+        *problem = partAt(part, part.line) + ": '" + footprint + "' leaves no name for the legacy line";
         return false;
     }
-    if (name->find_first_of(" \t()\r\n") != std::string::npos) {
-        *problem = part.reference + " (line " + std::to_string(part.line) + "): '" + *name +
-                   "' holds a blank, tab, parenthesis or line end, which a legacy line cannot carry: KiCad would split "
-                   "it; use a KiCAD S-expr netlist for it";
+    if (splitsLegacyLine(*name)) {
+        *problem = partAt(part, part.line) + ": '" + *name + "' " + kSplitsLegacyLine;
         return false;
+    }
+    return true;
+}
+
+bool footprintEdits(const Netlist& netlist, const std::vector<PartChange>& changes, std::vector<Edit>* edits,
+                    std::string* problem) {
+    for (size_t i = 0; i < netlist.parts.size() && i < changes.size(); ++i) {
+        const NetlistPart& part = netlist.parts[i];
+        const std::string& footprint = changes[i].footprint;
+        if (footprint.empty()) continue;
+        if (netlist.form == NetlistForm::legacy) {
+            std::string name;
+            if (!legacyName(part, footprint, &name, problem)) return false;
+            edits->push_back(Edit{part.footprintBegin, part.footprintEnd, name});
+        } else if (part.footprintBegin == part.footprintEnd) {
+            edits->push_back(
+                Edit{part.footprintBegin, part.footprintEnd, part.indent + "(footprint " + quoted(footprint) + ")"});
+        } else {
+            edits->push_back(Edit{part.footprintBegin, part.footprintEnd, quoted(footprint)});
+        }
+    }
+    return true;
+}
+
+// The pins the node's part renames, or null when it renames none.
+const PinMap* pinsOf(const NetlistNode& node, const std::vector<PartChange>& changes) {
+    if (node.part == kNoPart || node.part >= changes.size() || changes[node.part].pins.empty()) return nullptr;
+    return &changes[node.part].pins;
+}
+
+std::string padFor(const NetlistNode& node, const std::vector<PartChange>& changes) {
+    const PinMap* pins = pinsOf(node, changes);
+    return pins == nullptr ? node.pin : padOf(*pins, node.pin);
+}
+
+// KiCad takes the first of two nets named for one pad of a part.
+bool refuseSharedPads(const Netlist& netlist, const std::vector<PartChange>& changes, std::string* problem) {
+    std::map<std::pair<size_t, std::string>, const NetlistNode*> first;
+    for (const NetlistNode& node : netlist.nodes) {
+        if (pinsOf(node, changes) == nullptr) continue;
+        const std::string pad = padFor(node, changes);
+        const NetlistNode* other = first.emplace(std::make_pair(node.part, pad), &node).first->second;
+        if (other->pin == node.pin || other->net == node.net) continue;
+        *problem = partAt(netlist.parts[node.part], netlist.parts[node.part].line) + ": the pins '" + other->pin +
+                   "' on the net '" + other->net + "' and '" + node.pin + "' on the net '" + node.net +
+                   "' would both go to the pad '" + pad + "', which KiCad connects to one net alone";
+        return false;
+    }
+    return true;
+}
+
+bool pinEdits(const Netlist& netlist, const std::vector<PartChange>& changes, std::vector<Edit>* edits,
+              std::string* problem) {
+    if (!refuseSharedPads(netlist, changes, problem)) return false;
+    const bool legacy = netlist.form == NetlistForm::legacy;
+    std::string carried; // the pin a node naming none takes, as the rewritten file gives it
+    size_t net = 0;
+    for (const NetlistNode& node : netlist.nodes) {
+        if (node.netIndex != net) carried.clear();
+        net = node.netIndex;
+        const std::string pad = padFor(node, changes);
+        std::string added;
+        if (node.pinBegin != node.pinEnd) {
+            carried = pad;
+            if (pad == node.pin) continue;
+            if (legacy && splitsLegacyLine(pad)) {
+                *problem = partAt(netlist.parts[node.part], node.line) + ": the pad '" + pad + "' for the pin '" +
+                           node.pin + "' " + kSplitsLegacyLine;
+                return false;
+            }
+            edits->push_back(Edit{node.pinBegin, node.pinEnd, legacy ? pad : quoted(pad)});
+            if (legacy) continue; // a legacy line has no place for the pin's function
+        } else if (node.part != kNoPart && pad != carried) {
+            carried = pad;
+            added = node.indent + "(pin " + quoted(pad) + ")";
+        }
+        if (pad != node.pin && !node.pinFunction) added += node.indent + "(pinfunction " + quoted(node.pin) + ")";
+        if (!added.empty()) edits->push_back(Edit{node.childAt, node.childAt, added});
     }
     return true;
 }
 
 } // namespace
 
-bool rewriteFootprints(const std::string& text, const Netlist& netlist, const std::vector<std::string>& footprints,
-                       std::string* out, std::string* problem) {
+bool rewriteNetlist(const std::string& text, const Netlist& netlist, const std::vector<PartChange>& changes,
+                    std::string* out, std::string* problem) {
     std::vector<Edit> edits;
-    for (size_t i = 0; i < netlist.parts.size() && i < footprints.size(); ++i) {
-        const NetlistPart& part = netlist.parts[i];
-        const std::string& footprint = footprints[i];
-        if (footprint.empty()) continue;
-        if (netlist.form == NetlistForm::legacy) {
-            std::string name;
-            if (!legacyName(part, footprint, &name, problem)) return false;
-            edits.push_back(Edit{part.footprintBegin, part.footprintEnd, name});
-        } else if (part.footprintBegin == part.footprintEnd) {
-            edits.push_back(Edit{part.footprintBegin, part.footprintEnd,
-                                 part.indent + "(footprint " + quoted(footprint) + ")"});
-        } else {
-            edits.push_back(Edit{part.footprintBegin, part.footprintEnd, quoted(footprint)});
-        }
-    }
+    if (!footprintEdits(netlist, changes, &edits, problem) || !pinEdits(netlist, changes, &edits, problem)) return false;
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
     out->clear();
     size_t at = 0;
     for (const Edit& edit : edits) {
@@ -56,6 +130,15 @@ bool rewriteFootprints(const std::string& text, const Netlist& netlist, const st
     }
     out->append(text, at, std::string::npos);
     return true;
+}
+
+std::string renamedPins(const NetlistPart& part, const PinMap& pins) {
+    std::string out;
+    for (const std::string& pin : part.pins) {
+        const std::string& pad = padOf(pins, pin);
+        if (pad != pin) out += (out.empty() ? "'" : ", '") + pin + "' -> '" + pad + "'";
+    }
+    return out;
 }
 
 } // namespace footprints

@@ -1,30 +1,53 @@
-// A netlist's bytes with some parts' footprints replaced, and every other
-// byte as it was: dates, stamps, identities, texts, line ends.
+// A netlist's bytes with some parts' footprints replaced and some of
+// their pins renamed, and every other byte as it was: dates, stamps,
+// identities, texts, line ends.
 //
 // Contract:
-//  - S-expression: the footprint token becomes the new text as quoted
-//    (text.h) writes it, which KiCad reads back as the very text; a part
-//    without one gets a (footprint "...") after its last
-//    child, on a line of its own when its children are on lines of theirs.
-//  - Legacy: the footprint field becomes the name without its library (the
-//    text after the first ':'), the only form KiCad finds there. A name
-//    that holds a blank, tab, parenthesis or line end would split the line:
-//    it is refused, and so is an empty one.
-//  - rewriteFootprints takes one new footprint per part ("" for none) and
-//    either fills *out and returns true or returns false, naming the first
-//    part it refuses.
+//  - rewriteNetlist takes one PartChange per part and either fills *out
+//    and returns true or returns false, naming the first part it refuses
+//    and why, with *out untouched.
+//  - Footprints, S-expression: the footprint token becomes the new text as
+//    quoted (text.h) writes it, which KiCad reads back as the very text; a
+//    part without one gets a (footprint "...") after its last child, on a
+//    line of its own when its children are on lines of theirs.
+//  - Footprints, legacy: the footprint field becomes the name without its
+//    library (the text after the first ':'), the only form KiCad finds
+//    there. A name that holds a blank, tab, parenthesis or line end would
+//    split the line: it is refused, and so is an empty one.
+//  - Pins: every node KiCad gives the part, and only those, gets the pad
+//    its change sends its pin to; a pin the change leaves out keeps its
+//    name. S-expression: the node's pin token becomes the pad, quoted; a
+//    node that names no pin of its own gets a (pin "PAD") when the one it
+//    takes from the node before would no longer be its own; every renamed
+//    node gets (pinfunction "OLD") after its last child, unless it has a
+//    (pinfunction ...) already, which stays. Legacy: the pin field of the
+//    pin line becomes the pad, refused as a footprint name is when it holds
+//    a blank, tab, parenthesis or line end.
+//  - renamedPins lists the part's pins that pins renames, in the part's
+//    order, as "'E' -> '1', 'B' -> '2'"; empty for none.
+//  - Two pins of one part on different nets that would end on one pad are
+//    refused, naming the part, both pins, both nets and the pad; pins on
+//    one net may share a pad.
 #ifndef MORV_FOOTPRINTS_REWRITE_H
 #define MORV_FOOTPRINTS_REWRITE_H
 
 #include <string>
 #include <vector>
 
+#include "footprint_map.h"
 #include "netlist_file.h"
 
 namespace footprints {
 
-bool rewriteFootprints(const std::string& text, const Netlist& netlist, const std::vector<std::string>& footprints,
-                       std::string* out, std::string* problem);
+struct PartChange {
+    std::string footprint; // "" keeps the part's footprint
+    PinMap pins;           // pin to pad
+};
+
+bool rewriteNetlist(const std::string& text, const Netlist& netlist, const std::vector<PartChange>& changes,
+                    std::string* out, std::string* problem);
+
+std::string renamedPins(const NetlistPart& part, const PinMap& pins);
 
 } // namespace footprints
 

@@ -1,7 +1,9 @@
 // KiCad's S-expression files as KiCad's own lexer reads them: the netlist
 // (export ...), the footprint library table and the .kicad_mod files all
 // share it. Each element keeps where it stands in the file, so that a
-// rewrite can replace one token and leave every other byte alone.
+// rewrite can replace one token and leave every other byte alone. The
+// Lexer gives the tokens one at a time, for a reader that keeps only what
+// it needs (footprint_file.h); readSexpr builds the whole tree from them.
 //
 // Contract:
 //  - Outside quotes, blank, tab, CR, LF, NUL, '(' and ')' separate tokens;
@@ -12,12 +14,17 @@
 //    three octal digits are decoded; any other backslash stays. With
 //    Escapes::none, as KiCad reads its library tables, a backslash is a
 //    byte like any other and a text ends at the next '"'.
+//  - Lexer::next gives the tokens in order: a '(', a ')', an atom, then
+//    the end once the text is over; or false with the line (counted from
+//    1) and what is wrong: an unterminated text, a ')' with no '(' before
+//    it, a '(' never closed (at the line of the innermost one), lists
+//    nested deeper than 1000. After a failure it gives nothing more.
 //  - readSexpr parses the whole text into one list of top-level elements,
-//    or returns false with the line (counted from 1) and what is wrong:
-//    an unterminated text, a ')' with no '(' before it, a '(' never closed.
+//    or returns false with the Lexer's problem.
 //  - Every atom's `text` is its decoded value; `begin` and `end` are the
 //    byte offsets of the token as written, quotes included; a list's are
-//    those of its '(' and of the byte after its ')'.
+//    those of its '(' and of the byte after its ')'. A token's line is
+//    where it starts.
 #ifndef MORV_FOOTPRINTS_SEXPR_READER_H
 #define MORV_FOOTPRINTS_SEXPR_READER_H
 
@@ -47,6 +54,43 @@ struct Sexpr {
 };
 
 enum class Escapes { decoded, none };
+
+// Whether c ends an atom outside quotes.
+bool isSeparator(char c);
+
+struct Token {
+    enum class Kind { open, close, atom, end };
+    Kind kind = Kind::end;
+    bool quoted = false; // an atom written in quotes
+    std::string text;    // an atom's value
+    size_t begin = 0, end = 0;
+    int line = 0;
+};
+
+class Lexer {
+public:
+    // text must outlive the Lexer.
+    explicit Lexer(const std::string& text, Escapes escapes = Escapes::decoded) : text_(text), escapes_(escapes) {}
+
+    // The next token into *token, whose text's storage is reused.
+    bool next(Token* token, Problem* error);
+    // How many lists are open after the last token.
+    size_t depth() const { return openLines_.size(); }
+
+private:
+    bool fail(Problem* error, int line, const char* message);
+    void skipBlanksAndComments();
+    bool readAtom(Token* token, Problem* error);
+    void unescape(std::string* out);
+
+    const std::string& text_;
+    const Escapes escapes_;
+    size_t at_ = 0;
+    int line_ = 1;
+    bool lineStart_ = true;
+    bool failed_ = false;
+    std::vector<int> openLines_; // where each open list began, outermost first
+};
 
 bool readSexpr(const std::string& text, std::vector<Sexpr>* top, Problem* error, Escapes escapes = Escapes::decoded);
 

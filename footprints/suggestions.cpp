@@ -7,9 +7,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "files.h"
 #include "footprint_words.h"
-#include "host_platform.h"
 #include "package_names.h"
 #include "text.h"
 
@@ -82,7 +80,8 @@ struct SuggestionIndex::Names {
     std::vector<std::string> described;
 };
 
-SuggestionIndex::SuggestionIndex(const LibrarySet& libraries) : names_(new Names), libraries_(libraries) {
+SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* files)
+    : names_(new Names), libraries_(libraries), files_(files) {
     for (size_t l = 0; l < libraries.libraries.size(); ++l) {
         const Library& library = libraries.libraries[l];
         if (library.disabled || !library.readable) continue;
@@ -101,7 +100,7 @@ void SuggestionIndex::describe() const {
     names_->described.reserve(names_->entries.size());
     for (const Names::Entry& entry : names_->entries) {
         const Library& library = libraries_.libraries[entry.library];
-        names_->described.push_back(describedWords(joinPath(library.folder, library.names[entry.name] + ".kicad_mod")));
+        names_->described.push_back(describedWords(FootprintFiles::pathOf(library, library.names[entry.name])));
     }
 }
 
@@ -247,8 +246,8 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const std::string name = colon == std::string::npos ? request.footprint : request.footprint.substr(colon + 1);
     const std::string firstValue = request.values.empty() ? "" : request.values.front();
     const PartKind kind = partKind(request.prefix, firstValue);
-    const NameReading read = readName(name, kind, request.pins.size(), firstValue);
-    const std::vector<NameTemplate> shapes = loweredTemplates(read.templates);
+    const NameReading said = readName(name, kind, request.pins.size(), firstValue);
+    const std::vector<NameTemplate> shapes = loweredTemplates(said.templates);
     const std::string renamed = renamedSinceKicad4(name);
     const Wanted wanted = wantedWords(words(name));
     std::set<std::string> valueWords;
@@ -305,8 +304,8 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         // What the name says before what it resembles; the name itself, in
         // whatever case, says nothing against itself.
         if (byName[e] < 180) {
-            const Agreement stated = compareFacts(read.stated, entry.facts);
-            const Agreement likely = compareFacts(read.likely, entry.facts);
+            const Agreement stated = compareFacts(said.stated, entry.facts);
+            const Agreement likely = compareFacts(said.likely, entry.facts);
             best += kStatedFact * stated.closeness + kLikelyFact * likely.closeness;
             best -= kContradiction * static_cast<double>(stated.contradictions) + (stated.polarity ? 0 : kOtherPolarity);
         }
@@ -331,16 +330,15 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         suggestion.library = library.nickname;
         suggestion.name = library.names[entry.name];
         if (!seen.insert(suggestion.name).second) continue;
-        suggestion.file = joinPath(library.folder, suggestion.name + ".kicad_mod");
-        std::string text, error;
-        Problem problem;
-        if (!host::readFile(suggestion.file, &text, &error) || !readFootprint(text, &suggestion.footprint, &problem))
-            continue;
-        if (!fitsPins(suggestion.footprint, request.pins)) continue;
+        suggestion.file = FootprintFiles::pathOf(library, suggestion.name);
+        std::string problem;
+        const Footprint* read = files_->read(library, suggestion.name, &problem);
+        if (read == nullptr || !fitsPins(*read, request.pins)) continue;
         std::set<std::string> pads;
-        for (const Pad& pad : suggestion.footprint.pads)
+        for (const Pad& pad : read->pads)
             if (!pad.number.empty()) pads.insert(pad.number);
         suggestion.score = scored[i].score - 0.5 * static_cast<double>(pads.size() - std::min(pads.size(), request.pins.size()));
+        suggestion.footprint = *read;
         found.push_back(std::move(suggestion));
     }
     std::stable_sort(found.begin(), found.end(), [](const Suggestion& a, const Suggestion& b) { return a.score > b.score; });

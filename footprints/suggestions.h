@@ -13,8 +13,8 @@
 //    it, then a footprint whose name holds the maker's part number the old
 //    name holds (MJTP1243; a trailing xx in the footprint's stands for any
 //    two characters), or whose descr or tags do, then the packages
-//    package_names.h reads in it,
-//    and where it reads none the name's words), the kind of part its
+//    package_names.h reads in it, and where it reads none the name's
+//    words), the kind of part its
 //    reference prefix and value make it, the value's words in the name, a
 //    library of that kind, and a library's plain variant over its
 //    hand-solder one (unless the name asks for hand soldering); then fewer
@@ -26,19 +26,22 @@
 //    same or none; among the rest, one whose name agrees with more of what
 //    is stated and likely, and more closely, comes first.
 //  - An index is built once per set of libraries; suggesting reads only
-//    the files of the best-ranked names, never a whole library, but for a
-//    name holding a maker's part number that no rule reads and no
-//    footprint's name holds: then, once per index, the first kilobytes of
-//    every footprint's file, for the descr and tags that may name it
-//    (footprint_words.h).
+//    the files of the best-ranked names, never a whole library, through
+//    the FootprintFiles it is given, so a file the resolver read is not
+//    read again; but for a name holding a maker's part number that no rule
+//    reads and no footprint's name holds: then, once per index, the first
+//    kilobytes of every footprint's file, for the descr and tags that may
+//    name it (footprint_words.h).
 #ifndef MORV_FOOTPRINTS_SUGGESTIONS_H
 #define MORV_FOOTPRINTS_SUGGESTIONS_H
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "footprint_file.h"
+#include "footprint_files.h"
 #include "library_set.h"
 
 namespace footprints {
@@ -49,6 +52,9 @@ struct Suggestion {
     std::string file; // the .kicad_mod it was read from
     Footprint footprint;
     double score = 0;
+    // Pin to pad, for parts whose pins are not named as the footprint's
+    // pads; empty when the pins are pads already.
+    std::vector<std::pair<std::string, std::string>> pinMap;
 };
 
 struct SuggestionRequest {
@@ -62,7 +68,7 @@ bool fitsPins(const Footprint& footprint, const std::vector<std::string>& pins);
 
 class SuggestionIndex {
 public:
-    explicit SuggestionIndex(const LibrarySet& libraries);
+    SuggestionIndex(const LibrarySet& libraries, FootprintFiles* files);
     ~SuggestionIndex();
     SuggestionIndex(const SuggestionIndex&) = delete;
     SuggestionIndex& operator=(const SuggestionIndex&) = delete;
@@ -77,6 +83,7 @@ private:
     struct Names;
     std::unique_ptr<Names> names_;
     const LibrarySet& libraries_;
+    FootprintFiles* files_;
 };
 
 } // namespace footprints

@@ -1,6 +1,8 @@
 // libFuzzer target for the .kicad_mod reader and the page's drawing of a
-// footprint: any bytes give pads or a problem with its line, and whatever
-// is read draws as one SVG element that says nothing but shapes.
+// footprint: any bytes give pads or a problem with its line, the very
+// ones a model read from the whole tree of the file gives (readSexpr, then
+// the pads and drawings looked up in it), and whatever is read draws as
+// one SVG element that says nothing but shapes.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -9,15 +11,101 @@
 
 #include "footprint_file.h"
 #include "report_html.h"
+#include "sexpr_reader.h"
+
+namespace {
+
+using footprints::Point;
+using footprints::Sexpr;
+
+double number(const Sexpr* list, size_t n) {
+    return list != nullptr && list->items.size() > n && !list->items[n].isList ? strtod(list->items[n].text.c_str(), nullptr) : 0;
+}
+
+Point pointOf(const Sexpr* list) { return Point{number(list, 1), number(list, 2)}; }
+
+std::string atomAt(const Sexpr& list, size_t n) {
+    return list.items.size() > n && !list.items[n].isList ? list.items[n].text : "";
+}
+
+footprints::Drawing drawingOf(const Sexpr& item, footprints::Drawing::Kind kind) {
+    footprints::Drawing drawing;
+    drawing.kind = kind;
+    drawing.start = pointOf(item.child("start"));
+    drawing.end = pointOf(item.child("end"));
+    drawing.center = pointOf(item.child("center"));
+    drawing.mid = pointOf(item.child("mid"));
+    drawing.hasMid = item.child("mid") != nullptr;
+    if (const Sexpr* pts = item.child("pts"))
+        for (const Sexpr& xy : pts->items)
+            if (xy.is("xy")) drawing.points.push_back(pointOf(&xy));
+    return drawing;
+}
+
+// The footprint as the tree gives it; false with the problem.
+bool modelRead(const std::string& text, footprints::Footprint* footprint, footprints::Problem* problem) {
+    std::vector<Sexpr> top;
+    if (!footprints::readSexpr(text, &top, problem)) return false;
+    if (top.empty() || !(top[0].is("footprint") || top[0].is("module")))
+        return footprints::fail(problem, top.empty() ? 1 : top[0].line, "not a footprint: no (footprint ...)");
+    const std::pair<const char*, footprints::Drawing::Kind> kinds[] = {
+        {"fp_line", footprints::Drawing::Kind::line}, {"fp_rect", footprints::Drawing::Kind::rect},
+        {"fp_circle", footprints::Drawing::Kind::circle}, {"fp_arc", footprints::Drawing::Kind::arc},
+        {"fp_poly", footprints::Drawing::Kind::poly}};
+    std::vector<std::vector<Point>> fab, silk;
+    for (const Sexpr& item : top[0].items) {
+        if (item.is("pad")) {
+            const Sexpr* at = item.child("at");
+            const Sexpr* size = item.child("size");
+            footprint->pads.push_back(footprints::Pad{atomAt(item, 1), atomAt(item, 3), pointOf(at), number(at, 3),
+                                                      number(size, 1), number(size, 2)});
+        }
+        for (const auto& kind : kinds) {
+            if (!item.is(kind.first)) continue;
+            const Sexpr* layer = item.value("layer");
+            const std::string on = layer != nullptr ? layer->text : "";
+            if (on == "F.Fab") fab.push_back(footprints::polylineOf(drawingOf(item, kind.second)));
+            if (on == "F.SilkS") silk.push_back(footprints::polylineOf(drawingOf(item, kind.second)));
+        }
+    }
+    footprint->outline = fab.empty() ? silk : fab;
+    return true;
+}
+
+bool same(double a, double b) { return a == b || (a != a && b != b); }
+bool same(const Point& a, const Point& b) { return same(a.x, b.x) && same(a.y, b.y); }
+
+bool same(const footprints::Footprint& read, const footprints::Footprint& model) {
+    if (read.pads.size() != model.pads.size() || read.outline.size() != model.outline.size()) return false;
+    for (size_t i = 0; i < read.pads.size(); ++i) {
+        const footprints::Pad &a = read.pads[i], &b = model.pads[i];
+        if (a.number != b.number || a.shape != b.shape || !same(a.at, b.at) || !same(a.angle, b.angle) ||
+            !same(a.width, b.width) || !same(a.height, b.height) || !read.hasPad(b.number))
+            return false;
+    }
+    for (size_t i = 0; i < read.outline.size(); ++i) {
+        if (read.outline[i].size() != model.outline[i].size()) return false;
+        for (size_t j = 0; j < read.outline[i].size(); ++j)
+            if (!same(read.outline[i][j], model.outline[i][j])) return false;
+    }
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    footprints::Footprint footprint;
-    footprints::Problem problem;
-    if (!footprints::readFootprint(text, &footprint, &problem)) {
-        if (problem.line < 1 || problem.message.empty()) abort();
+    footprints::Footprint footprint, model;
+    footprints::Problem problem, modelProblem;
+    const bool read = footprints::readFootprint(text, &footprint, &problem);
+    if (read != modelRead(text, &model, &modelProblem)) abort();
+    if (!read) {
+        if (problem.line < 1 || problem.message.empty() || problem.line != modelProblem.line ||
+            problem.message != modelProblem.message || !footprint.pads.empty())
+            abort();
         return 0;
     }
+    if (!same(footprint, model) || footprint.hasPad("\x01 no such pad")) abort();
     const std::string svg = footprints::footprintSvg(footprint, 20);
     if (svg.rfind("<svg ", 0) != 0 || svg.find("</svg>") != svg.size() - 6 || svg.find("<script") != std::string::npos)
         abort();

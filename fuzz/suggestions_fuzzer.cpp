@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "files.h"
+#include "footprint_files.h"
 #include "library_set.h"
 #include "package_names.h"
 #include "suggestions.h"
@@ -84,6 +85,7 @@ void removeScratch() {
 const footprints::SuggestionIndex& libraries() {
     static footprints::LibrarySet set;
     static std::unique_ptr<footprints::SuggestionIndex> index;
+    static footprints::FootprintFiles files;
     if (index != nullptr) return *index;
     char pattern[] = "/tmp/morv-suggestions-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr) fail("mkdtemp failed");
@@ -110,7 +112,7 @@ const footprints::SuggestionIndex& libraries() {
     file(scratch + "/config/10.0/fp-lib-table", table + ")\n");
     footprints::Problem problem;
     if (!footprints::loadLibraries({scratch + "/config", "", {}}, &set, &problem)) fail(problem.message.c_str());
-    index.reset(new footprints::SuggestionIndex(set));
+    index.reset(new footprints::SuggestionIndex(set, &files));
     return *index;
 }
 

@@ -10,7 +10,14 @@
 //    besideExecutable puts it in this program's folder.
 //  - commandLine returns the program's arguments (without its name) in
 //    UTF-8, whatever the platform's own encoding of them.
-//  - readFile reads a whole file named in UTF-8.
+//  - readFile reads a whole file named in UTF-8, when it is a regular file
+//    of at most limit.bytes. Any other but a folder (a FIFO, a device) is
+//    refused as "PATH is not a regular file" without waiting for a
+//    writer, a larger one as "PATH is larger than the N MiB KIND may be"
+//    (notRegularFile, largerThanLimit), and no more than one byte past the
+//    limit is read however the file grows meanwhile. *refused, when
+//    given, is true for these two and false for a folder or a file that
+//    cannot be opened or read ("cannot read PATH: why").
 //  - sameFile is true when both names exist and are one file, whatever
 //    the names (a link, a hard link, another spelling of the path).
 //  - obstacleToWriting looks at the file system, changing nothing on it,
@@ -59,7 +66,18 @@ std::string libraryFileName(const std::string& name);
 std::string besideExecutable(const std::string& fileName);
 
 std::vector<std::string> commandLine(int argc, char** argv);
-bool readFile(const std::string& path, std::string* contents, std::string* error);
+
+// The most a kind of file may hold, and the words naming that kind for a
+// refusal: "a netlist".
+struct FileLimit {
+    size_t bytes;
+    const char* kind;
+};
+bool readFile(const std::string& path, const FileLimit& limit, std::string* contents, std::string* error,
+              bool* refused = nullptr);
+// In file_limit.cpp, the same on every platform: readFile's refusals.
+std::string notRegularFile(const std::string& path);
+std::string largerThanLimit(const std::string& path, const FileLimit& limit);
 
 bool sameFile(const std::string& first, const std::string& second);
 

@@ -25,6 +25,8 @@ constexpr int kExitBadInput = 2;
 constexpr int kExitNotWritten = 3;
 constexpr int kExitNoNetList = 4;
 constexpr int kExitUnknownResult = 5;
+// The JSON of a board of 100,000 parts is some tens of MB.
+constexpr host::FileLimit kJsonLimit{size_t(256) << 20, "a JSON netlist"};
 
 // The plug-in loaded without --plugin, and the other one, by library name.
 const char kDefaultPlugin[] = "morvKICADsexpr";
@@ -227,7 +229,7 @@ int reportResult(int32_t result, const std::string& output, const NetList& recor
 int run(const Options& options) {
     std::string json, error = checkFileNames(options);
     if (!error.empty()) return badInput(error);
-    if (!host::readFile(options.input, &json, &error)) return badInput(error);
+    if (!host::readFile(options.input, kJsonLimit, &json, &error)) return badInput(error);
     host::OwnedNetList netList;
     std::vector<std::string> lossy;
     if (!host::readNetList(json, &netList, &error, options.ansi ? host::toHostCharacterSet : nullptr, &lossy))

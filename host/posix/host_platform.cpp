@@ -36,24 +36,54 @@ std::string besideExecutable(const std::string& fileName) {
 
 std::vector<std::string> commandLine(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }
 
-bool readFile(const std::string& path, std::string* contents, std::string* error) {
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::string text;
+namespace {
+
+// Up to limit.bytes + 1 bytes of an open regular file: enough to tell one
+// that grew past the limit.
+bool readUpTo(int file, const FileLimit& limit, size_t expected, std::string* text) {
+    text->reserve(expected < limit.bytes ? expected + 1 : limit.bytes + 1);
     char block[65536];
-    ssize_t got = -1;
-    if (file >= 0) {
-        while ((got = read(file, block, sizeof block)) > 0 || (got < 0 && errno == EINTR))
-            if (got > 0) text.append(block, static_cast<size_t>(got));
-        const int readError = errno;
-        close(file);
-        errno = readError;
+    while (text->size() <= limit.bytes) {
+        const size_t room = limit.bytes + 1 - text->size();
+        const ssize_t got = read(file, block, room < sizeof block ? room : sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        text->append(block, static_cast<size_t>(got));
     }
-    if (got < 0) {
-        *error = "cannot read " + path + ": " + strerror(errno);
-        return false;
-    }
-    *contents = std::move(text);
     return true;
+}
+
+} // namespace
+
+bool readFile(const std::string& path, const FileLimit& limit, std::string* contents, std::string* error, bool* refused) {
+    bool refusal = false, done = false;
+    // O_NONBLOCK: opening a FIFO must not wait for its writer; it is refused below.
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    std::string text;
+    if (file < 0 || fstat(file, &info) != 0) {
+        *error = "cannot read " + path + ": " + strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        *error = "cannot read " + path + ": " + strerror(EISDIR);
+    } else if (!S_ISREG(info.st_mode)) {
+        refusal = true;
+        *error = notRegularFile(path);
+    } else if (static_cast<unsigned long long>(info.st_size) > limit.bytes) {
+        refusal = true;
+        *error = largerThanLimit(path, limit);
+    } else if (!readUpTo(file, limit, static_cast<size_t>(info.st_size), &text)) {
+        *error = "cannot read " + path + ": " + strerror(errno);
+    } else if (text.size() > limit.bytes) {
+        refusal = true;
+        *error = largerThanLimit(path, limit);
+    } else {
+        *contents = std::move(text);
+        done = true;
+    }
+    if (file >= 0) close(file);
+    if (refused != nullptr) *refused = refusal;
+    return done;
 }
 
 bool sameFile(const std::string& first, const std::string& second) {

@@ -1,6 +1,6 @@
 #include "host_platform.h"
 
-#include <stdio.h>
+#include <stdint.h>
 #include <windows.h>
 
 #include "utf.h"
@@ -42,24 +42,55 @@ std::vector<std::string> commandLine(int, char**) {
     return result;
 }
 
-bool readFile(const std::string& path, std::string* contents, std::string* error) {
-    FILE* file = _wfopen(wide(path).c_str(), L"rb");
-    if (file == nullptr) {
-        *error = "cannot read " + path + ": " + lastErrorText();
-        return false;
-    }
-    std::string text;
+namespace {
+
+// Up to limit.bytes + 1 bytes of an open file: enough to tell one that
+// grew past the limit.
+bool readUpTo(HANDLE file, const FileLimit& limit, uint64_t expected, std::string* text) {
+    text->reserve(static_cast<size_t>(expected < limit.bytes ? expected + 1 : limit.bytes + 1));
     char block[65536];
-    size_t got;
-    while ((got = fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-    const bool failed = ferror(file) != 0;
-    fclose(file);
-    if (failed) {
-        *error = "cannot read " + path;
-        return false;
+    while (text->size() <= limit.bytes) {
+        const size_t room = limit.bytes + 1 - text->size();
+        DWORD got = 0;
+        if (!ReadFile(file, block, static_cast<DWORD>(room < sizeof block ? room : sizeof block), &got, nullptr)) return false;
+        if (got == 0) break;
+        text->append(block, got);
     }
-    *contents = std::move(text);
     return true;
+}
+
+} // namespace
+
+bool readFile(const std::string& path, const FileLimit& limit, std::string* contents, std::string* error, bool* refused) {
+    bool refusal = false, done = false;
+    const HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    const bool opened = file != INVALID_HANDLE_VALUE;
+    const bool onDisk = opened && GetFileType(file) == FILE_TYPE_DISK;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = onDisk && GetFileInformationByHandle(file, &info) != 0;
+    const uint64_t size = static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    std::string text;
+    if (!opened || (onDisk && !known)) {
+        *error = "cannot read " + path + ": " + lastErrorText();
+    } else if (!onDisk) {
+        refusal = true;
+        *error = notRegularFile(path);
+    } else if (size > limit.bytes) {
+        refusal = true;
+        *error = largerThanLimit(path, limit);
+    } else if (!readUpTo(file, limit, size, &text)) {
+        *error = "cannot read " + path + ": " + lastErrorText();
+    } else if (text.size() > limit.bytes) {
+        refusal = true;
+        *error = largerThanLimit(path, limit);
+    } else {
+        *contents = std::move(text);
+        done = true;
+    }
+    if (opened) CloseHandle(file);
+    if (refused != nullptr) *refused = refusal;
+    return done;
 }
 
 namespace {

@@ -1,7 +1,8 @@
-// apply changes footprints and nothing else: each fixture, rewritten
-// through a map, must read back through the model of KiCad's reader as the
-// same board with the new footprints, and every byte outside the footprint
-// tokens must be the original's.
+// apply changes footprints and pins and nothing else: each fixture,
+// rewritten through a map, must read back through the model of KiCad's
+// reader as the same board with the new footprints and each pin on its
+// pad, with its net, and every byte outside the tokens it changes must be
+// the original's. The maps' lines, their precedence and their conflicts.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -12,6 +13,7 @@
 #include "footprint_map.h"
 #include "kicad_sexpr_reader.h"
 #include "netlist_file.h"
+#include "report.h"
 #include "rewrite.h"
 #include "test_files.h"
 
@@ -34,14 +36,18 @@ std::string newFootprint(size_t part) {
     return "Lib \"" + std::to_string(part) + "\" \\t \\\\ (x)\t\r\n\xC2\xB5:R_0603_1608Metric";
 }
 
-// Where each comp's footprint stands, found by a scan of its own and not
-// by the reader under test, so that wrong offsets there cannot hide a
-// changed byte: the token after "(footprint", and the whole child with the
-// blanks before it. npos for a comp without one.
-struct FootprintAt {
+// Where a list's child stands, found by a scan of its own and not by the
+// reader under test, so that wrong offsets there cannot hide a changed
+// byte: the token after the child's head, and the whole child with the
+// blanks before it. npos for a list without that child.
+struct ChildAt {
     size_t tokenBegin = std::string::npos, tokenEnd = std::string::npos;
     size_t childBegin = std::string::npos, childEnd = std::string::npos;
 };
+
+using Heads = std::vector<std::string>;
+const Heads kComp = {"export", "components", "comp"};
+const Heads kNode = {"export", "nets", "net", "node"};
 
 size_t skipQuoted(const std::string& text, size_t at) {
     for (++at; at < text.size() && text[at] != '"'; ++at)
@@ -49,24 +55,27 @@ size_t skipQuoted(const std::string& text, size_t at) {
     return at + 1;
 }
 
-std::vector<FootprintAt> scanFootprints(const std::string& text) {
+// For each list whose heads from the top are `parent`, in file order, its
+// first child headed `head`.
+std::vector<ChildAt> scanChildren(const std::string& text, const Heads& parent, const std::string& head) {
     const auto separates = [&](size_t at) { return strchr(" \t\r\n()\"", text[at]) != nullptr; };
     const auto blankAt = [&](size_t at) { return strchr(" \t\r\n", text[at]) != nullptr; };
-    std::vector<FootprintAt> comps;
-    std::vector<std::string> open; // the heads of the lists not yet closed
+    Heads child = parent;
+    child.push_back(head);
+    std::vector<ChildAt> lists;
+    Heads open; // the heads of the lists not yet closed
     for (size_t at = 0; at < text.size();) {
         if (text[at] == '"') {
             at = skipQuoted(text, at);
         } else if (text[at] == '(') {
             const size_t list = at++;
             while (at < text.size() && blankAt(at)) ++at;
-            const size_t head = at;
+            const size_t headAt = at;
             while (at < text.size() && !separates(at)) ++at;
-            open.push_back(text.substr(head, at - head));
-            const bool inComps = open.size() >= 3 && open[0] == "export" && open[1] == "components" && open[2] == "comp";
-            if (inComps && open.size() == 3) comps.emplace_back();
-            if (inComps && open.size() == 4 && open[3] == "footprint") {
-                FootprintAt& found = comps.back();
+            open.push_back(text.substr(headAt, at - headAt));
+            if (open == parent) lists.emplace_back();
+            if (open == child && lists.back().tokenBegin == std::string::npos) {
+                ChildAt& found = lists.back();
                 found.childBegin = list;
                 while (found.childBegin > 0 && blankAt(found.childBegin - 1)) --found.childBegin;
                 found.tokenBegin = at;
@@ -77,20 +86,21 @@ std::vector<FootprintAt> scanFootprints(const std::string& text) {
             }
         } else {
             if (text[at] == ')' && !open.empty()) {
-                if (open.size() == 4 && open[3] == "footprint") comps.back().childEnd = at + 1;
+                if (open == child && lists.back().childEnd == std::string::npos) lists.back().childEnd = at + 1;
                 open.pop_back();
             }
             ++at;
         }
     }
-    return comps;
+    return lists;
 }
 
-// text without the footprint tokens of the comps that had one in the
+// text without the `head` tokens of the `parent` lists that had one in the
 // original, and without the whole child of those that had none.
-std::string outsideFootprints(const std::string& text, const std::vector<FootprintAt>& original) {
-    const std::vector<FootprintAt> here = scanFootprints(text);
-    EXPECT_EQ(here.size(), original.size());
+std::string without(const std::string& text, const std::vector<ChildAt>& original, const Heads& parent,
+                    const std::string& head) {
+    const std::vector<ChildAt> here = scanChildren(text, parent, head);
+    EXPECT_EQ(here.size(), original.size()) << head;
     std::string out;
     size_t at = 0;
     for (size_t i = 0; i < here.size() && i < original.size(); ++i) {
@@ -103,6 +113,24 @@ std::string outsideFootprints(const std::string& text, const std::vector<Footpri
     return out + text.substr(at);
 }
 
+std::string outsideFootprints(const std::string& text, const std::string& original) {
+    return without(text, scanChildren(original, kComp, "footprint"), kComp, "footprint");
+}
+
+// text without all that apply may change: the footprints, the pins, and
+// every (pinfunction ...) (their texts are the reader model's to check).
+std::string outsideChanges(const std::string& text, const std::string& original) {
+    const std::string noFunctions =
+        without(text, std::vector<ChildAt>(scanChildren(text, kNode, "pinfunction").size()), kNode, "pinfunction");
+    return outsideFootprints(without(noFunctions, scanChildren(original, kNode, "pin"), kNode, "pin"), original);
+}
+
+std::vector<footprints::PartChange> footprintsOnly(const std::vector<std::string>& targets) {
+    std::vector<footprints::PartChange> changes;
+    for (const std::string& target : targets) changes.push_back(footprints::PartChange{target, {}});
+    return changes;
+}
+
 class SexprRoundTrip : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SexprRoundTrip, ChangesTheFootprintsAndNothingElse) {
@@ -111,7 +139,7 @@ TEST_P(SexprRoundTrip, ChangesTheFootprintsAndNothingElse) {
     std::vector<std::string> targets;
     for (size_t i = 0; i < before.parts.size(); ++i) targets.push_back(newFootprint(i));
     std::string rewritten, problem;
-    ASSERT_TRUE(footprints::rewriteFootprints(original, before, targets, &rewritten, &problem)) << problem;
+    ASSERT_TRUE(footprints::rewriteNetlist(original, before, footprintsOnly(targets), &rewritten, &problem)) << problem;
 
     kicad::Board was, is;
     std::string error;
@@ -128,9 +156,8 @@ TEST_P(SexprRoundTrip, ChangesTheFootprintsAndNothingElse) {
     }
     EXPECT_EQ(is.nets, was.nets);
 
-    const std::vector<FootprintAt> places = scanFootprints(original);
-    ASSERT_EQ(places.size(), before.parts.size());
-    EXPECT_EQ(outsideFootprints(rewritten, places), outsideFootprints(original, places));
+    ASSERT_EQ(scanChildren(original, kComp, "footprint").size(), before.parts.size());
+    EXPECT_EQ(outsideFootprints(rewritten, original), outsideFootprints(original, original));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SexprRoundTrip,
@@ -170,7 +197,7 @@ TEST(SexprRewrite, AddsAMissingFootprintWithTheFileLineEnds) {
         SCOPED_TRACE(eol[0] == '\r' ? "CRLF" : "LF");
         const std::string original = withLineEnds(kBefore, eol);
         std::string rewritten, problem;
-        ASSERT_TRUE(footprints::rewriteFootprints(original, read(original), {"Lib:R", "Lib:C"}, &rewritten, &problem))
+        ASSERT_TRUE(footprints::rewriteNetlist(original, read(original), footprintsOnly({"Lib:R", "Lib:C"}), &rewritten, &problem))
             << problem;
         EXPECT_EQ(rewritten, withLineEnds(kAfter, eol));
     }
@@ -194,9 +221,9 @@ TEST(LegacyRewrite, ChangesOnlyTheFootprintFieldToTheBareName) {
     const Netlist netlist = read(original);
     ASSERT_EQ(netlist.parts.size(), 2u);
     std::string rewritten, problem;
-    ASSERT_TRUE(footprints::rewriteFootprints(original, netlist,
-                                              {"Resistor_SMD:R_0603_1608Metric", "Package_DIP:DIP-14_W7.62mm"},
-                                              &rewritten, &problem))
+    ASSERT_TRUE(footprints::rewriteNetlist(original, netlist,
+                                           footprintsOnly({"Resistor_SMD:R_0603_1608Metric", "Package_DIP:DIP-14_W7.62mm"}),
+                                           &rewritten, &problem))
         << problem;
     const std::vector<std::string> was = crlfLines(original), is = crlfLines(rewritten);
     ASSERT_EQ(is.size(), was.size());
@@ -216,68 +243,348 @@ TEST(LegacyRewrite, RefusesANameTheLineCannotCarry) {
     for (const char* name : {"Lib:R 0603", "Lib:R(0603)", "Lib:R\t0603", "Lib:", "Lib:R(0603", "Lib:R0603)",
                              "Lib:R\r0603", "Lib:R\n0603", "Lib:R0603\r", "Lib:R0603\n"}) {
         std::string rewritten = "untouched", problem;
-        EXPECT_FALSE(footprints::rewriteFootprints(original, netlist, {name, ""}, &rewritten, &problem)) << name;
+        EXPECT_FALSE(footprints::rewriteNetlist(original, netlist, footprintsOnly({name, ""}), &rewritten, &problem)) << name;
+        EXPECT_EQ(rewritten, "untouched");
         EXPECT_NE(problem.find("R1 (line 3)"), std::string::npos) << problem;
     }
 }
 
-// A footprint line beats a value line; value lines are KiCad's .equ form.
-TEST(Maps, FootprintLinesWinOverValueLinesAndConflictsAreRefused) {
-    footprints::FootprintMap map;
-    footprints::Problem problem;
-    ASSERT_TRUE(footprints::readMap("# a map\n'74HC04' 'Package_DIP:DIP-14_W7.62mm'\n\n"
-                                    "\"DIP14\" \"U\" \"Package_DIP:DIP-14_W7.62mm_Socket\"  # reviewed\n"
-                                    "\"a\\\"b\\\\c\" \"R\" \"X:Y\"\n",
-                                    "one.map", &map, &problem))
-        << problem.message;
-    EXPECT_EQ(footprints::targetOf(map, "DIP14", "U", "74HC04")->target, "Package_DIP:DIP-14_W7.62mm_Socket");
-    EXPECT_EQ(footprints::targetOf(map, "SO14", "U", "74HC04")->target, "Package_DIP:DIP-14_W7.62mm");
-    EXPECT_EQ(footprints::targetOf(map, "a\"b\\c", "R", "")->target, "X:Y");
-    EXPECT_EQ(footprints::targetOf(map, "DIP14", "IC", "7400"), nullptr);
+// Transistors, an LED and a resistor as an older library names their
+// pins. Q3's node in OUT and Q2's take Q1's pin E, the node after Q2's B
+// takes its reference, R1's node in GND takes D1's pin 2, and its node in
+// SPARE takes nothing from the net before; the net of code 0 is one KiCad
+// drops. D1's pin 1 carries a pin function already.
+const char kOlderPins[] = "(export (version \"E\"){eol}"
+                          "  (components{eol}"
+                          "    (comp (ref \"Q1\"){eol}"
+                          "      (value \"2N3904\"){eol}"
+                          "      (footprint \"TO92\"){eol}"
+                          "      (tstamps \"00000001\")){eol}"
+                          "    (comp (ref \"Q2\") (value \"BC547\") (footprint \"TO92\") (tstamps \"00000002\")){eol}"
+                          "    (comp (ref \"Q3\") (value \"2N3904\") (footprint \"TO92\") (tstamps \"00000003\")){eol}"
+                          "    (comp (ref \"D1\") (value \"red\") (footprint \"LED5MM\") (tstamps \"00000004\")){eol}"
+                          "    (comp (ref \"R1\") (value \"1k\") (footprint \"Lib:R\") (tstamps \"00000005\"))){eol}"
+                          "  (nets{eol}"
+                          "    (net (code \"1\"){eol}"
+                          "      (name \"VCC\"){eol}"
+                          "      (node (ref \"Q1\"){eol}"
+                          "        (pin \"C\")){eol}"
+                          "      (node (ref \"Q3\") (pin C)){eol}"
+                          "      (node (ref \"R1\") (pin \"1\"))){eol}"
+                          "    (net (code \"2\") (name \"OUT\"){eol}"
+                          "      (node (ref \"Q1\") (pin \"E\")){eol}"
+                          "      (node (ref \"Q3\")){eol}"
+                          "      (node (ref \"Q2\")){eol}"
+                          "      (node (ref \"D1\") (pin \"1\") (pinfunction \"A\"))){eol}"
+                          "    (net (code \"3\") (name \"IN\"){eol}"
+                          "      (node (ref \"Q1\") (pin \"B\")) (node (ref \"Q2\") (pin \"B\")) (node (pin \"C\")){eol}"
+                          "      (node (ref \"Q3\") (pin \"B\") (pintype \"input\"))){eol}"
+                          "    (net (code \"4\") (name \"GND\") (node (ref \"D1\") (pin \"2\")) (node (ref \"R1\"))){eol}"
+                          "    (net (code \"5\") (name \"SPARE\") (node (ref \"R1\"))){eol}"
+                          "    (net (code \"0\") (name \"dropped\") (node (ref \"Q1\") (pin \"E\")))))";
 
-    EXPECT_FALSE(footprints::readMap("'74HC04' 'Package_SO:SOIC-14_3.9x8.7mm_P1.27mm'\n", "two.equ", &map, &problem));
-    EXPECT_EQ(problem.file, "two.equ");
-    EXPECT_EQ(problem.line, 1);
-    EXPECT_NE(problem.message.find("one.map line 2"), std::string::npos) << problem.message;
+const footprints::PinMap kEbc = {{"E", "1"}, {"B", "2"}, {"C", "3"}};
+const footprints::PinMap kCbe = {{"C", "1"}, {"B", "2"}, {"E", "3"}};
+const footprints::PinMap kLed = {{"1", "2"}, {"2", "1"}}; // the older anode 1 is KiCad's pad 2
 
+std::vector<footprints::PartChange> olderPinChanges() {
+    return {{"", kEbc}, {"", kCbe}, {"", kEbc}, {"LED_THT:LED_D5.0mm", kLed}, {"", {}}};
+}
+
+// Every node of each part on its pad, with its net, and the old pin name
+// as its pin function where it had none; every other byte as it was.
+TEST(SexprPins, EachNodeGoesToItsPadWithItsNetAndOldName) {
+    const std::vector<footprints::PartChange> changes = olderPinChanges();
+    for (const char* eol : {"\n", "\r\n"}) {
+        SCOPED_TRACE(eol[0] == '\r' ? "CRLF" : "LF");
+        const std::string original = withLineEnds(kOlderPins, eol);
+        const Netlist netlist = read(original);
+        ASSERT_EQ(netlist.parts.size(), changes.size());
+        std::string rewritten, problem;
+        ASSERT_TRUE(footprints::rewriteNetlist(original, netlist, changes, &rewritten, &problem)) << problem;
+
+        kicad::Board was, is;
+        std::string error;
+        ASSERT_TRUE(kicad::readBoard(original, &was, &error)) << error;
+        ASSERT_TRUE(kicad::readBoard(rewritten, &is, &error)) << error << "\n" << rewritten;
+        ASSERT_EQ(is.parts.size(), was.parts.size());
+        ASSERT_EQ(was.parts[1].pins.size(), 3u) << "the pins taken from the node before count";
+        for (size_t i = 0; i < was.parts.size(); ++i) {
+            SCOPED_TRACE(was.parts[i].reference);
+            std::vector<std::pair<std::string, std::string>> pins;
+            std::vector<std::string> functions;
+            for (size_t p = 0; p < was.parts[i].pins.size(); ++p) {
+                const std::string& pin = was.parts[i].pins[p].first;
+                const std::string& pad = footprints::padOf(changes[i].pins, pin);
+                pins.emplace_back(pad, was.parts[i].pins[p].second);
+                const std::string& function = was.parts[i].pinFunctions[p];
+                functions.push_back(!function.empty() || pad == pin ? function : pin);
+            }
+            EXPECT_EQ(is.parts[i].pins, pins);
+            EXPECT_EQ(is.parts[i].pinFunctions, functions);
+            EXPECT_EQ(is.parts[i].footprint, changes[i].footprint.empty() ? was.parts[i].footprint : changes[i].footprint);
+        }
+        EXPECT_EQ(is.parts[3].pinFunctions, std::vector<std::string>({"A", "2"})) << "a pin function kept, not doubled";
+        EXPECT_EQ(outsideChanges(rewritten, original), outsideChanges(original, original));
+
+        // Where the added children go: on lines of their own after a
+        // child on its own line, after a blank otherwise.
+        for (const char* added : {"(node (ref \"Q1\"){eol}        (pin \"3\"){eol}        (pinfunction \"C\"))",
+                                  "(node (ref \"Q3\") (pin \"3\") (pinfunction \"C\"))",
+                                  "(node (ref \"Q3\") (pinfunction \"E\"))",
+                                  "(node (ref \"Q2\") (pin \"3\") (pinfunction \"E\"))",
+                                  "(node (pin \"1\") (pinfunction \"C\"))",
+                                  "(node (ref \"R1\") (pin \"2\"))",
+                                  "(node (ref \"D1\") (pin \"2\") (pinfunction \"A\"))",
+                                  "(node (ref \"Q3\") (pin \"2\") (pintype \"input\") (pinfunction \"B\"))",
+                                  "(net (code \"5\") (name \"SPARE\") (node (ref \"R1\"))){eol}",
+                                  "(net (code \"0\") (name \"dropped\") (node (ref \"Q1\") (pin \"E\")))"})
+            EXPECT_NE(rewritten.find(withLineEnds(added, eol)), std::string::npos) << added << "\n" << rewritten;
+
+        // The rewritten netlist reads back with the pads as the parts' pins.
+        EXPECT_EQ(read(rewritten).parts[0].pins, std::vector<std::string>({"3", "1", "2"}));
+    }
+}
+
+// The legacy form: the pin field of each pin line, and nothing else but
+// the footprint field.
+TEST(LegacyPins, ThePinFieldBecomesThePad) {
+    const char kBefore[] = "# EESchema Netlist Version 1.1 created 2026/12/25 10:00:00\r\n(\r\n"
+                           " ( /00000001 TO92 Q1 2N3904\r\n   (  B IN  )\r\n   (  C VCC  )\r\n   (  E OUT  )\r\n )\r\n"
+                           " ( /00000004 LED5MM D1 red\r\n   (  1 OUT  )\r\n   (  2 GND  )\r\n )\r\n"
+                           " ( /00000005 Lib:R R1 1k\r\n   (  1 VCC  )\r\n   (  2 GND  )\r\n )\r\n)\r\n*\r\n";
+    const char kAfter[] = "# EESchema Netlist Version 1.1 created 2026/12/25 10:00:00\r\n(\r\n"
+                          " ( /00000001 TO92 Q1 2N3904\r\n   (  2 IN  )\r\n   (  3 VCC  )\r\n   (  1 OUT  )\r\n )\r\n"
+                          " ( /00000004 LED_D5.0mm D1 red\r\n   (  2 OUT  )\r\n   (  1 GND  )\r\n )\r\n"
+                          " ( /00000005 Lib:R R1 1k\r\n   (  1 VCC  )\r\n   (  2 GND  )\r\n )\r\n)\r\n*\r\n";
+    std::string rewritten, problem;
+    ASSERT_TRUE(footprints::rewriteNetlist(kBefore, read(kBefore), {{"", kEbc}, {"LED_THT:LED_D5.0mm", kLed}, {"", {}}},
+                                           &rewritten, &problem))
+        << problem;
+    EXPECT_EQ(rewritten, kAfter);
+}
+
+// Two pins of a part on two nets sent to one pad are refused, naming the
+// part, both pins and both nets, in either form, whether both pins move or
+// one stays and the other comes to its name; two pins on one net may
+// share a pad.
+TEST(Pins, TwoNetsOnOnePadAreRefused) {
+    const char kLegacy[] = "# EESchema Netlist Version 1.1\n(\n ( /00000001 TO92 Q1 2N3904\n"
+                           "   (  B IN  )\n   (  C VCC  )\n   (  E OUT  )\n )\n)\n";
+    const struct {
+        const char* label;
+        footprints::PinMap q1;
+        const char* refused[5]; // what the message names, or none
+    } kCases[] = {
+        {"two pins to one pad", {{"E", "1"}, {"B", "1"}}, {"Q1", "'E' on the net 'OUT'", "'B' on the net 'IN'", "'1'"}},
+        {"a pin to another's name", {{"E", "C"}}, {"Q1", "'C' on the net 'VCC'", "'E' on the net 'OUT'", "'C'"}},
+        {"pins that swap", {{"E", "C"}, {"C", "E"}}, {}},
+    };
+    for (const char* form : {"sexpr", "legacy"}) {
+        const std::string original = form[0] == 's' ? withLineEnds(kOlderPins, "\n") : std::string(kLegacy);
+        const Netlist netlist = read(original);
+        for (const auto& row : kCases) {
+            SCOPED_TRACE(std::string(form) + ": " + row.label);
+            std::vector<footprints::PartChange> changes(netlist.parts.size());
+            changes[0].pins = row.q1;
+            std::string rewritten = "untouched", problem;
+            const bool done = footprints::rewriteNetlist(original, netlist, changes, &rewritten, &problem);
+            if (row.refused[0] == nullptr) {
+                EXPECT_TRUE(done) << problem;
+                continue;
+            }
+            EXPECT_FALSE(done);
+            EXPECT_EQ(rewritten, "untouched");
+            for (const char* named : row.refused) {
+                if (named == nullptr) continue;
+                EXPECT_NE(problem.find(named), std::string::npos) << named << ": " << problem;
+            }
+        }
+    }
+    // Q2's B and C are both on IN.
+    const std::string original = withLineEnds(kOlderPins, "\n");
+    std::vector<footprints::PartChange> changes(5);
+    changes[1].pins = {{"B", "2"}, {"C", "2"}, {"E", "3"}};
+    std::string rewritten, problem;
+    ASSERT_TRUE(footprints::rewriteNetlist(original, read(original), changes, &rewritten, &problem)) << problem;
+    kicad::Board board;
+    ASSERT_TRUE(kicad::readBoard(rewritten, &board, &problem)) << problem;
+    EXPECT_EQ(board.parts[1].pins, (std::vector<std::pair<std::string, std::string>>{{"3", "OUT"}, {"2", "IN"}, {"2", "IN"}}));
+}
+
+TEST(LegacyPins, RefuseAPadTheLineCannotCarry) {
+    const char kLegacy[] = "# EESchema Netlist Version 1.1\n(\n ( /00000001 TO92 Q1 2N3904\n"
+                           "   (  B IN  )\n   (  E OUT  )\n )\n)\n";
+    const Netlist netlist = read(kLegacy);
+    for (const char* pad : {"1 2", "1\t2", "(1)", "1(", "1)", "1\r", "1\n"}) {
+        std::string rewritten = "untouched", problem;
+        EXPECT_FALSE(footprints::rewriteNetlist(kLegacy, netlist, {{"", {{"E", pad}}}}, &rewritten, &problem)) << pad;
+        EXPECT_EQ(rewritten, "untouched");
+        EXPECT_NE(problem.find("Q1 (line 5)"), std::string::npos) << problem;
+        EXPECT_NE(problem.find("which a legacy line cannot carry"), std::string::npos) << problem;
+    }
+}
+
+// Each form of line, told apart by its number of texts, with its pairs.
+TEST(Maps, ReadEachFormOfLineWithItsPairs) {
+    using footprints::MapKey;
+    const struct {
+        const char* label;
+        const char* text;
+        MapKey key;
+        const char* reference;
+        const char* footprint;
+        const char* prefix;
+        const char* value;
+        const char* target;
+        footprints::PinMap pins;
+    } kLines[] = {
+        {"reference", "\"Q7\" \"Lib:TO-92\" \"E\"=\"1\" \"B\"=\"2\"", MapKey::reference, "Q7", "", "", "", "Lib:TO-92",
+         {{"E", "1"}, {"B", "2"}}},
+        {"reference alone", "\"Q7\" \"Lib:TO-92\"", MapKey::reference, "Q7", "", "", "", "Lib:TO-92", {}},
+        {"footprint and prefix", "\"TO92\" \"Q\" \"Lib:TO-92\" \"C\"=\"3\"  # reviewed", MapKey::footprint, "", "TO92", "Q",
+         "", "Lib:TO-92", {{"C", "3"}}},
+        {"footprint, prefix and value", "\"TO92\" \"Q\" \"BC547\" \"Lib:TO-92\" \"C\"=\"1\" \"E\"=\"3\"",
+         MapKey::footprintAndValue, "", "TO92", "Q", "BC547", "Lib:TO-92", {{"C", "1"}, {"E", "3"}}},
+        {".equ value", "'74HC04' 'Package_DIP:DIP-14_W7.62mm'", MapKey::value, "", "", "", "74HC04",
+         "Package_DIP:DIP-14_W7.62mm", {}},
+        {"escapes in a pair", "\"Q7\" \"Lib:X\" \"a\\\"b\"=\"1\\t2\" \"\\\\\"=\"=\"", MapKey::reference, "Q7", "", "", "",
+         "Lib:X", {{"a\"b", "1\t2"}, {"\\", "="}}},
+        {"tabs and a CR", "\t\"Q7\"\t\"Lib:X\"\t\"E\"=\"1\"\t\"B\"=\"1\"\r", MapKey::reference, "Q7", "", "", "", "Lib:X",
+         {{"E", "1"}, {"B", "1"}}},
+    };
+    for (const auto& row : kLines) {
+        SCOPED_TRACE(row.label);
+        footprints::FootprintMap map;
+        footprints::Problem problem;
+        ASSERT_TRUE(footprints::readMap(std::string("# a map\n") + row.text + "\n", "one.map", &map, &problem))
+            << problem.text();
+        ASSERT_EQ(map.lines.size(), 1u);
+        const footprints::MapLine& line = map.lines[0];
+        EXPECT_EQ(line.key, row.key);
+        EXPECT_EQ(line.reference, row.reference);
+        EXPECT_EQ(line.footprint, row.footprint);
+        EXPECT_EQ(line.prefix, row.prefix);
+        EXPECT_EQ(line.value, row.value);
+        EXPECT_EQ(line.target, row.target);
+        EXPECT_EQ(line.pins, row.pins);
+        EXPECT_EQ(line.line, 2);
+    }
+}
+
+TEST(Maps, RefuseLinesTheyCannotRead) {
     const struct {
         const char* text;
         const char* message;
     } kBad[] = {
-        {"\"0805\" \"R\"\n", "expected \"FOOTPRINT\" \"PREFIX\" \"Library:Name\""},
+        {"\"Q7\"\n", "expected \"REFERENCE\" \"Library:Name\""},
+        {"\"a\" \"b\" \"c\" \"d\" \"Lib:X\"\n", "expected \"REFERENCE\" \"Library:Name\""},
+        {"\"E\"=\"1\"\n", "expected \"REFERENCE\" \"Library:Name\""},
+        {"'74HC04'\n", "expected \"REFERENCE\" \"Library:Name\""},
         {"0805 R Lib:Name\n", "expected a text in quotes"},
         {"\"0805\" \"R\" \"\"\n", "the new footprint is empty"},
         {"\"0805\" 'R' \"x\"\n", "mixes"},
         {"\"0805\" \"R\" \"Lib:Na\n", "not closed"},
+        {"\"Q7\" \"Lib:X\" \"E\" = \"1\"\n", "no blank around the '='"},
+        {"\"Q7\" \"Lib:X\" \"E\"= \"1\"\n", "no blank around the '='"},
+        {"\"Q7\" \"Lib:X\" \"E\" =\"1\"\n", "no blank around the '='"},
+        {"\"Q7\" \"Lib:X\" \"E\"=1\n", "no blank around the '='"},
+        {"\"Q7\" \"Lib:X\" \"E\"=\"1\n", "not closed"},
+        {"'74HC04' 'Lib:X' 'E'='1'\n", "a '...' line takes no pin-to-pad pairs"},
+        {"'74HC04' 'Lib:X' \"E\"=\"1\"\n", "mixes"},
+        {"\"Q7\" \"Lib:X\" \"E\"=\"1\" \"Lib:Y\"\n", "a text after the pin-to-pad pairs"},
+        {"\"Q7\" \"Lib:X\" \"E\"=\"1\" \"B\"=\"2\" \"E\"=\"3\"\n", "the pin \"E\" is given twice"},
+        {"\"Q7\" \"Lib:X\" \"\"=\"1\"\n", "a pair's pin is empty"},
+        {"\"Q7\" \"Lib:X\" \"E\"=\"\"\n", "a pair's pad is empty"},
+        {"\"Q7\" \"Lib:X\" \"E\"=\"\\q\"\n", "unknown escape \\q"},
     };
     for (const auto& bad : kBad) {
         footprints::FootprintMap empty;
+        footprints::Problem problem;
         EXPECT_FALSE(footprints::readMap(std::string("\n") + bad.text, "bad.map", &empty, &problem)) << bad.text;
-        EXPECT_EQ(problem.line, 2) << bad.text;
-        EXPECT_NE(problem.message.find(bad.message), std::string::npos) << problem.message;
+        EXPECT_EQ(problem.where(), "bad.map:2") << bad.text;
+        EXPECT_NE(problem.message.find(bad.message), std::string::npos) << bad.text << ": " << problem.message;
     }
 }
 
-// One key, two footprints: refused at the later line, naming the earlier,
-// whether the two are in one map or in two. The same footprint again, or
-// another key that shares a text, is no conflict.
-TEST(Maps, RefuseAKeyGivenTwoFootprints) {
+// The more specific line wins, wherever it stands: reference, then
+// footprint, prefix and value, then footprint and prefix, then value.
+TEST(Maps, TheMoreSpecificLineWins) {
+    const char kMap[] = "'2N3904' 'Lib:ByValue'\n"
+                        "\"TO92\" \"Q\" \"Lib:ByFootprint\"\n"
+                        "\"TO92\" \"Q\" \"2N3904\" \"Lib:ByFootprintAndValue\" \"E\"=\"1\"\n"
+                        "\"Q7\" \"Lib:ByReference\" \"E\"=\"3\"\n"
+                        "\"a\\\"b\\\\c\" \"R\" \"X:Y\"\n";
+    const struct {
+        footprints::MapPart part;
+        const char* target; // null for none
+        std::vector<int> used; // the map's lines marked used
+    } kParts[] = {
+        {{"Q7", "TO92", "Q", "2N3904"}, "Lib:ByReference", {1, 2, 3, 4}},
+        {{"Q7", "SOT23", "U", "BC547"}, "Lib:ByReference", {4}},
+        {{"Q8", "TO92", "Q", "2N3904"}, "Lib:ByFootprintAndValue", {1, 2, 3}},
+        {{"Q8", "TO92", "Q", "BC547"}, "Lib:ByFootprint", {2}},
+        {{"Q8", "TO92", "T", "2N3904"}, "Lib:ByValue", {1}},
+        {{"Q8", "SOT23", "Q", "2N3904"}, "Lib:ByValue", {1}},
+        {{"R1", "a\"b\\c", "R", ""}, "X:Y", {5}},
+        {{"Q8", "SOT23", "Q", "BC547"}, nullptr, {}},
+    };
+    for (const auto& row : kParts) {
+        SCOPED_TRACE(row.part.reference + " " + row.part.footprint + " " + row.part.prefix + " " + row.part.value);
+        footprints::FootprintMap map;
+        footprints::Problem problem;
+        ASSERT_TRUE(footprints::readMap(kMap, "one.map", &map, &problem)) << problem.text();
+        const footprints::MapLine* line = footprints::targetOf(map, row.part);
+        ASSERT_EQ(line == nullptr, row.target == nullptr);
+        if (line != nullptr) {
+            EXPECT_EQ(line->target, row.target);
+        }
+        std::vector<int> used;
+        for (const footprints::MapLine& each : map.lines)
+            if (each.used) used.push_back(each.line);
+        EXPECT_EQ(used, row.used);
+    }
+    footprints::FootprintMap map;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::readMap(kMap, "one.map", &map, &problem));
+    EXPECT_EQ(footprints::targetOf(map, {"Q7", "TO92", "Q", "2N3904"})->pins, footprints::PinMap({{"E", "3"}}));
+}
+
+// One key, two contents (footprint or pairs): refused at the later line,
+// naming the earlier, whether the two are in one map or in two. The same
+// content again, the same pairs in another order, or another key that
+// shares a text, is no conflict.
+TEST(Maps, RefuseAKeyGivenTwoContents) {
     const struct {
         const char* label;
         const char* one;        // one.map
         const char* two;        // two.map, read after it
         const char* refusedAt;  // "file:line" of the refusal, or null for none
         const char* earlier;    // the line the message must name
+        const char* contents[2]; // both contents, as the message must give them
     } kCases[] = {
         {"footprint key in one map", "\"0805\" \"R\" \"Lib:A\"\n# x\n\"0805\" \"R\" \"Lib:B\"\n", "", "one.map:3",
-         "one.map line 1"},
-        {"value key in one map", "'10k' 'Lib:A'\n'10k' 'Lib:B'\n", "", "one.map:2", "one.map line 1"},
+         "one.map line 1", {"'Lib:A'", "'Lib:B'"}},
+        {"value key in one map", "'10k' 'Lib:A'\n'10k' 'Lib:B'\n", "", "one.map:2", "one.map line 1", {"'Lib:A'", "'Lib:B'"}},
         {"footprint key in two maps", "\n\"0805\" \"R\" \"Lib:A\"\n", "\"0805\" \"R\" \"Lib:B\"\n", "two.map:1",
-         "one.map line 2"},
-        {"value key in two maps", "'10k' 'Lib:A'\n", "\n\n'10k' 'Lib:B'\n", "two.map:3", "one.map line 1"},
-        {"same footprint twice", "\"0805\" \"R\" \"Lib:A\"\n", "\"0805\" \"R\" \"Lib:A\"\n", nullptr, nullptr},
-        {"another prefix", "\"0805\" \"R\" \"Lib:A\"\n", "\"0805\" \"C\" \"Lib:B\"\n", nullptr, nullptr},
-        {"a value line of the same text", "'0805' 'Lib:A'\n", "\"0805\" \"R\" \"Lib:B\"\n", nullptr, nullptr},
+         "one.map line 2", {"'Lib:A'", "'Lib:B'"}},
+        {"value key in two maps", "'10k' 'Lib:A'\n", "\n\n'10k' 'Lib:B'\n", "two.map:3", "one.map line 1",
+         {"'Lib:A'", "'Lib:B'"}},
+        {"reference key", "\"Q1\" \"Lib:A\"\n", "\"Q1\" \"Lib:B\"\n", "two.map:1", "one.map line 1", {"'Lib:A'", "'Lib:B'"}},
+        {"footprint and value key", "\"TO92\" \"Q\" \"BC547\" \"Lib:A\"\n", "\"TO92\" \"Q\" \"BC547\" \"Lib:B\"\n",
+         "two.map:1", "one.map line 1", {"'Lib:A'", "'Lib:B'"}},
+        {"other pairs", "\"Q1\" \"Lib:A\" \"E\"=\"1\" \"B\"=\"2\"\n", "\"Q1\" \"Lib:A\" \"E\"=\"2\" \"B\"=\"1\"\n",
+         "two.map:1", "one.map line 1", {"'Lib:A' \"E\"=\"1\" \"B\"=\"2\"", "'Lib:A' \"E\"=\"2\" \"B\"=\"1\""}},
+        {"pairs and none", "\"TO92\" \"Q\" \"Lib:A\" \"E\"=\"1\"\n", "\"TO92\" \"Q\" \"Lib:A\"\n", "two.map:1",
+         "one.map line 1", {"'Lib:A' \"E\"=\"1\"", "'Lib:A' here"}},
+        {"same footprint twice", "\"0805\" \"R\" \"Lib:A\"\n", "\"0805\" \"R\" \"Lib:A\"\n", nullptr, nullptr, {}},
+        {"same pairs in another order", "\"Q1\" \"Lib:A\" \"E\"=\"1\" \"B\"=\"2\"\n",
+         "\"Q1\" \"Lib:A\" \"B\"=\"2\" \"E\"=\"1\"\n", nullptr, nullptr, {}},
+        {"another prefix", "\"0805\" \"R\" \"Lib:A\"\n", "\"0805\" \"C\" \"Lib:B\"\n", nullptr, nullptr, {}},
+        {"a value line of the same text", "'0805' 'Lib:A'\n", "\"0805\" \"R\" \"Lib:B\"\n", nullptr, nullptr, {}},
+        {"a value beside the footprint line", "\"TO92\" \"Q\" \"Lib:A\"\n", "\"TO92\" \"Q\" \"BC547\" \"Lib:B\"\n", nullptr,
+         nullptr, {}},
+        {"a reference like a value", "'Q1' 'Lib:A'\n", "\"Q1\" \"Lib:B\"\n", nullptr, nullptr, {}},
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
@@ -292,9 +599,45 @@ TEST(Maps, RefuseAKeyGivenTwoFootprints) {
         ASSERT_FALSE(read);
         EXPECT_EQ(problem.where(), row.refusedAt);
         EXPECT_NE(problem.message.find(row.earlier), std::string::npos) << problem.message;
-        EXPECT_NE(problem.message.find("'Lib:A'"), std::string::npos) << problem.message;
-        EXPECT_NE(problem.message.find("'Lib:B'"), std::string::npos) << problem.message;
+        for (const char* content : row.contents) EXPECT_NE(problem.message.find(content), std::string::npos) << problem.message;
     }
+}
+
+// map writes each suggestion's pairs after its footprint, in the escapes
+// readMap reads back; a suggestion without a pin map gets none.
+TEST(Maps, MapWritesThePairsApplyReads) {
+    footprints::Netlist netlist;
+    netlist.parts.push_back(footprints::NetlistPart{});
+    netlist.parts[0].reference = "Q1";
+    netlist.parts[0].value = "2N3904";
+    netlist.parts[0].footprint = "TO92";
+    footprints::Check check;
+    check.verdicts.resize(1);
+    check.verdicts[0].reason = "no library holds a footprint named 'TO92'";
+    footprints::PartGroup group;
+    group.footprint = "TO92";
+    group.prefix = "Q";
+    group.parts = {0};
+    const footprints::PinMap pins = {{"E", "1"}, {"B", "2"}, {"C\"\\\t", "3"}};
+    for (const char* name : {"TO-92_Inline", "TO-92"}) {
+        footprints::Suggestion suggestion;
+        suggestion.library = "Package_TO_SOT_THT";
+        suggestion.name = name;
+        if (group.suggestions.empty()) suggestion.pinMap = pins;
+        group.suggestions.push_back(suggestion);
+    }
+    check.groups.push_back(group);
+    const footprints::LibrarySet libraries;
+    const std::string text = footprints::mapText(footprints::Report{"board.net", netlist, libraries, check}, "1.0");
+    EXPECT_NE(text.find("\n\"TO92\" \"Q\" \"Package_TO_SOT_THT:TO-92_Inline\" \"E\"=\"1\" \"B\"=\"2\" \"C\\\"\\\\\\t\"=\"3\"\n"
+                        "# \"TO92\" \"Q\" \"Package_TO_SOT_THT:TO-92\"\n"),
+              std::string::npos)
+        << text;
+    footprints::FootprintMap map;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::readMap(text, "board.map", &map, &problem)) << problem.text();
+    ASSERT_EQ(map.lines.size(), 1u);
+    EXPECT_EQ(map.lines[0].pins, pins);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // morv-footprints run as a user runs it: check's exit status and JSON, the
 // cycle check, map, apply, check, each kind of bad input refused with the
-// file, line and what is wrong, and no output file replaced unless whole.
+// file, line and what is wrong, every input that is no regular file
+// refused without waiting on it, and no output file replaced unless whole.
 // POSIX only: it starts the program in a child process.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host_platform.h"
 #include "library_fixture.h"
 #include "run_program.h"
 #include "case_name.h"
@@ -117,6 +119,12 @@ TEST_F(Cli, WritesAPageThatLoadsNothing) {
     for (size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) ++drawings;
     EXPECT_EQ(drawings, 3u); // two for R2, one for C1
     EXPECT_NE(page.find("fill=\"#e05050\""), std::string::npos) << "pad 1 marked";
+    // The first suggestion's pads carry their pins' nets; every drawing a scale.
+    EXPECT_NE(page.find(">1 A</text>"), std::string::npos);
+    EXPECT_NE(page.find(">2 B</text>"), std::string::npos);
+    size_t bars = 0;
+    for (size_t at = page.find(" mm</text>"); at != std::string::npos; at = page.find(" mm</text>", at + 1)) ++bars;
+    EXPECT_EQ(bars, drawings);
 }
 
 // A library of a type that cannot be read here: its parts are neither
@@ -260,6 +268,9 @@ const BadCall kBadCalls[] = {
      "{board}:3: the list opened here is never closed"},
     {"two refs", {"check", "{board}"}, "(export (components (comp (ref \"R1\" \"R2\"))))\n", nullptr,
      "{board}:1: (ref ...) must hold exactly one text"},
+    {"two pins in a node", {"check", "{board}"},
+     "(export (components (comp (ref \"R1\")))\n (nets (net (code \"1\") (node (ref \"R1\") (pin \"1\" \"2\")))))\n", nullptr,
+     "{board}:2: (pin ...) must hold exactly one text"},
     {"malformed table", {"check", "{board}"}, nullptr, "(fp_lib_table\n  (lib (name \"A\")(type \"KiCad\")))\n",
      "{folder}/config/10.0/fp-lib-table:2: a (lib ...) without (uri ...)"},
     {"unset variable", {"check", "{board}"}, nullptr, "(fp_lib_table\n  (lib (name \"A\")(type \"KiCad\")(uri \"${NOWHERE_SET}\")))\n",
@@ -292,6 +303,62 @@ TEST_P(CliBadCalls, AreRefusedWithStatusTwoAndWhereAndWhat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, CliBadCalls, ::testing::ValuesIn(kBadCalls), ByLabel());
+
+// A device that never ends: /dev/zero, or where a machine lacks it
+// /dev/urandom.
+std::string endlessDevice() { return fileExists("/dev/zero") ? "/dev/zero" : "/dev/urandom"; }
+
+// A FIFO would block a reader that waited for its writer, and an endless
+// device would fill the memory: each input of each kind is refused as it
+// is opened. The footprint files are those of a verdict (R1's) and of a
+// suggestion only (C1's), both read through one cache.
+TEST_F(Cli, RefusesInputsThatAreNoRegularFiles) {
+    const std::string endless = endlessDevice();
+    const struct {
+        const char* label;
+        std::string file; // made a FIFO, or a link to the endless device
+        bool fifo;
+        std::vector<std::string> arguments;
+    } kCases[] = {
+        {"netlist", endless, false, {"check", endless}},
+        {"netlist", folder.file("fifo.net"), true, {"check", folder.file("fifo.net")}},
+        {"table", folder.file("config/10.0/fp-lib-table"), true, {"check", folder.file("board.net")}},
+        {"kicad_common.json", folder.file("config/10.0/kicad_common.json"), true, {"check", folder.file("board.net")}},
+        {"found footprint", folder.file("Lib.pretty/R_0805_2012Metric.kicad_mod"), false, {"check", folder.file("board.net")}},
+        {"suggested footprint", folder.file("Lib.pretty/C_0805_2012Metric.kicad_mod"), true, {"map", folder.file("board.net"), "-o", folder.file("out.map")}},
+        {"map", folder.file("zero.map"), false, {"apply", folder.file("board.net"), folder.file("zero.map"), "-o", folder.file("out.net")}},
+    };
+    for (const auto& row : kCases) {
+        SetUp();
+        const bool device = row.file == endless;
+        if (!device) unlink(row.file.c_str());
+        if (row.fifo) {
+            ASSERT_EQ(mkfifo(row.file.c_str(), 0600), 0) << row.file;
+        } else if (!device) {
+            ASSERT_EQ(symlink(endless.c_str(), row.file.c_str()), 0) << row.file;
+        }
+        const ProgramRun refused = run(row.arguments);
+        EXPECT_EQ(refused.status, 2) << row.label << ": " << refused.err;
+        EXPECT_NE(refused.err.find(row.file + " is not a regular file\n"), std::string::npos) << row.label << ": " << refused.err;
+        EXPECT_EQ(refused.out, "") << row.label;
+        EXPECT_FALSE(fileExists(folder.file("out.map")) || fileExists(folder.file("out.net"))) << row.label;
+        if (!device) unlink(row.file.c_str());
+    }
+}
+
+// A file that holds more than its size says (as /proc's do) is read no
+// further than one byte past the limit; one that fits is read whole.
+TEST(ReadFile, StopsOneBytePastTheLimitWhateverTheFileSays) {
+    std::string text, error;
+    bool refused = false;
+    EXPECT_FALSE(host::readFile("/proc/self/status", host::FileLimit{8, "a test's file"}, &text, &error, &refused));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(error, "/proc/self/status is larger than the 8 bytes a test's file may be");
+    EXPECT_TRUE(host::readFile("/proc/self/status", host::FileLimit{1 << 20, "a test's file"}, &text, &error, &refused));
+    EXPECT_EQ(text.rfind("Name:", 0), 0u);
+    EXPECT_FALSE(host::readFile("/nowhere/at/all", host::FileLimit{8, "a test's file"}, &text, &error, &refused));
+    EXPECT_FALSE(refused) << "a missing file is unreadable, not refused";
+}
 
 // The input is replaced only with --in-place, whatever its name; a map
 // that cannot be applied leaves the old output as it was.
@@ -347,6 +414,56 @@ TEST_F(Cli, AppliesItsOwnMapForTextsThatNeedEscapes) {
     EXPECT_NE(applied.out.find("1 of 1 footprints changed"), std::string::npos) << applied.out;
     EXPECT_EQ(applied.err, "");
     EXPECT_EQ(run({"check", folder.file("fixed.net")}).status, 0) << readBytes(folder.file("fixed.net"));
+}
+
+// Transistors whose pins an older library named E, B and C, and a
+// footprint whose pads are numbers: a map whose lines send each pin to its
+// pad, by footprint, by value and by reference, takes them to a board on
+// which check finds every pad. Two nets sent to one pad are refused.
+TEST_F(Cli, AppliesPinsToPadsSoThatEveryPinHasItsPad) {
+    writeFootprint(folder.file("Lib.pretty"), "TO-92_Inline", {"1", "2", "3"});
+    writeBytes(folder.file("board.net"), R"((export (version "E")
+  (components
+    (comp (ref "Q1") (value "2N3904") (footprint "TO92") (tstamps "00000001"))
+    (comp (ref "Q2") (value "BC547") (footprint "TO92") (tstamps "00000002"))
+    (comp (ref "Q3") (value "2N3904") (footprint "Lib:TO-92_Inline") (tstamps "00000003")))
+  (nets
+    (net (code "1") (name "VCC") (node (ref "Q1") (pin "C")) (node (ref "Q2") (pin "C")) (node (ref "Q3") (pin "C")))
+    (net (code "2") (name "IN") (node (ref "Q1") (pin "B")) (node (ref "Q2") (pin "B")) (node (ref "Q3") (pin "B")))
+    (net (code "3") (name "GND") (node (ref "Q1") (pin "E")) (node (ref "Q2") (pin "E")) (node (ref "Q3") (pin "E")))))
+)");
+    EXPECT_EQ(run({"check", folder.file("board.net")}).status, 1);
+    writeBytes(folder.file("pins.map"), "\"TO92\" \"Q\" \"Lib:TO-92_Inline\" \"E\"=\"1\" \"B\"=\"2\" \"C\"=\"3\"\n"
+                                        "\"TO92\" \"Q\" \"BC547\" \"Lib:TO-92_Inline\" \"C\"=\"1\" \"B\"=\"2\" \"E\"=\"3\"\n"
+                                        "\"Q3\" \"Lib:TO-92_Inline\" \"E\"=\"1\" \"B\"=\"2\" \"C\"=\"3\"\n");
+    const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("pins.map"), "-o", folder.file("fixed.net")});
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(applied.err, "");
+    for (const char* line : {"Q1: 'TO92' -> 'Lib:TO-92_Inline' (", "Q1: pins 'C' -> '3', 'B' -> '2', 'E' -> '1' (",
+                             "Q3: pins 'C' -> '3', 'B' -> '2', 'E' -> '1' (", "2 of 3 footprints changed; pins renamed on 3 parts"})
+        EXPECT_NE(applied.out.find(line), std::string::npos) << line << "\n" << applied.out;
+    EXPECT_NE(applied.out.find("Q2: pins 'C' -> '1', 'B' -> '2', 'E' -> '3' (" + folder.file("pins.map") + " line 2)"),
+              std::string::npos)
+        << applied.out;
+    const std::string fixed = readBytes(folder.file("fixed.net"));
+    EXPECT_NE(fixed.find("(node (ref \"Q2\") (pin \"1\") (pinfunction \"C\"))"), std::string::npos) << fixed;
+    const ProgramRun checked = run({"check", folder.file("fixed.net"), "--json"});
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    const nlohmann::json report = nlohmann::json::parse(checked.out);
+    ASSERT_EQ(report["components"].size(), 3u);
+    for (const nlohmann::json& part : report["components"]) {
+        EXPECT_EQ(part["resolved"], "Lib:TO-92_Inline") << part;
+        EXPECT_EQ(part["reason"], nullptr) << part;
+    }
+
+    writeBytes(folder.file("bad.map"), "\"Q1\" \"Lib:TO-92_Inline\" \"E\"=\"1\" \"B\"=\"1\"\n");
+    const ProgramRun refused = run({"apply", folder.file("board.net"), folder.file("bad.map"), "-o", folder.file("bad.net")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("Q1 (line 3): the pins 'B' on the net 'IN' and 'E' on the net 'GND' would both go to the pad '1'"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_FALSE(fileExists(folder.file("bad.net")));
 }
 
 // A found footprint without a pad for one of the part's pins: KiCad places

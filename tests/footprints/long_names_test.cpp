@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "footprint_files.h"
 #include "library_fixture.h"
 #include "package_names.h"
 #include "suggestions.h"
@@ -75,7 +76,8 @@ footprints::LibrarySet* LongNames::set = nullptr;
 TEST_P(LongNames, AreSuggestedForOnAOneMegabyteStack) {
     const LongName& c = GetParam();
     ASSERT_GE(c.footprint.size(), kLength - 16);
-    footprints::SuggestionIndex index(*set);
+    footprints::FootprintFiles files;
+    footprints::SuggestionIndex index(*set, &files);
     std::vector<footprints::NameTemplate> shapes;
     std::vector<footprints::Suggestion> suggestions;
     const bool ran = runWithStack(kWindowsDefaultStack, [&] {

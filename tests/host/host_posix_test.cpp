@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PosixOnlyHostBadInput, ::testing::ValuesIn(kBad
 // A mistake in the call gets what is wrong, the synopsis and a pointer to
 // --help; a bad name or plug-in gets one line. Either way nothing is written.
 TEST(PosixOnlyHost, RefusesBadUsageAndMissingPlugins) {
-    TempFolder folder;
+    TempFolder folder, elsewhere;
     const std::string output = folder.file("out.net");
     struct Case {
         std::vector<std::string> arguments;
@@ -305,11 +305,14 @@ TEST(PosixOnlyHost, RefusesBadUsageAndMissingPlugins) {
         {{kWorkedExample, ""}, "the output file name is empty", false},
         {{"", output}, "the input file name is empty", false},
         {{folder.path(), output}, "cannot read " + folder.path() + ": Is a directory", false},
+        {{elsewhere.file("fifo.json"), output}, elsewhere.file("fifo.json") + " is not a regular file", false},
+        {{"/dev/urandom", output}, "/dev/urandom is not a regular file", false},
         {{"--plugin", folder.file("nothing.so"), kWorkedExample, output}, "cannot load the plug-in", false},
         {{kWorkedExample, folder.file("bad-\xFF.net")},
          "the output name " + folder.file("bad-\xFF.net") + " is not valid UTF-8", false},
     };
     writeBytes(output, "keep me");
+    ASSERT_EQ(mkfifo(elsewhere.file("fifo.json").c_str(), 0600), 0); // opened without waiting for a writer
     for (const Case& row : cases) {
         const HostRun run = runHost(folder, row.arguments);
         EXPECT_EQ(run.status, 2) << row.message;

@@ -69,7 +69,7 @@ Board theHostsBoard(const NetList& netList, const TextMeaning& meaning) {
         const std::string reference = referenceOf(component);
         board.parts.push_back(Part{meaning(reference), meaning(component.value ? component.value : "~"),
                                    meaning(component.footprint ? component.footprint : ""),
-                                   pathOf(reference, seen[reference]++), {}});
+                                   pathOf(reference, seen[reference]++), {}, {}});
         firstPart.emplace(reference, board.parts.size() - 1);
     }
     for (int32_t n = 0; n < netList.netCount; ++n) {

@@ -293,37 +293,47 @@ private:
         return true;
     }
 
-    bool node(bool kept, std::vector<std::pair<std::string, std::string>>* nodes) {
+    // A node's pin function is its own: KiCad clears it for every node.
+    bool node(bool kept, std::vector<std::pair<std::string, std::string>>* nodes, std::vector<std::string>* functions) {
+        std::string function;
         const bool read = children([&](const std::string& name) {
             if (name == "ref") return readField(&lastReference_);
             if (name == "pin") return readField(&lastPin_);
+            if (name == "pinfunction") return readField(&function);
             return Child::unknown;
         });
         if (!read || !kept) return read;
         for (const Part& part : board_->parts)
             if (part.reference == lastReference_) {
                 nodes->emplace_back(lastReference_, lastPin_);
+                functions->push_back(function);
                 return true;
             }
         return fail("Cannot find component with ref '" + lastReference_ + "' in netlist.");
     }
 
+    // A node without (ref ...) or (pin ...) takes the one before it in its
+    // own net alone: the readers of 6.0.11 and 9.0.8 start each net afresh.
     bool net() {
+        lastReference_.clear();
+        lastPin_.clear();
         std::string code, name;
         std::vector<std::pair<std::string, std::string>> nodes;
+        std::vector<std::string> functions;
         const bool read = children([&](const std::string& child) {
             if (child == "code") return oneToken(&code) ? Child::read : Child::failed;
             if (child == "name") return readField(&name);
-            if (child == "node") return node(isPositiveNumber(code), &nodes) ? Child::read : Child::failed;
+            if (child == "node") return node(isPositiveNumber(code), &nodes, &functions) ? Child::read : Child::failed;
             return Child::unknown;
         });
         if (!read) return false;
         if (name.empty()) name = "N-00000" + code;
         if (nodes.empty()) return true;
-        for (const auto& entry : nodes)
+        for (size_t i = 0; i < nodes.size(); ++i)
             for (Part& part : board_->parts)
-                if (part.reference == entry.first) {
-                    part.pins.emplace_back(entry.second, name);
+                if (part.reference == nodes[i].first) {
+                    part.pins.emplace_back(nodes[i].second, name);
+                    part.pinFunctions.push_back(functions[i]);
                     break;
                 }
         board_->nets.emplace_back(name, nodes);

@@ -18,6 +18,7 @@ struct Part {
     std::string footprint; // "library:name" as KiCad keeps it; "" for none
     std::string path;      // sheet path plus the part's stamp, e.g. "/65E43CDD" or "/b7ea1f6a-6d0c-885c-bd08-4bb6b1134f39"
     std::vector<std::pair<std::string, std::string>> pins; // (pin, net name), in file order
+    std::vector<std::string> pinFunctions;                 // each pin's node's (pinfunction ...), "" for none, beside pins
 };
 
 struct Board {

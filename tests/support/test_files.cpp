@@ -14,7 +14,7 @@ std::u16string toUtf16(const std::string& utf8) { return host::utf8ToUtf16(utf8)
 
 bool readBytes(const std::string& path, std::string* bytes) {
     std::string error;
-    return host::readFile(path, bytes, &error);
+    return host::readFile(path, host::FileLimit{size_t(1) << 30, "a test's file"}, bytes, &error);
 }
 
 std::string readBytes(const std::string& path) {

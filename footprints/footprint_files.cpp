@@ -1,0 +1,31 @@
+#include "footprint_files.h"
+
+#include "files.h"
+
+namespace footprints {
+
+std::string FootprintFiles::pathOf(const Library& library, const std::string& name) {
+    return joinPath(library.folder, name + ".kicad_mod");
+}
+
+const Footprint* FootprintFiles::read(const Library& library, const std::string& name, std::string* problem) {
+    const std::string path = pathOf(library, name);
+    const auto known = files_.try_emplace(path);
+    File& file = known.first->second;
+    if (known.second) {
+        std::string text;
+        bool refused = false;
+        Problem unread;
+        if (!host::readFile(path, host::FileLimit{limitBytes_, kFootprintLimit.kind}, &text, &file.problem, &refused)) {
+            if (refused && refused_.empty()) refused_ = file.problem;
+        } else if (readFootprint(text, &file.footprint, &unread)) {
+            file.read = true;
+        } else {
+            file.problem = named(unread, path).text();
+        }
+    }
+    if (!file.read) *problem = file.problem;
+    return file.read ? &file.footprint : nullptr;
+}
+
+} // namespace footprints
