@@ -71,9 +71,11 @@ struct SuggestionIndex::Names {
         std::string lower;
         std::vector<std::string> words;
         bool handSolder, variant;
-        NameFacts facts;
     };
     std::vector<Entry> entries;
+    // What each entry's name states, apart: only the names a request ranks
+    // are held against it.
+    std::vector<NameFacts> facts;
     // Each entry's descr and tags, read once, and only for a name holding
     // a part number that no footprint's name holds.
     std::once_flag describedOnce;
@@ -88,8 +90,8 @@ SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* fi
         for (size_t n = 0; n < library.names.size(); ++n) {
             const std::string lower = lowered(library.names[n]);
             const bool variant = lower.find("socket") != std::string::npos || lower.find("_longpads") != std::string::npos;
-            names_->entries.push_back(Names::Entry{l, n, lower, words(library.names[n]), isHandSolder(lower), variant,
-                                                   readNameFacts(library.names[n])});
+            names_->entries.push_back(Names::Entry{l, n, lower, words(library.names[n]), isHandSolder(lower), variant});
+            names_->facts.push_back(readNameFacts(library.names[n]));
         }
     }
 }
@@ -304,8 +306,8 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         // What the name says before what it resembles; the name itself, in
         // whatever case, says nothing against itself.
         if (byName[e] < 180) {
-            const Agreement stated = compareFacts(said.stated, entry.facts);
-            const Agreement likely = compareFacts(said.likely, entry.facts);
+            const Agreement stated = compareFacts(said.stated, names_->facts[e]);
+            const Agreement likely = compareFacts(said.likely, names_->facts[e]);
             best += kStatedFact * stated.closeness + kLikelyFact * likely.closeness;
             best -= kContradiction * static_cast<double>(stated.contradictions) + (stated.polarity ? 0 : kOtherPolarity);
         }
