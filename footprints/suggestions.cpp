@@ -130,76 +130,99 @@ std::vector<NameTemplate> loweredTemplates(std::vector<NameTemplate> shapes) {
     return shapes;
 }
 
+bool isAlnum(char c) { return isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) { return isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// A run of letters and digits: where it ends, how many of each, and how
+// many letters come before its first digit.
+struct Run {
+    size_t end = 0, letters = 0, digits = 0, lead = 0;
+};
+
+Run runAt(const std::string& text, size_t at) {
+    Run run;
+    for (run.end = at; run.end < text.size() && isAlnum(text[run.end]); ++run.end) {
+        const bool digit = isDigit(text[run.end]);
+        run.digits += digit;
+        run.letters += !digit;
+        if (!digit && run.digits == 0) ++run.lead;
+    }
+    return run;
+}
+
+// A letter first, at least six long, two letters and three digits, and no
+// package's name (TSSOP20, SOT223) nor a cell's (CR2032, IEC's lithium coin).
+bool partNumberRun(const std::string& text, size_t at, const Run& run) {
+    if (run.end - at < 6 || run.letters < 2 || run.digits < 3 || run.lead == 0) return false;
+    std::string family = text.substr(at, run.lead);
+    for (char& c : family) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    const bool cell = family == "CR" || family == "BR" || family == "LR" || family == "SR";
+    return !cell && !isPackageFamily(family);
+}
+
+// Digits in three or more groups between '-' from at, at least eight
+// long: where they end, or at when they are not.
+size_t dashedNumberEnd(const std::string& text, size_t at, const Run& run) {
+    if (run.letters != 0) return at;
+    size_t end = run.end, dashes = 0;
+    while (end + 1 < text.size() && text[end] == '-' && isDigit(text[end + 1])) {
+        ++dashes;
+        for (++end; end < text.size() && isDigit(text[end]);) ++end;
+    }
+    const bool whole = end == text.size() || !isAlnum(text[end]);
+    return dashes >= 2 && end - at >= 8 && whole ? end : at;
+}
+
 // What in a name reads as a maker's part number: a run of letters and
-// digits with a letter first, at least six long, two letters and three
-// digits (MJTP1243, TL3342, USB4085), but not a package's name (TSSOP20,
-// SOT223) nor a cell's (CR2032, IEC's lithium coin); or digits in three or
-// more groups between '-', at least eight long (Molex's 22-27-2021). The
-// first few distinct ones.
+// digits (MJTP1243, TL3342, USB4085) or a dashed number (Molex's
+// 22-27-2021). The first few distinct ones: a name is one part's.
 std::vector<std::string> partNumbers(const std::string& lower) {
     std::vector<std::string> out;
-    for (size_t at = 0; at < lower.size();) {
-        if (!isalnum(static_cast<unsigned char>(lower[at]))) {
+    const auto keep = [&out](std::string number) {
+        if (std::find(out.begin(), out.end(), number) == out.end()) out.push_back(std::move(number));
+    };
+    for (size_t at = 0; at < lower.size() && out.size() < kPartNumbersRead;) {
+        if (!isAlnum(lower[at])) {
             ++at;
             continue;
         }
-        size_t end = at, letters = 0, digits = 0, lead = 0, dashes = 0;
-        while (end < lower.size() && isalnum(static_cast<unsigned char>(lower[end]))) {
-            const bool digit = isdigit(static_cast<unsigned char>(lower[end])) != 0;
-            digits += digit;
-            letters += !digit;
-            if (!digit && digits == 0) ++lead;
-            ++end;
-        }
-        size_t dashedEnd = end;
-        if (letters == 0)
-            while (dashedEnd + 1 < lower.size() && lower[dashedEnd] == '-' && isdigit(static_cast<unsigned char>(lower[dashedEnd + 1]))) {
-                ++dashes;
-                for (++dashedEnd; dashedEnd < lower.size() && isdigit(static_cast<unsigned char>(lower[dashedEnd]));) ++dashedEnd;
-            }
-        std::string family = lower.substr(at, lead);
-        for (char& c : family) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-        const bool cell = family == "CR" || family == "BR" || family == "LR" || family == "SR";
-        const auto keep = [&out](std::string number) {
-            if (std::find(out.begin(), out.end(), number) == out.end()) out.push_back(std::move(number));
-        };
-        if (end - at >= 6 && letters >= 2 && digits >= 3 && lead > 0 && !isPackageFamily(family) && !cell)
-            keep(lower.substr(at, end - at));
-        if (dashes >= 2 && dashedEnd - at >= 8 && (dashedEnd == lower.size() || !isalnum(static_cast<unsigned char>(lower[dashedEnd]))))
-            keep(lower.substr(at, dashedEnd - at));
-        at = dashes >= 2 ? dashedEnd : end;
-        // A name is a part's, and names a few numbers at most.
-        if (out.size() == kPartNumbersRead) break;
+        const Run run = runAt(lower, at);
+        const size_t dashed = dashedNumberEnd(lower, at, run);
+        if (partNumberRun(lower, at, run)) keep(lower.substr(at, run.end - at));
+        if (dashed != at) keep(lower.substr(at, dashed - at));
+        at = dashed != at ? dashed : run.end;
     }
+    if (out.size() > kPartNumbersRead) out.resize(kPartNumbersRead);
     return out;
+}
+
+// Whether text holds a dashed number whole.
+bool holdsDashed(const std::string& text, const std::string& number) {
+    for (size_t at = text.find(number); at != std::string::npos; at = text.find(number, at + 1)) {
+        const size_t after = at + number.size();
+        const bool before = at == 0 || (!isAlnum(text[at - 1]) && text[at - 1] != '-');
+        if (before && (after == text.size() || (!isAlnum(text[after]) && text[after] != '-'))) return true;
+    }
+    return false;
 }
 
 // Whether text names the part: holds it as a whole run of letters and
 // digits, a run's trailing x's standing for any character (KiCad writes a
 // series as PHAP33xx, USB-B1HSxx), or holds a dashed number whole.
 bool namesPart(const std::string& text, const std::string& number) {
-    const auto alnum = [](char c) { return isalnum(static_cast<unsigned char>(c)) != 0; };
-    if (number.find('-') != std::string::npos) {
-        for (size_t at = text.find(number); at != std::string::npos; at = text.find(number, at + 1)) {
-            const size_t after = at + number.size();
-            const bool before = at == 0 || (!alnum(text[at - 1]) && text[at - 1] != '-');
-            if (before && (after == text.size() || (!alnum(text[after]) && text[after] != '-'))) return true;
-        }
-        return false;
-    }
+    if (number.find('-') != std::string::npos) return holdsDashed(text, number);
     for (size_t at = 0; at < text.size();) {
-        if (!alnum(text[at])) {
+        if (!isAlnum(text[at])) {
             ++at;
             continue;
         }
-        size_t end = at;
-        while (end < text.size() && alnum(text[end])) ++end;
+        const size_t end = runAt(text, at).end;
         if (end - at == number.size()) {
             size_t wild = end;
             while (wild > at && text[wild - 1] == 'x') --wild;
-            bool same = true;
+            bool same = wild > at + 2;
             for (size_t i = 0; i < number.size() && same; ++i) same = at + i >= wild || text[at + i] == number[i];
-            if (same && wild > at + 2) return true;
+            if (same) return true;
         }
         at = end;
     }

@@ -202,19 +202,22 @@ TEST_F(Suggestions, FollowTheNameAsGiven) {
 }
 
 // A name that states its geometry gets the footprint of that geometry,
-// whatever the rest of its family; a maker's part number that only a
-// footprint's descr names (PHAP33xx, Molex's 22-27-2021) finds it there.
+// whatever the rest of its family; a maker's part number finds the
+// footprint whose name holds it, its series' xx standing for any two
+// characters, or whose descr does (PHAP33xx, Molex's 22-27-2021).
 TEST_F(Suggestions, FollowWhatTheNameStatesAndTheDescriptions) {
     const footprints::Netlist netlist = netlistOf({{"C_Disc_D5_P2.5", "C", "100n", {"1", "2"}, {}},
                                                    {"PHAP3305", "SW", "RESET", {"1", "2"}, {}},
                                                    {"22-27-2021", "J", "PWR", {"1", "2"}, {}},
-                                                   {"ACY400", "R", "10k", {"1", "2"}, {}}});
+                                                   {"ACY400", "R", "10k", {"1", "2"}, {}},
+                                                   {"USB-B1HS01", "J", "USB", {"1", "2", "3", "4"}, {}}});
     const footprints::Check check = footprints::checkNetlist(netlist, *set, 5);
-    ASSERT_EQ(check.groups.size(), 4u);
+    ASSERT_EQ(check.groups.size(), 5u);
     EXPECT_EQ(check.groups[0].suggestions.at(0).name, "C_Disc_D5.0mm_W2.5mm_P2.50mm");
     EXPECT_EQ(check.groups[1].suggestions.at(0).name.rfind("SW_PUSH_6mm_H", 0), 0u) << check.groups[1].suggestions[0].name;
     EXPECT_EQ(check.groups[2].suggestions.at(0).name, "Molex_KK-254_AE-6410-02A_1x02_P2.54mm_Vertical");
     EXPECT_EQ(check.groups[3].suggestions.at(0).name, "R_Axial_DIN0207_L6.3mm_D2.5mm_P10.16mm_Horizontal");
+    EXPECT_EQ(check.groups[4].suggestions.at(0).name, "USB_B_OST_USB-B1HSxx_Horizontal");
 }
 
 // The one place that decides whether a footprint takes a part's pins.
