@@ -1127,6 +1127,8 @@ const Rule kRules[] = {
     {"(MINIUSB|MICROUSB|USBB|USBC|USBA)", usb, {}},
     {"(DB|DE|DSUB|D SUB|SUBD) (9|15|25) [(F|M|FEMALE|MALE)]", dSub, {}},
     {"BNC ...", bnc, {}},
+    // Barrel jacks: KiCad 3's and 4's JACK_ALIM, DC-JACK.
+    {"JACK ALIM|DC JACK|DCJACK|BARREL JACK|BARRELJACK|POWER JACK|JACK DC", fixedNames, {"BarrelJack_Horizontal", "BarrelJack_CUI_PJ-102AH_Horizontal"}},
     {"UFL|U FL|IPEX", fixedNames, {"U.FL_Hirose_U.FL-R-SMT-1_Vertical"}},
 };
 

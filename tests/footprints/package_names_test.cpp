@@ -157,6 +157,7 @@ const ReadingCase kReadings[] = {
      {"QFN-20-1EP_", "VQFN-20-1EP_", "WQFN-20-1EP_", "UQFN-20-1EP_", "TQFN-20-1EP_", "DFN-20-1EP_"}},
     {"polarised_chip_is_tantalum", "SMD-1206_Pol", PartKind::capacitor, 2, "", {"CP_EIA-3216-18_", "CP_EIA-3216-", "C_1206_3216Metric"}},
     {"eagle_film", "C025-024X044", PartKind::capacitor, 2, "", {"C_Disc_", "C_Rect_"}},
+    {"kicad4_barrel_jack", "JACK_ALIM", PartKind::connector, 3, "", {"BarrelJack_Horizontal", "BarrelJack_CUI_PJ-102AH_Horizontal"}},
 };
 
 class Readings : public ::testing::TestWithParam<ReadingCase> {};
