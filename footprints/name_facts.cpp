@@ -83,7 +83,9 @@ bool sizes(const Span& part, NameFacts* facts) {
     const size_t secondLength = numberLength(second);
     if (secondLength == 0) return false;
     Span rest = second.from(secondLength);
-    if (rest.size() > 1 && upperOf(rest.at(0)) == 'X' && numberLength(rest.from(1)) > 0) rest = rest.from(1 + numberLength(rest.from(1)));
+    // A height after the sides: 2.5x2.5x1mm.
+    if (rest.size() > 1 && upperOf(rest.at(0)) == 'X' && numberLength(rest.from(1)) > 0)
+        rest = rest.from(1 + numberLength(rest.from(1)));
     if (rest.size() != 0 && !rest.is("MM")) return false;
     const std::string a = part.str().substr(0, first), b = second.str().substr(0, secondLength);
     const bool grid = rest.size() == 0 && wholeNumber(a) && wholeNumber(b) && atoi(a.c_str()) <= 4 &&
@@ -93,7 +95,8 @@ bool sizes(const Span& part, NameFacts* facts) {
         facts->pins = facts->rows * static_cast<size_t>(atoi(b.c_str()));
         return true;
     }
-    if (wholeNumber(a) && wholeNumber(b) && b.size() > 2) return false; // "1x2032": a count of cells, no body
+    // "1x2032": a count of cells, no body.
+    if (wholeNumber(a) && wholeNumber(b) && b.size() > 2) return false;
     facts->sideA = measureOf(a);
     facts->sideB = measureOf(b);
     return true;
@@ -277,6 +280,16 @@ Measure measureOf(const std::string& digits) {
 
 Measure measureAbout(double value, double share) { return Measure{value, std::max(share * value, 1e-6)}; }
 
+// "2012Metric" after "0805": the chip code, kept as the metric one.
+bool chipCodeAfter(const Span& part, const std::string& previous, NameFacts* facts) {
+    const size_t digits = part.size() - std::min(part.size(), size_t(6));
+    const Span before{&previous, 0, previous.size()};
+    if (digits == 0 || !part.from(digits).is("METRIC") || numberLength(part) != digits) return false;
+    if ((previous.size() != 4 && previous.size() != 5) || numberLength(before) != previous.size()) return false;
+    facts->chipCode = part.str().substr(0, digits);
+    return true;
+}
+
 NameFacts readNameFacts(const std::string& name) {
     NameFacts facts;
     size_t start = 0;
@@ -284,15 +297,8 @@ NameFacts readNameFacts(const std::string& name) {
     for (size_t at = 0; at <= name.size(); ++at) {
         if (at < name.size() && name[at] != '_') continue;
         const Span part{&name, start, at};
-        if (start == 0) {
-            readFamily(part, &facts);
-        } else if (part.size() > 0) {
-            if (part.size() > 6 && part.from(part.size() - 6).is("METRIC") && numberLength(part) == part.size() - 6 &&
-                (previous.size() == 4 || previous.size() == 5) && numberLength(Span{&previous, 0, previous.size()}) == previous.size())
-                facts.chipCode = part.str().substr(0, part.size() - 6);
-            else
-                readPart(part, &facts);
-        }
+        if (start == 0) readFamily(part, &facts);
+        else if (part.size() > 0 && !chipCodeAfter(part, previous, &facts)) readPart(part, &facts);
         previous = part.size() <= 6 ? part.str() : std::string();
         start = at + 1;
     }

@@ -13,7 +13,8 @@
 //    to two), D<n> a diameter, L<n> a length, W<n> a width, <a>x<b>[x<h>] a
 //    body, unless both are whole numbers, the first at most 4 and the
 //    second written with a leading zero or at least 10, which is a grid of
-//    rows x pins (`2x05`); <n>Pin a pin count; EP, 1EP and EP<a>x<b> an
+//    rows x pins (`2x05`), or the second has three digits or more, which is
+//    neither (`1x2032`, a count of cells); <n>Pin a pin count; EP, 1EP and EP<a>x<b> an
 //    exposed pad; <imperial>_<metric>Metric and EIA-<metric> a chip code
 //    (kept as the metric one).
 //    The first part gives the pin count for the families that count pins

@@ -313,7 +313,8 @@ void eagleMelf(const Reading& r, Templates* out) {
     if (code == "1206") add(out, resistor ? "R_MiniMELF_MMA-0204" : "D_MiniMELF", 100);
     if (code == "2309") add(out, resistor ? "R_MELF_MMB-0207" : "D_MELF", 100);
     for (const ChipCode& each : kChipCodes)
-        if (code == each.imperial) add(out, chipLetters(resistor ? PartKind::resistor : PartKind::diode) + "_" + code + "_" + each.metric + "Metric", 92);
+        if (code == each.imperial)
+            add(out, chipLetters(resistor ? PartKind::resistor : PartKind::diode) + "_" + code + "_" + each.metric + "Metric", 92);
 }
 
 void jedecAxialDiode(const std::string& jedec, Templates* out) {
@@ -784,7 +785,8 @@ void kicad3Axial(const Reading& r, Templates* out) {
     const std::string& family = r.m[1];
     const int tenths = whole(r.m[2]);
     // gEDA/PCB's D400 gives its pitch in mil.
-    if (family != "C" && tenths >= 100 && tenths <= 1000) return axialLeads(r, tenths * 0.0254, family == "R" ? PartKind::resistor : PartKind::diode, out);
+    if (family != "C" && tenths >= 100 && tenths <= 1000)
+        return axialLeads(r, tenths * 0.0254, family == "R" ? PartKind::resistor : PartKind::diode, out);
     if (tenths < 1 || tenths > 12) return;
     const double pitch = tenths * 2.54;
     if (family == "R") return axialLeads(r, pitch, PartKind::resistor, out);
@@ -1041,7 +1043,8 @@ const Rule kRules[] = {
     {"TO (18|39|5|46) [(<d>)]", metalCan, {}},
     // KiCad 3's regulator lying on its tab.
     {"LM 78 XX", fixedNames, {"TO-220-3_Horizontal_TabDown", "TO-220-3_Horizontal_TabUp"}},
-    // Dual in-line: DIP8, DIL08, PDIP-8, DIP-40__600, DIP24W, DIL24-3, DIP-8__300_ELL; KiCad 3's 28DIP-ELL300; KiCad 4's DIP-8_W7.62mm_SMD.
+    // Dual in-line: DIP8, DIL08, PDIP-8, DIP-40__600, DIP24W, DIL24-3, DIP-8__300_ELL;
+    // KiCad 3's 28DIP-ELL300; KiCad 4's DIP-8_W7.62mm_SMD.
     {"(DIP|DIL|PDIP|DIPS|CDIP) [(W|N)] (<n>) [(300|600|W|N|WIDE|3|6)] [(W)] [(ELL|LONGPADS)]", dualInLine, {}},
     {"(<n>) DIP [(ELL)] (300|600)", pinsFirstDip, {}},
     {"DIP (<n>) W (<n.n>) MM SMD ...", smdDip, {}},
@@ -1128,7 +1131,8 @@ const Rule kRules[] = {
     {"(DB|DE|DSUB|D SUB|SUBD) (9|15|25) [(F|M|FEMALE|MALE)]", dSub, {}},
     {"BNC ...", bnc, {}},
     // Barrel jacks: KiCad 3's and 4's JACK_ALIM, DC-JACK.
-    {"JACK ALIM|DC JACK|DCJACK|BARREL JACK|BARRELJACK|POWER JACK|JACK DC", fixedNames, {"BarrelJack_Horizontal", "BarrelJack_CUI_PJ-102AH_Horizontal"}},
+    {"JACK ALIM|DC JACK|DCJACK|BARREL JACK|BARRELJACK|POWER JACK|JACK DC", fixedNames,
+     {"BarrelJack_Horizontal", "BarrelJack_CUI_PJ-102AH_Horizontal"}},
     {"UFL|U FL|IPEX", fixedNames, {"U.FL_Hirose_U.FL-R-SMT-1_Vertical"}},
 };
 
