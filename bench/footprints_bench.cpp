@@ -4,10 +4,12 @@
 //
 //   readFloor   opens, reads and closes each footprint file once: the least
 //               a tool that looks into every footprint must do;
-//   check       what `morv-footprints check` does: reads the table, lists
+//   check       what `morv-footprints check` does: reads the tables, lists
 //               every library, reads the netlist, finds each part's verdict
 //               and up to five suggestions for each group, from the files
-//               of the best-ranked names;
+//               of the best-ranked names, with the pin maps of parts whose
+//               pins are named by what they do, from the symbol libraries
+//               it reads for them, and the notes on polarized parts;
 //   checkProgram  the program itself, started once per run; its peak memory
 //               is measured once more from a fresh copy of this benchmark,
 //               since a child's peak counts the heap of its parent.
@@ -19,9 +21,12 @@
 //
 // The libraries are a KiCad footprint folder (--footprints DIR, else
 // $MORV_KICAD_FOOTPRINTS, else /usr/share/kicad/footprints), every .pretty
-// in it a row of a table made here. The netlist has --parts parts (default
-// 2,000), each taking an old name, its prefix, value and pins from
-// tests/footprints/fixtures/old-names.tsv in turn. After the runs it prints
+// in it a row of a table made here, and the symbol folder beside it
+// (--symbols DIR, else $MORV_KICAD_SYMBOLS, else the footprint folder's
+// sibling "symbols"), every .kicad_sym in it a row of a sym-lib-table. The
+// netlist has --parts parts (default 2,000), each taking an old name, its
+// prefix, value and pins from tests/footprints/fixtures/old-names.tsv in
+// turn, and then from kNamedPins, parts whose pins need a pin map. After the runs it prints
 // the medians, check / read floor, the program's peak memory, and its
 // memory per MB of one large footprint file.
 #include <benchmark/benchmark.h>
@@ -54,7 +59,16 @@ constexpr int kRepetitions = 9;
 constexpr int kBigPads = 648000;
 constexpr double kMemoryGoal = 3; // peak bytes per byte of a footprint file
 
-std::string footprintFolder;
+std::string footprintFolder, symbolFolder;
+size_t symbolCount = 0;
+
+// Parts of older libraries whose pins are named by what they do.
+const std::vector<std::vector<std::string>> kNamedPins = {
+    {"TO-92", "Q", "2N3904", "E,B,C"},          {"TO-92", "Q", "BC547B", "C,B,E"},      {"SOT-23", "Q", "MMBT3904LT1G", "B,E,C"},
+    {"SOT-23", "Q", "BSS138", "G,S,D"},         {"TO-220", "U", "LM7805CT", "IN,GND,OUT"}, {"TO92", "U", "78L05", "IN,GND,OUT"},
+    {"SOT-223", "U", "AMS1117-3.3", "IN,GND,OUT"}, {"DO-41", "D", "1N4007", "A,K"},     {"LED5MM", "D", "LED red", "A,K"},
+    {"CP.2/.4", "C", "100u", "+,-"},            {"TO-92", "Q", "2N2222", "E,B,C"},      {"TO220", "Q", "IRLZ44N", "G,D,S"},
+};
 int partCount = 2000;
 std::string scratch;
 std::vector<std::string> footprintFiles;
@@ -95,7 +109,19 @@ void makeTable() {
     mkdir((scratch + "/config").c_str(), 0755);
     mkdir((scratch + "/config/10.0").c_str(), 0755);
     write(scratch + "/config/10.0/fp-lib-table", table + ")\n");
-    printf("%zu libraries, %zu footprints in %s\n", count, footprintFiles.size(), footprintFolder.c_str());
+    std::string symbols = "(sym_lib_table\n\t(version 7)\n";
+    std::vector<footprints::FolderEntry> files;
+    footprints::listFolder(symbolFolder, &files, nullptr);
+    for (const footprints::FolderEntry& file : files) {
+        const std::string& name = file.name;
+        if (name.size() < 11 || name.compare(name.size() - 10, 10, ".kicad_sym") != 0) continue;
+        symbols += "\t(lib (name \"" + name.substr(0, name.size() - 10) + "\")(type \"KiCad\")(uri \"" +
+                   footprints::joinPath(symbolFolder, name) + "\")(options \"\")(descr \"\"))\n";
+        ++symbolCount;
+    }
+    write(scratch + "/config/10.0/sym-lib-table", symbols + ")\n");
+    printf("%zu libraries, %zu footprints in %s; %zu symbol libraries in %s\n", count, footprintFiles.size(),
+           footprintFolder.c_str(), symbolCount, symbolFolder.c_str());
 }
 
 std::string quoted(const std::string& text) {
@@ -116,6 +142,7 @@ void makeNetlist() {
         rows.push_back(fields);
     }
     if (rows.empty()) fail("no cases in " MORV_OLD_NAMES);
+    rows.insert(rows.end(), kNamedPins.begin(), kNamedPins.end());
     std::string components, nets;
     int code = 0;
     for (int i = 0; i < partCount; ++i) {
@@ -150,24 +177,32 @@ void readFloor(benchmark::State& state) {
 }
 
 void check(benchmark::State& state) {
-    size_t notFound = 0, suggested = 0;
+    size_t notFound = 0, suggested = 0, mapped = 0, symbolFiles = 0;
     for (auto _ : state) {
         footprints::LibrarySet libraries;
         footprints::Problem problem;
         if (!footprints::loadLibraries({scratch + "/config", "", {}}, &libraries, &problem)) fail(problem.message);
+        footprints::LibrarySet symbols;
+        if (!footprints::loadSymbolLibraries({scratch + "/config", "", {}}, &symbols, &problem)) fail(problem.message);
         std::string text, error;
         footprints::Netlist netlist;
         footprints::Problem netlistProblem;
         if (!host::readFile(scratch + "/board.net", host::FileLimit{size_t(1) << 30, "a netlist"}, &text, &error) || !footprints::readNetlist(text, &netlist, &netlistProblem))
             fail("cannot read the netlist");
-        const footprints::Check result = footprints::checkNetlist(netlist, libraries, 5);
+        const footprints::Check result = footprints::checkNetlist(netlist, libraries, 5, &symbols);
         notFound = result.problems;
-        suggested = 0;
-        for (const footprints::PartGroup& group : result.groups) suggested += group.suggestions.empty() ? 0 : group.parts.size();
+        suggested = mapped = 0;
+        for (const footprints::PartGroup& group : result.groups) {
+            suggested += group.suggestions.empty() ? 0 : group.parts.size();
+            mapped += group.suggestions.empty() || group.suggestions[0].pinMap.empty() ? 0 : group.parts.size();
+        }
+        symbolFiles = result.symbolFilesRead;
         benchmark::DoNotOptimize(result);
     }
     state.counters["parts_not_found"] = static_cast<double>(notFound);
     state.counters["parts_with_suggestions"] = static_cast<double>(suggested);
+    state.counters["parts_with_pin_maps"] = static_cast<double>(mapped);
+    state.counters["symbol_files_read"] = static_cast<double>(symbolFiles);
 }
 
 std::vector<char*> argvOf(const std::vector<std::string>& command) {
@@ -314,6 +349,8 @@ int main(int argc, char** argv) {
         const std::string argument = *at;
         if (argument.rfind("--footprints=", 0) == 0) {
             footprintFolder = argument.substr(13);
+        } else if (argument.rfind("--symbols=", 0) == 0) {
+            symbolFolder = argument.substr(10);
         } else if (argument.rfind("--parts=", 0) == 0) {
             partCount = atoi(argument.c_str() + 8);
         } else {
@@ -321,6 +358,13 @@ int main(int argc, char** argv) {
             continue;
         }
         at = arguments.erase(at);
+    }
+    if (symbolFolder.empty()) {
+        const char* symbolsFromEnvironment = getenv("MORV_KICAD_SYMBOLS");
+        std::string beside = footprintFolder;
+        while (beside.size() > 1 && beside.back() == '/') beside.pop_back();
+        beside = beside.substr(0, beside.rfind('/') + 1) + "symbols";
+        symbolFolder = symbolsFromEnvironment != nullptr ? symbolsFromEnvironment : beside;
     }
     char pattern[] = "/tmp/morv-footprints-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) fail("mkdtemp failed");
@@ -341,7 +385,7 @@ int main(int argc, char** argv) {
     printf("\nmorv-footprints, one footprint file of %.1f MB (%d pads): peak memory %.2f MB per MB of it (goal %.0f;"
            " peak %.1f MB, %.1f MB with a footprint of two pads)\n",
            memory.megabytes, kBigPads, memory.perMegabyte, kMemoryGoal, memory.peak, memory.smallPeak);
-    for (const char* name : {"/config/10.0/fp-lib-table", "/board.net"}) unlink((scratch + name).c_str());
+    for (const char* name : {"/config/10.0/fp-lib-table", "/config/10.0/sym-lib-table", "/board.net"}) unlink((scratch + name).c_str());
     rmdir((scratch + "/config/10.0").c_str());
     rmdir((scratch + "/config").c_str());
     rmdir(scratch.c_str());

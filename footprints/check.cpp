@@ -3,9 +3,99 @@
 #include <algorithm>
 #include <map>
 
-namespace footprints {
+#include "pin_maps.h"
 
-Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t suggestions) {
+namespace footprints {
+namespace {
+
+void suggestFor(const SuggestionIndex& index, const Netlist& netlist, PinMaps* pinMaps, size_t count, PartGroup* group) {
+    SuggestionRequest request{group->footprint, group->prefix, {}, group->pins, pinMaps};
+    for (size_t part : group->parts) request.values.push_back(netlist.parts[part].value);
+    group->suggestions = index.suggest(request, count, &group->ranked, &group->unmapped);
+}
+
+void addPins(const NetlistPart& part, std::vector<std::string>* pins) {
+    for (const std::string& pin : part.pins)
+        if (std::find(pins->begin(), pins->end(), pin) == pins->end()) pins->push_back(pin);
+}
+
+// The group's parts by value, in the order of their first parts.
+std::vector<PartGroup> byValue(const Netlist& netlist, const PartGroup& group) {
+    std::vector<PartGroup> split;
+    for (size_t part : group.parts) {
+        const std::string& value = netlist.parts[part].value;
+        auto known = std::find_if(split.begin(), split.end(), [&value](const PartGroup& each) { return each.value == value; });
+        if (known == split.end()) {
+            split.push_back(PartGroup{group.footprint, group.prefix, true, value, {}, {}, {}, 0, {}});
+            known = split.end() - 1;
+        }
+        known->parts.push_back(part);
+        addPins(netlist.parts[part], &known->pins);
+    }
+    return split;
+}
+
+// Suggestions for every group, each split by value where only that fits.
+void suggestAll(const Netlist& netlist, const LibrarySet& libraries, FootprintFiles* files, PinMaps* pinMaps, size_t count,
+                std::vector<PartGroup>* groups) {
+    const SuggestionIndex index(libraries, files);
+    std::vector<PartGroup> done;
+    for (PartGroup& group : *groups) {
+        suggestFor(index, netlist, pinMaps, count, &group);
+        std::vector<PartGroup> split;
+        if (group.suggestions.empty() && group.ranked > 0) split = byValue(netlist, group);
+        bool suggested = false;
+        for (PartGroup& each : split) {
+            if (split.size() < 2) break;
+            suggestFor(index, netlist, pinMaps, count, &each);
+            suggested = suggested || !each.suggestions.empty();
+        }
+        if (!suggested) split.assign(1, std::move(group));
+        for (PartGroup& each : split) done.push_back(std::move(each));
+    }
+    *groups = std::move(done);
+}
+
+const Library* libraryNamed(const LibrarySet& libraries, const std::string& nickname) {
+    for (const Library& library : libraries.libraries)
+        if (library.nickname == nickname) return &library;
+    return nullptr;
+}
+
+// What to check on one part, and why it has no pin map where it has none.
+std::vector<std::string> notesOf(const NetlistPart& part, const Resolution& verdict, const PartGroup* group,
+                                 const LibrarySet& libraries, FootprintFiles* files, PinMaps* pinMaps) {
+    std::vector<std::string> notes;
+    const std::string prefix = referencePrefix(part.reference);
+    MapTarget target;
+    if (verdict.verdict == Verdict::found) {
+        const Library* library = libraryNamed(libraries, verdict.library);
+        std::string problem;
+        target = MapTarget{verdict.library, verdict.name, library == nullptr ? nullptr : files->read(*library, verdict.name, &problem)};
+    } else if (group != nullptr && !group->suggestions.empty()) {
+        const Suggestion& first = group->suggestions.front();
+        target = MapTarget{first.library, first.name, &first.footprint};
+    }
+    if (target.footprint != nullptr) {
+        const bool mapped = group != nullptr && !group->suggestions.empty() && !group->suggestions.front().pinMap.empty();
+        const std::string note = mapped ? "" : pinMaps->polarityNote(part.reference, prefix, part.value, target);
+        if (!note.empty()) notes.push_back(note);
+        if (mapped)
+            for (const std::string& each : pinMaps->propose(prefix, part.value, group->pins, target).notes) notes.push_back(each);
+    }
+    if (group != nullptr && group->suggestions.empty() && !group->unmapped.name.empty()) {
+        const Suggestion& unmapped = group->unmapped;
+        const MapTarget guess{unmapped.library, unmapped.name, &unmapped.footprint};
+        notes.push_back("no pin map for " + part.reference + " (" + part.value + ") on " + unmapped.library + ":" + unmapped.name +
+                        ": " + pinMaps->propose(prefix, part.value, group->pins, guess).why +
+                        "; write the pad of each pin in the map");
+    }
+    return notes;
+}
+
+} // namespace
+
+Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t suggestions, const LibrarySet* symbols) {
     Check check;
     std::map<std::pair<std::string, std::string>, size_t> groupOf;
     FootprintFiles files;
@@ -20,22 +110,26 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
         const auto known = groupOf.find(key);
         if (known == groupOf.end()) {
             groupOf.emplace(key, check.groups.size());
-            check.groups.push_back(PartGroup{key.first, key.second, {}, {}, {}, 0});
+            check.groups.push_back(PartGroup{key.first, key.second, false, "", {}, {}, {}, 0, {}});
         }
         PartGroup& group = check.groups[known == groupOf.end() ? check.groups.size() - 1 : known->second];
         group.parts.push_back(i);
-        for (const std::string& pin : part.pins)
-            if (std::find(group.pins.begin(), group.pins.end(), pin) == group.pins.end()) group.pins.push_back(pin);
+        addPins(part, &group.pins);
     }
-    if (suggestions > 0 && !check.groups.empty()) {
-        const SuggestionIndex index(libraries, &files);
-        for (PartGroup& group : check.groups) {
-            SuggestionRequest request{group.footprint, group.prefix, {}, group.pins};
-            for (size_t part : group.parts) request.values.push_back(netlist.parts[part].value);
-            group.suggestions = index.suggest(request, suggestions, &group.ranked);
-        }
-    }
+    PinMaps pinMaps(symbols);
+    if (suggestions > 0 && !check.groups.empty()) suggestAll(netlist, libraries, &files, &pinMaps, suggestions, &check.groups);
+    std::vector<const PartGroup*> groupOfPart(netlist.parts.size(), nullptr);
+    for (const PartGroup& group : check.groups)
+        for (size_t part : group.parts) groupOfPart[part] = &group;
+    for (size_t i = 0; i < netlist.parts.size(); ++i)
+        check.notes.push_back(notesOf(netlist.parts[i], check.verdicts[i], groupOfPart[i], libraries, &files, &pinMaps));
     check.refused = files.refused();
+    if (const SymbolLibraries* read = pinMaps.symbols()) {
+        check.symbolLibraries = read->libraries();
+        check.symbolFilesRead = read->filesRead();
+        check.symbolProblems = read->problems();
+        if (check.refused.empty()) check.refused = read->refused();
+    }
     return check;
 }
 

@@ -1,6 +1,6 @@
 // What check, map and the page share: each part's verdict, and the parts
 // KiCad will not find grouped by footprint text and reference prefix, with
-// the suggestions for each group.
+// the suggestions for each group and the pin map each needs.
 //
 // Contract:
 //  - One verdict per part, in file order. Parts whose verdict is
@@ -9,12 +9,28 @@
 //    found without a pad for one of its pins) and whose footprint text and
 //    prefix are the same, in file order; groups come in the order of their first
 //    part. Its pins are every pin any of its parts names, so each
-//    suggestion fits all of them.
-//  - Suggestions are made only when asked (count > 0), up to count.
+//    suggestion fits all of them: as pads, or through one pin map for all
+//    of its parts (suggestions.h).
+//  - A group whose parts fit no footprint together, but would one by one
+//    were their pin maps known, and whose values differ, is split by value
+//    when that gives any of them a suggestion: one group per value, in the
+//    order of their first parts, standing in the group's place, each
+//    byValue, so that parts whose values need other pin maps (a 2N3904
+//    and a BC547 on one TO92) never share one.
+//  - unmapped is, for a group without suggestions, the best footprint that
+//    would fit once its pins' pads are known.
+//  - notes, one list per part: how the footprint found, or the group's
+//    first suggestion, numbers a polarized part's leads when the part's
+//    pins are its pads (pin_maps.h, polarityNote); what its pin map leaves
+//    without a net; and, for a group with only an unmapped footprint, why
+//    no pin map is known for the part. None changes a verdict.
+//  - Suggestions are made only when asked (count > 0), up to count. Pin
+//    maps come from the symbol libraries given (none when null), the
+//    makers' table and KiCad's footprint conventions.
 //  - The verdicts and the suggestions read each footprint file once, from
-//    one FootprintFiles; refused names the first footprint file that was
-//    not read for what it is (not a regular file, too large), for the
-//    program to stop on, and is empty when there is none.
+//    one FootprintFiles; refused names the first footprint or symbol file
+//    that was not read for what it is (not a regular file, too large), for
+//    the program to stop on, and is empty when there is none.
 #ifndef MORV_FOOTPRINTS_CHECK_H
 #define MORV_FOOTPRINTS_CHECK_H
 
@@ -31,21 +47,28 @@ namespace footprints {
 struct PartGroup {
     std::string footprint;
     std::string prefix;
+    bool byValue = false; // split from the parts of its footprint and prefix
+    std::string value;    // its parts' value, when byValue
     std::vector<size_t> parts; // indices into the netlist's parts
     std::vector<std::string> pins;
     std::vector<Suggestion> suggestions;
-    size_t ranked = 0; // names the old one matched, before pads were looked at
+    size_t ranked = 0;    // names the old one matched, before pads were looked at
+    Suggestion unmapped;  // its name empty when there is none
 };
 
 struct Check {
     std::vector<Resolution> verdicts; // one per part
     std::vector<PartGroup> groups;    // of the parts with a problem
+    std::vector<std::vector<std::string>> notes; // one list per part
     size_t problems = 0;
     size_t unchecked = 0; // parts in libraries that cannot be read here
+    size_t symbolLibraries = 0, symbolFilesRead = 0;
+    std::vector<std::string> symbolProblems; // symbol libraries that could not be read
     std::string refused;
 };
 
-Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t suggestions);
+Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t suggestions,
+                   const LibrarySet* symbols = nullptr);
 
 } // namespace footprints
 

@@ -88,6 +88,21 @@ std::string absolutePath(const std::string& path) {
     return !error && fromPath(absolute, &whole) ? whole : path;
 }
 
+namespace {
+
+// KiCad keeps its template and symbol folders beside its footprint folder.
+std::string besideFootprints(const std::string& version, const char* name) {
+    const std::string footprints = defaultFootprintFolder(version);
+    const size_t separator = footprints.find_last_of("/\\");
+    return separator == std::string::npos ? name : footprints.substr(0, separator + 1) + name;
+}
+
+} // namespace
+
+std::string defaultTemplateFolder(const std::string& version) { return besideFootprints(version, "template"); }
+
+std::string defaultSymbolFolder(const std::string& version) { return besideFootprints(version, "symbols"); }
+
 // Not fs::path's operator/, which lets an absolute name replace the folder.
 std::string joinPath(const std::string& folder, const std::string& name) {
     const char separator = static_cast<char>(fs::path::preferred_separator);

@@ -29,7 +29,8 @@
 //    footprints when KICAD<major>_FOOTPRINT_DIR is set nowhere, and
 //    defaultTemplateFolder its template folder (with the template
 //    fp-lib-table) when KICAD<major>_TEMPLATE_DIR is: the same folder's
-//    sibling "template".
+//    sibling "template"; defaultSymbolFolder its symbols (for
+//    KICAD<major>_SYMBOL_DIR), the sibling "symbols".
 //  - namesHaveCase is false where the file system ignores case (Windows).
 //  - absolutePath is a relative path from the root, as the current folder
 //    makes it (on Windows with "." and ".." taken out), and a whole path as
@@ -64,6 +65,7 @@ bool environmentVariable(const std::string& name, std::string* value);
 std::string userConfigFolder();
 std::string defaultFootprintFolder(const std::string& version);
 std::string defaultTemplateFolder(const std::string& version);
+std::string defaultSymbolFolder(const std::string& version);
 bool namesHaveCase();
 std::string absolutePath(const std::string& path);
 std::string joinPath(const std::string& folder, const std::string& name);

@@ -14,7 +14,6 @@
 namespace footprints {
 namespace {
 
-const char kTableName[] = "fp-lib-table";
 const char kSuffix[] = ".kicad_mod";
 // Tables within tables, deeper than any setup writes them.
 constexpr size_t kMaxNesting = 16;
@@ -39,7 +38,9 @@ std::string versionFolder(const std::string& config, std::string* version) {
     int major = 0, minor = 0;
     std::string trimmed = config;
     while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
-    if (versionOf(baseName(trimmed), &major, &minor) && fileExists(joinPath(trimmed, kTableName))) {
+    // The footprint table is the one KiCad cannot start without.
+    const std::string table = tableFileName(TableKind::footprints);
+    if (versionOf(baseName(trimmed), &major, &minor) && fileExists(joinPath(trimmed, table))) {
         *version = baseName(trimmed);
         return trimmed;
     }
@@ -50,7 +51,7 @@ std::string versionFolder(const std::string& config, std::string* version) {
     for (const FolderEntry& entry : entries) {
         // A version that never wrote a table is not the one in use.
         if (!entry.isFolder || !versionOf(entry.name, &major, &minor) ||
-            !fileExists(joinPath(joinPath(config, entry.name), kTableName)))
+            !fileExists(joinPath(joinPath(config, entry.name), table)))
             continue;
         if (major > bestMajor || (major == bestMajor && minor > bestMinor)) {
             best = entry.name;
@@ -70,7 +71,8 @@ struct Variables {
 
     // KiCad takes its settings' variables before the environment's, and
     // knows its own footprint folder under this version's name and the
-    // last, its template folder under this version's alone.
+    // last, its template folder under this version's alone; its symbol
+    // folder is taken as its footprint folder is.
     bool find(const std::string& name, std::string* value) const {
         for (auto at = options.variables.rbegin(); at != options.variables.rend(); ++at)
             if (at->first == name) return *value = at->second, true;
@@ -81,9 +83,11 @@ struct Variables {
         if (environmentVariable(name, value)) return true;
         const int major = atoi(version.c_str());
         if (major <= 0) return false;
-        for (int stock : {major, major - 1})
+        for (int stock : {major, major - 1}) {
             if (name == "KICAD" + std::to_string(stock) + "_FOOTPRINT_DIR")
                 return *value = defaultFootprintFolder(version), true;
+            if (name == "KICAD" + std::to_string(stock) + "_SYMBOL_DIR") return *value = defaultSymbolFolder(version), true;
+        }
         if (name == "KICAD" + std::to_string(major) + "_TEMPLATE_DIR") return *value = defaultTemplateFolder(version), true;
         return false;
     }
@@ -159,6 +163,13 @@ bool isTableType(const std::string& type) { return type == "Table"; }
 
 void listNames(Library* library) {
     if (!isKicadType(library->type)) return;
+    // A symbol library is one file, whose symbols are read when asked for.
+    if (library->kind == TableKind::symbols) {
+        library->folderMissing = !fileExists(library->folder);
+        library->readable = !library->folderMissing && !isFolder(library->folder);
+        if (!library->readable) library->folderProblem = library->folderMissing ? "no such file" : "a folder, not a file";
+        return;
+    }
     std::vector<FolderEntry> entries;
     FolderProblem problem;
     if (!listFolder(library->folder, &entries, &problem)) {
@@ -215,6 +226,7 @@ void addLibrary(Library library, LibrarySet* set) {
 }
 
 struct TableReader {
+    TableKind kind;
     const Variables& variables;
     LibrarySet* set;
     Problem* problem;
@@ -255,7 +267,7 @@ bool TableReader::read(const std::string& path) {
     std::string text, error;
     if (!host::readFile(path, kTableLimit, &text, &error)) return fail(problem, 0, error);
     std::vector<LibraryRow> rows;
-    if (!readLibraryTable(text, &rows, problem)) {
+    if (!readLibraryTable(text, &rows, problem, kind)) {
         problem->file = path;
         return false;
     }
@@ -267,6 +279,8 @@ bool TableReader::read(const std::string& path) {
             continue;
         }
         Library library;
+        library.kind = kind;
+        library.project = !global;
         library.nickname = row.nickname;
         library.type = row.type;
         library.disabled = row.disabled;
@@ -290,21 +304,33 @@ bool isUncheckedLibrary(const Library& library) {
     return !isKicadType(library.type) && lowered(library.type) != "table";
 }
 
-bool loadLibraries(const SetupOptions& given, LibrarySet* set, Problem* problem) {
+namespace {
+
+// The global table of that kind beside the newest version folder's
+// fp-lib-table, then the project's; false, with the problem, when one that
+// exists cannot be read. *config is the configuration folder looked in.
+bool loadTables(TableKind kind, const SetupOptions& given, LibrarySet* set, Problem* problem, std::string* config) {
     *set = LibrarySet{};
     // KiCad's KIPRJMOD is a whole path, whatever folder a tool runs in.
     SetupOptions options = given;
     if (!options.project.empty()) options.project = absolutePath(options.project);
-    const std::string config = options.kicadConfig.empty() ? userConfigFolder() : options.kicadConfig;
-    const std::string folder = versionFolder(config, &set->version);
+    *config = options.kicadConfig.empty() ? userConfigFolder() : options.kicadConfig;
+    const std::string folder = versionFolder(*config, &set->version);
     Variables variables{options, {}, set->version};
-    const std::string global = folder.empty() ? "" : joinPath(folder, kTableName);
+    const std::string global = folder.empty() ? "" : joinPath(folder, tableFileName(kind));
     if (!folder.empty() && !readCommon(joinPath(folder, "kicad_common.json"), &variables.common, problem)) return false;
-    const std::string project = options.project.empty() ? "" : joinPath(options.project, kTableName);
-    TableReader tables{variables, set, problem, true, {}};
+    const std::string project = options.project.empty() ? "" : joinPath(options.project, tableFileName(kind));
+    TableReader tables{kind, variables, set, problem, true, {}};
     if (!global.empty() && fileExists(global) && !tables.read(global)) return false;
     tables.global = false;
-    if (!project.empty() && fileExists(project) && !tables.read(project)) return false;
+    return project.empty() || !fileExists(project) || tables.read(project);
+}
+
+} // namespace
+
+bool loadLibraries(const SetupOptions& options, LibrarySet* set, Problem* problem) {
+    std::string config;
+    if (!loadTables(TableKind::footprints, options, set, problem, &config)) return false;
     if (set->tables.empty() && !isFolder(config))
         return fail(problem, 0, "no such KiCad configuration folder: give --kicad-config DIR", config);
     if (set->tables.empty())
@@ -312,6 +338,11 @@ bool loadLibraries(const SetupOptions& given, LibrarySet* set, Problem* problem)
                     "no footprint library table: none in a version folder of this KiCad configuration folder" +
                         std::string(options.project.empty() ? "" : ", none in the project folder"), config);
     return true;
+}
+
+bool loadSymbolLibraries(const SetupOptions& options, LibrarySet* set, Problem* problem) {
+    std::string config;
+    return loadTables(TableKind::symbols, options, set, problem, &config);
 }
 
 } // namespace footprints

@@ -1,6 +1,7 @@
 // The footprint libraries KiCad 10.0.7 searches for one board, found as it
 // finds them: the project's table and the newest version folder's global
-// table, each row's uri with its variables set, each library's footprints.
+// table, each row's uri with its variables set, each library's footprints;
+// and the symbol libraries, found through sym-lib-table by the same rules.
 //
 // Contract:
 //  - The global table is fp-lib-table in the newest version folder ("10.0"
@@ -22,8 +23,10 @@
 //    NAME=VALUE, KIPRJMOD as the project folder, kicad_common.json's
 //    environment.vars beside the global table, the environment, and for
 //    KICAD<major>_FOOTPRINT_DIR and KICAD<major - 1>_FOOTPRINT_DIR KiCad's
-//    own footprint folder, for KICAD<major>_TEMPLATE_DIR its template
-//    folder; variables in a value are set too. A path left relative is
+//    own footprint folder, for KICAD<major>_SYMBOL_DIR and
+//    KICAD<major - 1>_SYMBOL_DIR its symbol folder, for
+//    KICAD<major>_TEMPLATE_DIR its template folder; variables in a value
+//    are set too. A path left relative is
 //    taken from the project folder. In a Table row of the global tables,
 //    which KiCad reads before a project is open, KIPRJMOD is empty and a
 //    relative path is a problem. A variable set nowhere, or a relative
@@ -35,6 +38,13 @@
 //    folder is missing when nothing is at its path. Its names are its
 //    *.kicad_mod files (the suffix in lower case) without the suffix,
 //    sorted byte by byte.
+//  - loadSymbolLibraries reads sym-lib-table instead, from the same
+//    version folder as the global fp-lib-table and from the project folder,
+//    with the same rows, nesting, variables and problems. No such table
+//    anywhere is no problem: the set is empty. A symbol library is its
+//    uri's .kicad_sym file, readable when its type is "KiCad" and the file
+//    is there (missing when nothing is at its path); its names are left
+//    for whoever reads the file (symbol_library.h).
 #ifndef MORV_FOOTPRINTS_LIBRARY_SET_H
 #define MORV_FOOTPRINTS_LIBRARY_SET_H
 
@@ -42,16 +52,19 @@
 #include <utility>
 #include <vector>
 
+#include "library_table.h"
 #include "problem.h"
 
 namespace footprints {
 
 struct Library {
+    TableKind kind = TableKind::footprints;
     std::string nickname;
     std::string type;
-    std::string folder; // the uri, variables set
+    std::string folder; // the uri, variables set: a folder of footprints, or a file of symbols
     bool disabled = false;
-    std::string table; // the fp-lib-table it is a row of
+    bool project = false; // a row of the project's table, or of one it nests
+    std::string table; // the table it is a row of
     int line = 0;
     bool folderMissing = false;
     std::string folderProblem; // why its folder cannot be listed, in the system's words
@@ -93,6 +106,7 @@ struct SetupOptions {
 };
 
 bool loadLibraries(const SetupOptions& options, LibrarySet* set, Problem* problem);
+bool loadSymbolLibraries(const SetupOptions& options, LibrarySet* set, Problem* problem);
 
 } // namespace footprints
 

@@ -19,13 +19,18 @@ bool field(const Sexpr& lib, const char* name, std::string* text, Problem* probl
 
 } // namespace
 
-bool readLibraryTable(const std::string& text, std::vector<LibraryRow>* rows, Problem* problem) {
+const char* tableFileName(TableKind kind) { return kind == TableKind::symbols ? "sym-lib-table" : "fp-lib-table"; }
+
+bool readLibraryTable(const std::string& text, std::vector<LibraryRow>* rows, Problem* problem, TableKind kind) {
     rows->clear();
     std::vector<Sexpr> top;
     // KiCad reads a table's texts without escapes: C:\new is a path, not a line end.
     if (!readSexpr(text, &top, problem, Escapes::none)) return false;
-    if (top.size() != 1 || !top[0].is("fp_lib_table"))
-        return fail(problem, top.empty() ? 1 : top[0].line, "not a footprint library table: no (fp_lib_table ...)");
+    const bool symbols = kind == TableKind::symbols;
+    if (top.size() != 1 || !top[0].is(symbols ? "sym_lib_table" : "fp_lib_table"))
+        return fail(problem, top.empty() ? 1 : top[0].line,
+                    symbols ? "not a symbol library table: no (sym_lib_table ...)"
+                            : "not a footprint library table: no (fp_lib_table ...)");
     for (const Sexpr& lib : top[0].items) {
         if (!lib.is("lib")) continue;
         LibraryRow row;

@@ -1,15 +1,20 @@
-// A footprint library table (fp-lib-table), KiCad's list of libraries:
+// A library table, KiCad's list of libraries: of footprints (fp-lib-table)
+// or of symbols (sym-lib-table), both written alike:
 //   (fp_lib_table (version 7)
 //     (lib (name "Resistor_SMD") (type "KiCad")
 //          (uri "${KICAD10_FOOTPRINT_DIR}/Resistor_SMD.pretty")
 //          (options "") (descr "...") (disabled)))
+//   (sym_lib_table (version 7)
+//     (lib (name "Transistor_BJT") (type "KiCad")
+//          (uri "${KICAD10_SYMBOL_DIR}/Transistor_BJT.kicad_sym") ...))
 //
 // Contract:
 //  - readLibraryTable gives one row per (lib ...), in the table's order,
 //    or false with the line and what is wrong: a text KiCad's lexer
-//    refuses, no (fp_lib_table ...) at the top, a (lib ...) without its
-//    name, type or uri, or one of those holding other than one text, or a
-//    text holding a NUL byte.
+//    refuses, no (fp_lib_table ...) (or (sym_lib_table ...) for a table of
+//    symbols) at the top, a (lib ...) without its name, type or uri, or
+//    one of those holding other than one text, or a text holding a NUL
+//    byte.
 //  - Texts are read as KiCad reads a table's: a backslash is a byte like
 //    any other (a Windows path stays whole), and a text ends at its next '"'.
 //  - A row is disabled when its (lib ...) holds (disabled).
@@ -23,6 +28,11 @@
 
 namespace footprints {
 
+enum class TableKind { footprints, symbols };
+
+// "fp-lib-table" or "sym-lib-table", the table's file name.
+const char* tableFileName(TableKind kind);
+
 struct LibraryRow {
     std::string nickname;
     std::string type;
@@ -31,7 +41,8 @@ struct LibraryRow {
     int line = 0;
 };
 
-bool readLibraryTable(const std::string& text, std::vector<LibraryRow>* rows, Problem* problem);
+bool readLibraryTable(const std::string& text, std::vector<LibraryRow>* rows, Problem* problem,
+                      TableKind kind = TableKind::footprints);
 
 } // namespace footprints
 

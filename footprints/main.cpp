@@ -46,7 +46,11 @@ const char kHelp[] =
     "the morvKICAD plug-ins write them) against your KiCad footprint libraries,\n"
     "the way KiCad 10.0.7's board editor looks them up, and says for each part\n"
     "whether KiCad finds it, where, or why not. For the footprints not found it\n"
-    "suggests up to five from your libraries, each with a pad for every pin.\n"
+    "suggests up to five from your libraries, each with a pad for every pin or\n"
+    "a pin map that gives each pin its pad (E=1 B=2 C=3), from KiCad's footprint\n"
+    "conventions, KiCad's symbols of the part's value (found through\n"
+    "sym-lib-table) or the makers' datasheets, and names where it comes from;\n"
+    "where none knows the pinout it gives none.\n"
     "\n"
     "  check   lists every part and the suggestions; --json prints them for\n"
     "          scripts instead, --html also writes a page that draws each one\n"
@@ -62,9 +66,10 @@ const char kHelp[] =
     "Library options:\n"
     "  --kicad-config DIR  KiCad's configuration folder, whose newest version\n"
     "                      folder holds the global fp-lib-table (default: yours)\n"
-    "  --project DIR       the KiCad project's folder: its fp-lib-table is read\n"
-    "                      after the global one, its rows replacing global rows\n"
-    "                      of the same nickname, and it is ${KIPRJMOD}\n"
+    "  --project DIR       the KiCad project's folder: its fp-lib-table (and\n"
+    "                      sym-lib-table) is read after the global one, its rows\n"
+    "                      replacing global rows of the same nickname, and it\n"
+    "                      is ${KIPRJMOD}\n"
     "  --var NAME=VALUE    a variable for the tables' paths, before the\n"
     "                      environment and kicad_common.json\n"
     "\n"
@@ -175,9 +180,11 @@ int runCheckOrMap(const Options& options) {
     LibrarySet libraries;
     Problem problem;
     if (!loadLibraries(options.setup, &libraries, &problem)) return badInput(problem.text());
-    const Check check = checkNetlist(netlist, libraries, kSuggestions);
+    LibrarySet symbols;
+    if (!loadSymbolLibraries(options.setup, &symbols, &problem)) return badInput(problem.text());
+    const Check check = checkNetlist(netlist, libraries, kSuggestions, &symbols);
     if (!check.refused.empty()) return badInput(check.refused);
-    const Report report{path, netlist, libraries, check};
+    const Report report{path, netlist, libraries, check, &symbols};
     const std::string output = options.command == "map" ? options.output : options.html;
     if (!output.empty()) {
         error = refuseOverwriting(output, path, {});

@@ -33,6 +33,7 @@ struct Report {
     const Netlist& netlist;
     const LibrarySet& libraries;
     const Check& check;
+    const LibrarySet* symbols = nullptr; // the symbol libraries pin maps were looked for in
 };
 
 std::string checkText(const Report& report);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "pin_maps.h"
 #include "text.h"
 
 namespace footprints {
@@ -199,7 +200,8 @@ std::string checkHtml(const Report& report, const std::string& version) {
     if (report.check.groups.empty() && report.check.unchecked == 0)
         html += "<p class=\"found\">KiCad 10.0.7 finds every footprint.</p>\n";
     for (const PartGroup& group : report.check.groups) {
-        html += "<h2>'" + escaped(group.footprint) + "' (" + escaped(group.prefix) + ")</h2>\n<p class=\"parts\">";
+        html += "<h2>'" + escaped(group.footprint) + "' (" + escaped(group.prefix) +
+                (group.byValue ? ", " + escaped(group.value) : "") + ")</h2>\n<p class=\"parts\">";
         for (size_t i = 0; i < group.parts.size(); ++i) {
             const NetlistPart& part = report.netlist.parts[group.parts[i]];
             html += (i == 0 ? "" : ", ") + escaped(part.reference) + " <small>" + escaped(part.value) + "</small>";
@@ -218,8 +220,11 @@ std::string checkHtml(const Report& report, const std::string& version) {
                     "</div><div><span class=\"rank\">" +
                     std::to_string(i + 1) +
                     ".</span> <span class=\"name\">" + escaped(suggestion.name) + "</span></div><div class=\"lib\">" +
-                    escaped(suggestion.library) + ", " + std::to_string(padCount(suggestion.footprint)) +
-                    " pads</div></div>\n";
+                    escaped(suggestion.library) + ", " + std::to_string(padCount(suggestion.footprint)) + " pads</div>" +
+                    (suggestion.pinMap.empty() ? ""
+                                               : "<div class=\"lib\">" + escaped(pairsText(suggestion.pinMap)) + " <small>(" +
+                                                     escaped(suggestion.pinMapSource) + ")</small></div>") +
+                    "</div>\n";
         }
         html += "</div>\n";
     }

@@ -63,6 +63,41 @@ struct Scored {
     double score;
 };
 
+// Whether the footprint takes every pin of the request: as its pads, or
+// through one pin map that every value of the parts gets alike, which the
+// suggestion then carries.
+bool fits(const SuggestionRequest& request, const Library& library, const Footprint& footprint, Suggestion* suggestion) {
+    const bool padsForPins = fitsPins(footprint, request.pins);
+    if (padsForPins || request.pinMaps == nullptr || request.values.empty()) return padsForPins;
+    const MapTarget target{library.nickname, suggestion->name, &footprint};
+    std::vector<std::string> asked;
+    for (const std::string& value : request.values) {
+        if (std::find(asked.begin(), asked.end(), value) != asked.end()) continue;
+        asked.push_back(value);
+        const PinMapProposal proposal = request.pinMaps->propose(request.prefix, value, request.pins, target);
+        // Parts that need other maps cannot share a line.
+        if (!proposal.found() || (asked.size() > 1 && proposal.pairs != suggestion->pinMap)) {
+            suggestion->pinMap.clear();
+            suggestion->pinMapSource.clear();
+            return false;
+        }
+        if (suggestion->pinMapSource.find(proposal.source) == std::string::npos)
+            suggestion->pinMapSource += (suggestion->pinMapSource.empty() ? "" : "; ") + proposal.source;
+        suggestion->pinMap = proposal.pairs;
+    }
+    return true;
+}
+
+// Whether a map is all the footprint lacks: named pins, pads enough.
+bool wantsMap(const SuggestionRequest& request, const Footprint& footprint) {
+    std::set<std::string> pads;
+    for (const Pad& pad : footprint.pads)
+        if (!pad.number.empty()) pads.insert(pad.number);
+    bool named = false;
+    for (const std::string& pin : request.pins) named = named || !isNumbered(pin);
+    return named && pads.size() >= request.pins.size();
+}
+
 } // namespace
 
 struct SuggestionIndex::Names {
@@ -266,7 +301,9 @@ bool fitsPins(const Footprint& footprint, const std::vector<std::string>& pins) 
     return true;
 }
 
-std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& request, size_t count, size_t* ranked) const {
+std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& request, size_t count, size_t* ranked,
+                                                 Suggestion* unmapped) const {
+    if (unmapped != nullptr) *unmapped = Suggestion{};
     const size_t colon = request.footprint.find(':');
     const std::string name = colon == std::string::npos ? request.footprint : request.footprint.substr(colon + 1);
     const std::string firstValue = request.values.empty() ? "" : request.values.front();
@@ -358,12 +395,19 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         suggestion.file = FootprintFiles::pathOf(library, suggestion.name);
         std::string problem;
         const Footprint* read = files_->read(library, suggestion.name, &problem);
-        if (read == nullptr || !fitsPins(*read, request.pins)) continue;
+        if (read == nullptr) continue;
+        if (!fits(request, library, *read, &suggestion)) {
+            if (unmapped != nullptr && unmapped->name.empty() && wantsMap(request, *read)) {
+                *unmapped = suggestion;
+                unmapped->footprint = *read;
+            }
+            continue;
+        }
+        suggestion.footprint = *read;
         std::set<std::string> pads;
         for (const Pad& pad : read->pads)
             if (!pad.number.empty()) pads.insert(pad.number);
         suggestion.score = scored[i].score - 0.5 * static_cast<double>(pads.size() - std::min(pads.size(), request.pins.size()));
-        suggestion.footprint = *read;
         found.push_back(std::move(suggestion));
     }
     std::stable_sort(found.begin(), found.end(), [](const Suggestion& a, const Suggestion& b) { return a.score > b.score; });

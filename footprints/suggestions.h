@@ -5,9 +5,16 @@
 //  - Every suggestion is a footprint of an enabled, readable library that
 //    fits the parts' pins (fitsPins), read from its .kicad_mod file; at
 //    most `count` of them, each footprint once.
-//  - fitsPins is true when the footprint has a pad for each pin (pads and
-//    pins compared byte for byte): the one place that decides whether a
-//    footprint can take a part, where a map of pins to pads would go.
+//  - fitsPins is the one place that decides whether a footprint can take
+//    a part: it has a pad for each pin the parts name (pads and pins
+//    compared byte for byte), or it takes every pin through a pin map
+//    (pin_maps.h) that each value of the parts gets alike. A suggestion
+//    whose pins are its pads has no pin map; one that needs a map carries
+//    it and its source.
+//  - *unmapped, when asked for, is the best-ranked footprint read that
+//    did not fit only for want of a pin map: pins not all numbers, and at
+//    least as many numbered pads as pins; its name is empty when there is
+//    none.
 //  - The ranking weighs, in this order: the name as given (the same name in
 //    another library first, then in another case, then as KiCad 5 renamed
 //    it, then a footprint whose name holds the maker's part number the old
@@ -43,6 +50,7 @@
 #include "footprint_file.h"
 #include "footprint_files.h"
 #include "library_set.h"
+#include "pin_maps.h"
 
 namespace footprints {
 
@@ -51,6 +59,7 @@ struct Suggestion {
     std::string name;
     std::string file; // the .kicad_mod it was read from
     Footprint footprint;
+    std::string pinMapSource; // where pinMap comes from, in words; empty with it
     double score = 0;
     // Pin to pad, for parts whose pins are not named as the footprint's
     // pads; empty when the pins are pads already.
@@ -62,6 +71,7 @@ struct SuggestionRequest {
     std::string prefix;    // of the parts' references
     std::vector<std::string> values;
     std::vector<std::string> pins; // every pin any of the parts names
+    PinMaps* pinMaps = nullptr;    // where pin maps come from; none when null
 };
 
 bool fitsPins(const Footprint& footprint, const std::vector<std::string>& pins);
@@ -75,7 +85,8 @@ public:
 
     // *ranked, when given, is how many names were ranked by the old one,
     // before their pads were looked at.
-    std::vector<Suggestion> suggest(const SuggestionRequest& request, size_t count, size_t* ranked = nullptr) const;
+    std::vector<Suggestion> suggest(const SuggestionRequest& request, size_t count, size_t* ranked = nullptr,
+                                    Suggestion* unmapped = nullptr) const;
 
 private:
     void describe() const;

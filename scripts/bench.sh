@@ -5,7 +5,8 @@
 #       --benchmark_filter=8000, or --legacy-100000 to add one call of the
 #       "KiCAD" plug-in at 100,000 parts, some ten minutes)
 #   scripts/bench.sh footprints [ARGUMENTS]  morv-footprints against a KiCad
-#       footprint folder (--footprints=DIR, --parts=N)
+#       footprint folder and its symbol folder (--footprints=DIR, --symbols=DIR,
+#       --parts=N)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bench=netlist_bench

@@ -72,10 +72,6 @@ std::string defaultFootprintFolder(const std::string&) {
     return "/usr/share/kicad/footprints";
 }
 
-std::string defaultTemplateFolder(const std::string& version) {
-    const std::string footprints = defaultFootprintFolder(version);
-    return footprints.substr(0, footprints.rfind('/')) + "/template";
-}
 
 bool namesHaveCase() { return true; }
 

@@ -71,10 +71,6 @@ std::string defaultFootprintFolder(const std::string& version) {
     return programs + "\\KiCad\\" + version + "\\share\\kicad\\footprints";
 }
 
-std::string defaultTemplateFolder(const std::string& version) {
-    const std::string footprints = defaultFootprintFolder(version);
-    return footprints.substr(0, footprints.rfind('\\')) + "\\template";
-}
 
 bool namesHaveCase() { return false; }
 

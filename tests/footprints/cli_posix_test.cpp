@@ -18,6 +18,7 @@
 
 #include "host_platform.h"
 #include "library_fixture.h"
+#include "pinout_table.h"
 #include "run_program.h"
 #include "case_name.h"
 #include "test_files.h"
@@ -87,7 +88,8 @@ TEST_F(Cli, ChecksMapsAppliesAndChecksAgain) {
     ASSERT_EQ(report["components"].size(), 3u);
     EXPECT_EQ(report["components"][2],
               nlohmann::json({{"ref", "C1"}, {"footprint", "Lib:C_0805_2012Metric"}, {"found", true},
-                              {"resolved", "Lib:C_0805_2012Metric"}, {"reason", nullptr}, {"candidates", nlohmann::json::array()}}));
+                              {"resolved", "Lib:C_0805_2012Metric"}, {"reason", nullptr}, {"candidates", nlohmann::json::array()},
+                              {"pin_map", nullptr}, {"notes", nlohmann::json::array()}}));
 }
 
 TEST_F(Cli, JsonNamesEveryPartWithItsVerdictAndCandidates) {
@@ -464,6 +466,99 @@ TEST_F(Cli, AppliesPinsToPadsSoThatEveryPinHasItsPad) {
         << refused.err;
     EXPECT_EQ(refused.out, "");
     EXPECT_FALSE(fileExists(folder.file("bad.net")));
+}
+
+// Pins named by what they do get their pads from the symbol libraries the
+// tables beside fp-lib-table name, the makers' table and KiCad's footprint
+// conventions: check shows each map and its source, --json gives it per
+// part, map writes it per value, apply takes it, and the board checked
+// again notes how each polarized part's leads are numbered, without
+// changing the exit status. A pinout nobody knows gets no map, only the
+// line to fill in; without any symbol library the table and conventions
+// still work.
+TEST_F(Cli, ProposesPinMapsFromTheirSourcesAndNotesPolarity) {
+    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", {"1", "2", "3"});
+    writeFootprint(folder.file("Diode_THT.pretty"), "D_DO-35_SOD27_P7.62mm_Horizontal", {"1", "2"});
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Package_TO_SOT_THT", "${MORV_LIBS}/Package_TO_SOT_THT.pretty"},
+                             {"Diode_THT", "${MORV_LIBS}/Diode_THT.pretty"}}));
+    writeBytes(folder.file("config/10.0/sym-lib-table"),
+               libraryTable({{"Transistor_BJT", "${MORV_LIBS}/Transistor_BJT.kicad_sym"}}, "sym_lib_table"));
+    writeBytes(folder.file("Transistor_BJT.kicad_sym"),
+               symbolLibrary({{"TESTQ1", "", "Package_TO_SOT_THT:TO-92_Inline", {{"B", "1"}, {"E", "2"}, {"C", "3"}}}}));
+    std::string components, nets;
+    const std::vector<std::vector<std::string>> parts = {
+        {"Q1", "2N3904", "TO92", "E", "B", "C"}, {"Q2", "BC547", "TO92", "C", "B", "E"}, {"Q3", "TESTQ1", "TO92", "E", "B", "C"},
+        {"Q4", "2N2222", "TO92", "E", "B", "C"}, {"D1", "1N4148", "DO35", "A", "K"}};
+    int code = 0;
+    for (const std::vector<std::string>& part : parts) {
+        components += "    (comp (ref \"" + part[0] + "\") (value \"" + part[1] + "\") (footprint \"" + part[2] + "\"))\n";
+        for (size_t pin = 3; pin < part.size(); ++pin) {
+            const std::string net = std::to_string(++code);
+            nets += "    (net (code \"" + net + "\") (name \"N" + net + "\") (node (ref \"" + part[0] + "\") (pin \"" + part[pin] +
+                    "\")))\n";
+        }
+    }
+    writeBytes(folder.file("board.net"), "(export (version \"E\")\n  (components\n" + components + "  )\n  (nets\n" + nets + "  ))\n");
+
+    const ProgramRun text = run({"check", folder.file("board.net")});
+    EXPECT_EQ(text.status, 1);
+    for (const char* shown : {"     E=1 B=2 C=3 (2N3904 in TO-92, the makers' table: ", "     C=1 B=2 E=3 (BC546-BC548 in TO-92",
+                              "     B=1 E=2 C=3 (Transistor_BJT:TESTQ1, KiCad's symbol)\n",
+                              "     K=1 A=2 (KiCad's diode footprints: cathode on pad 1)\n",
+                              "    note: no pin map for Q4 (2N2222) on Package_TO_SOT_THT:TO-92_Inline: the makers give 2N2222 in TO-92 "
+                              "more than one pinout",
+                              "Symbols:   1 libraries, from " })
+        EXPECT_NE(text.out.find(shown), std::string::npos) << shown << "\n" << text.out;
+    const nlohmann::json report = nlohmann::json::parse(run({"check", folder.file("board.net"), "--json"}).out)["components"];
+    EXPECT_EQ(report[0]["pin_map"], nlohmann::json({{"E", "1"}, {"B", "2"}, {"C", "3"}}));
+    EXPECT_EQ(report[2]["pin_map"], nlohmann::json({{"B", "1"}, {"E", "2"}, {"C", "3"}}));
+    EXPECT_EQ(report[3]["pin_map"], nullptr);
+    ASSERT_EQ(report[3]["notes"].size(), 1u);
+    EXPECT_EQ(report[4]["pin_map"], nlohmann::json({{"K", "1"}, {"A", "2"}}));
+    EXPECT_EQ(report[4]["notes"], nlohmann::json::array());
+
+    ASSERT_EQ(run({"map", folder.file("board.net"), "-o", folder.file("board.map")}).status, 0);
+    const std::string map = readBytes(folder.file("board.map"));
+    for (const char* line :
+         {"\n\"TO92\" \"Q\" \"2N3904\" \"Package_TO_SOT_THT:TO-92_Inline\" \"E\"=\"1\" \"B\"=\"2\" \"C\"=\"3\"  # 2N3904 in TO-92",
+          "\n\"TO92\" \"Q\" \"BC547\" \"Package_TO_SOT_THT:TO-92_Inline\" \"C\"=\"1\" \"B\"=\"2\" \"E\"=\"3\"  # ",
+          "\n# \"TO92\" \"Q\" \"2N2222\" \"Package_TO_SOT_THT:TO-92_Inline\" \"E\"=\"?\" \"B\"=\"?\" \"C\"=\"?\"  # pinout unknown: "
+          "write the pad of each pin\n",
+          "\n\"DO35\" \"D\" \"Diode_THT:D_DO-35_SOD27_P7.62mm_Horizontal\" \"K\"=\"1\" \"A\"=\"2\"  # KiCad's diode footprints"})
+        EXPECT_NE(map.find(line), std::string::npos) << line << "\n" << map;
+    const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("board.map"), "-o", folder.file("fixed.net")});
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    const ProgramRun again = run({"check", folder.file("fixed.net"), "--json"});
+    EXPECT_EQ(again.status, 1) << "Q4 is still not found";
+    const nlohmann::json fixed = nlohmann::json::parse(again.out)["components"];
+    EXPECT_EQ(fixed[0]["notes"], nlohmann::json({"2N3904 on TO-92_Inline has E on pad 1, B on pad 2, C on pad 3 (2N3904 in TO-92, "
+                                                 "the makers' table: " + std::string(footprints::pinoutTable()[0].source) +
+                                                 "): check that Q1's pins 1, 2, 3 are its E, B, C"}));
+    EXPECT_EQ(fixed[4]["notes"], nlohmann::json({"KiCad's diode footprints have the cathode on pad 1: check that D1's pin 1 is its cathode"}));
+    EXPECT_EQ(fixed[3]["footprint"], "TO92");
+
+    // Notes say what to check; they leave the exit status as it was.
+    writeBytes(folder.file("found.net"), "(export (version \"E\")\n  (components\n    (comp (ref \"D2\") (value \"1N4148\") "
+                                         "(footprint \"Diode_THT:D_DO-35_SOD27_P7.62mm_Horizontal\")))\n  (nets\n    (net (code \"1\") "
+                                         "(name \"A\") (node (ref \"D2\") (pin \"1\")) (node (ref \"D2\") (pin \"2\")))))\n");
+    const ProgramRun found = run({"check", folder.file("found.net")});
+    EXPECT_EQ(found.status, 0) << found.out;
+    EXPECT_NE(found.out.find("note: KiCad's diode footprints have the cathode on pad 1: check that D2's pin 1 is its cathode"),
+              std::string::npos)
+        << found.out;
+
+    // No symbol library anywhere: the makers' table and the conventions alone.
+    unlink(folder.file("config/10.0/sym-lib-table").c_str());
+    const ProgramRun alone = run({"check", folder.file("board.net"), "--json"});
+    EXPECT_EQ(alone.status, 1) << alone.err;
+    const nlohmann::json bare = nlohmann::json::parse(alone.out)["components"];
+    EXPECT_EQ(bare[0]["pin_map"], nlohmann::json({{"E", "1"}, {"B", "2"}, {"C", "3"}}));
+    EXPECT_EQ(bare[2]["pin_map"], nullptr);
+    EXPECT_EQ(bare[4]["pin_map"], nlohmann::json({{"K", "1"}, {"A", "2"}}));
+    EXPECT_NE(run({"check", folder.file("board.net")}).out.find("Symbols:   no symbol library table: pin maps from KiCad's "
+                                                                "footprint conventions and the makers' table alone"),
+              std::string::npos);
 }
 
 // A found footprint without a pad for one of the part's pins: KiCad places

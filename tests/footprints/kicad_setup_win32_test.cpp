@@ -46,6 +46,8 @@ private:
 TEST(WindowsKicad, DefaultsToProgramFilesWhenTheVariableIsSetNowhere) {
     const Environment wide("ProgramW6432", ""), programs("ProgramFiles", "");
     EXPECT_EQ(footprints::defaultFootprintFolder("10.0"), "C:\\Program Files\\KiCad\\10.0\\share\\kicad\\footprints");
+    EXPECT_EQ(footprints::defaultSymbolFolder("10.0"), "C:\\Program Files\\KiCad\\10.0\\share\\kicad\\symbols");
+    EXPECT_EQ(footprints::defaultTemplateFolder("10.0"), "C:\\Program Files\\KiCad\\10.0\\share\\kicad\\template");
 }
 
 TEST(WindowsKicad, FindsTheGlobalTableAndTheStockFootprintsAsKicadForWindowsLaysThemOut) {

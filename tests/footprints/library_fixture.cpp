@@ -41,10 +41,29 @@ std::vector<std::string> numberedPads(int count) {
     return pads;
 }
 
-std::string libraryTable(const std::vector<TableRow>& rows) {
-    std::string text = "(fp_lib_table\n\t(version 7)\n";
+std::string libraryTable(const std::vector<TableRow>& rows, const char* head) {
+    std::string text = std::string("(") + head + "\n\t(version 7)\n";
     for (const TableRow& row : rows)
         text += "\t(lib (name \"" + row.nickname + "\")(type \"" + row.type + "\")(uri \"" + row.uri +
                 "\")(options \"\")(descr \"\")" + (row.disabled ? "(disabled)" : "") + ")\n";
+    return text + ")\n";
+}
+
+std::string symbolLibrary(const std::vector<FixtureSymbol>& symbols) {
+    std::string text = "(kicad_symbol_lib\n\t(version 20251024)\n\t(generator \"morv_test\")\n";
+    for (const FixtureSymbol& symbol : symbols) {
+        text += "\t(symbol \"" + symbol.name + "\"\n";
+        if (!symbol.extends.empty()) text += "\t\t(extends \"" + symbol.extends + "\")\n";
+        text += "\t\t(property \"Reference\" \"Q\" (at 0 0 0) (effects (font (size 1.27 1.27))))\n";
+        text += "\t\t(property \"Footprint\" \"" + symbol.footprint + "\" (at 0 0 0) (hide yes) (effects (font (size 1.27 1.27))))\n";
+        for (int style = 1; style <= 2 && !symbol.pins.empty(); ++style) {
+            text += "\t\t(symbol \"" + symbol.name + "_1_" + std::to_string(style) + "\"\n";
+            for (const auto& pin : symbol.pins)
+                text += "\t\t\t(pin passive line (at 0 0 0) (length 2.54) (name \"" + pin.first +
+                        "\" (effects (font (size 1.27 1.27)))) (number \"" + pin.second + "\" (effects (font (size 1.27 1.27)))))\n";
+            text += "\t\t)\n";
+        }
+        text += "\t)\n";
+    }
     return text + ")\n";
 }

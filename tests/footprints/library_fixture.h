@@ -5,6 +5,7 @@
 #define MORV_LIBRARY_FIXTURE_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // A .kicad_mod in folder with these pad numbers, 1 mm pads 2.54 mm apart
@@ -23,7 +24,19 @@ struct TableRow {
     std::string type = "KiCad";
 };
 
-std::string libraryTable(const std::vector<TableRow>& rows);
+// An fp-lib-table, or with head "sym_lib_table" a sym-lib-table.
+std::string libraryTable(const std::vector<TableRow>& rows, const char* head = "fp_lib_table");
+
+// A symbol of a .kicad_sym file: its pins ({name, number}) in one unit,
+// and again in a second body style, as KiCad writes a De Morgan form.
+struct FixtureSymbol {
+    std::string name;
+    std::string extends;   // empty for none
+    std::string footprint; // the Footprint property; written even when empty
+    std::vector<std::pair<std::string, std::string>> pins;
+};
+
+std::string symbolLibrary(const std::vector<FixtureSymbol>& symbols);
 
 // Makes the folder and any folder above it.
 void makeFolders(const std::string& path);

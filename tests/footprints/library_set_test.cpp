@@ -3,6 +3,7 @@
 // sources in order, and every problem named by its file and line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "files.h"
@@ -145,6 +146,56 @@ TEST_F(Libraries, ReadsTheRowsOfATableRowInItsPlace) {
     EXPECT_EQ(set.nested[4].path, "/project.table");
     EXPECT_TRUE(set.nested[4].missing);
     EXPECT_FALSE(set.nested[5].missing);
+}
+
+// Symbol libraries are found as footprint libraries are: sym-lib-table
+// beside the newest fp-lib-table, then the project's, rows of type Table
+// read in their place, one library per nickname, KiCad's own symbol folder
+// for KICAD10_SYMBOL_DIR; a library is its .kicad_sym file. No symbol
+// table anywhere is no problem; one that is not a symbol table is.
+TEST_F(Libraries, FindsSymbolLibrariesByTheRulesOfFootprintTables) {
+    globalTable("9.0", {});
+    globalTable("10.0", {});
+    makeFolders(project());
+    for (const char* name : {"a.kicad_sym", "a2.kicad_sym", "b.kicad_sym", "project/mine.kicad_sym"}) writeBytes(folder.file(name), "");
+    writeBytes(folder.file("nested.table"),
+               libraryTable({{"B", folder.file("b.kicad_sym")}, {"A", folder.file("a2.kicad_sym")}}, "sym_lib_table"));
+    writeBytes(config() + "/9.0/sym-lib-table", libraryTable({{"Old", folder.file("a.kicad_sym")}}, "sym_lib_table"));
+    writeBytes(config() + "/10.0/sym-lib-table",
+               libraryTable({{"A", folder.file("a.kicad_sym")},
+                             {"KiCad", folder.file("nested.table"), false, "Table"},
+                             {"Off", folder.file("a.kicad_sym"), true},
+                             {"Stock", "${KICAD10_SYMBOL_DIR}/Stock.kicad_sym"}},
+                            "sym_lib_table"));
+    writeBytes(project() + "/sym-lib-table", libraryTable({{"B", "${KIPRJMOD}/mine.kicad_sym"}}, "sym_lib_table"));
+    LibrarySet set;
+    Problem problem;
+    ASSERT_TRUE(footprints::loadSymbolLibraries({config(), project(), {}}, &set, &problem)) << problem.text();
+    std::vector<std::string> nicknames;
+    for (const Library& library : set.libraries) nicknames.push_back(library.nickname);
+    EXPECT_EQ(nicknames, (std::vector<std::string>{"A", "B", "Off", "Stock"}));
+    EXPECT_EQ(set.tables.size(), 3u);
+    EXPECT_EQ(byNickname(set, "A")->folder, folder.file("a2.kicad_sym"));
+    EXPECT_TRUE(byNickname(set, "A")->readable);
+    EXPECT_EQ(byNickname(set, "A")->kind, footprints::TableKind::symbols);
+    EXPECT_FALSE(byNickname(set, "A")->project);
+    EXPECT_EQ(byNickname(set, "B")->folder, footprints::joinPath(project(), "mine.kicad_sym"));
+    EXPECT_TRUE(byNickname(set, "B")->project);
+    EXPECT_TRUE(byNickname(set, "Off")->disabled);
+    EXPECT_EQ(byNickname(set, "Stock")->folder, footprints::defaultSymbolFolder("10.0") + "/Stock.kicad_sym");
+    EXPECT_TRUE(byNickname(set, "Stock")->folderMissing);
+    EXPECT_FALSE(byNickname(set, "Stock")->readable);
+
+    writeBytes(project() + "/sym-lib-table", libraryTable({{"B", "mine.kicad_sym"}}));
+    ASSERT_FALSE(footprints::loadSymbolLibraries({config(), project(), {}}, &set, &problem));
+    EXPECT_EQ(problem.line, 1);
+    EXPECT_EQ(problem.file, footprints::joinPath(project(), "sym-lib-table"));
+    EXPECT_NE(problem.message.find("not a symbol library table: no (sym_lib_table ...)"), std::string::npos) << problem.text();
+
+    for (const std::string& table : {project() + "/sym-lib-table", config() + "/10.0/sym-lib-table"}) std::remove(table.c_str());
+    ASSERT_TRUE(footprints::loadSymbolLibraries({config(), project(), {}}, &set, &problem)) << problem.text();
+    EXPECT_TRUE(set.libraries.empty());
+    EXPECT_TRUE(set.tables.empty());
 }
 
 // A table that takes itself in, directly or through others, would be read

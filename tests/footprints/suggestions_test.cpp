@@ -118,8 +118,13 @@ TEST_P(Tables, PutWhatAPersonWouldTakeAmongTheFirstThreeForNineInTen) {
         if (groupOf[i] != nullptr)
             for (const footprints::Suggestion& suggestion : groupOf[i]->suggestions) {
                 offered.push_back(suggestion.library + ":" + suggestion.name);
-                for (const std::string& pin : groupOf[i]->pins)
-                    EXPECT_TRUE(suggestion.footprint.hasPad(pin)) << names[i].name << ": " << suggestion.name << " pin " << pin;
+                // A pad for every pin, as its own number or through the suggestion's pin map.
+                for (const std::string& pin : groupOf[i]->pins) {
+                    std::string pad = pin;
+                    for (const auto& pair : suggestion.pinMap)
+                        if (pair.first == pin) pad = pair.second;
+                    EXPECT_TRUE(suggestion.footprint.hasPad(pad)) << names[i].name << ": " << suggestion.name << " pin " << pin;
+                }
             }
         bool hit = false;
         for (size_t k = 0; k < offered.size() && k < 3; ++k)

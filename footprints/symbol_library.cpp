@@ -1,0 +1,293 @@
+#include "symbol_library.h"
+
+#include <ctype.h>
+
+#include "host_platform.h"
+#include "sexpr_reader.h"
+
+namespace footprints {
+namespace {
+
+// KiCad's largest symbol library (MCU_ST_STM32H7) is 16 MB.
+constexpr host::FileLimit kSymbolLimit{size_t(256) << 20, "a symbol library"};
+constexpr size_t kMaxDepth = 1000;
+constexpr int kMaxParents = 16;
+
+// The bytes of a text in quotes from text[at], the '"' itself, to the
+// next unescaped one, decoded as the lexer decodes them only when asked
+// (out non-null); false for a text not closed on its line.
+bool skipQuoted(const std::string& text, size_t* at, std::string* out) {
+    for (size_t i = *at + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            if (out != nullptr) {
+                const std::string quoted = text.substr(*at, i + 1 - *at);
+                Lexer lexer(quoted);
+                Token token;
+                Problem ignored;
+                lexer.next(&token, &ignored);
+                *out = token.text;
+            }
+            *at = i + 1;
+            return true;
+        }
+        if (c == '\n') return false;
+        // An escaped byte never ends the text; a line end after the '\' still does.
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') ++i;
+    }
+    return false;
+}
+
+size_t atomEnd(const std::string& text, size_t at) {
+    while (at < text.size() && !isSeparator(text[at])) ++at;
+    return at;
+}
+
+struct Scan {
+    const std::string& text;
+    std::vector<SymbolEntry>* entries;
+    Problem* problem;
+    size_t at = 0, depth = 0;
+    int line = 1;
+    bool lineStart = true;
+
+    bool fail(const std::string& message) { return footprints::fail(problem, line, message); }
+
+    // The atom at `at`, decoded when asked for; false for a text not closed.
+    bool atom(std::string* out) {
+        if (text[at] == '"') {
+            if (!skipQuoted(text, &at, out)) return fail("a quoted text is not closed on its line");
+            return true;
+        }
+        const size_t end = atomEnd(text, at);
+        if (out != nullptr) out->assign(text, at, end - at);
+        at = end;
+        return true;
+    }
+
+    void skipBlanks() {
+        while (at < text.size()) {
+            const char c = text[at];
+            if (c == '\n') {
+                ++line;
+                lineStart = true;
+            } else if (c == '#' && lineStart) {
+                const size_t end = text.find('\n', at);
+                at = end == std::string::npos ? text.size() : end;
+                continue;
+            } else if (c != ' ' && c != '\t' && c != '\r' && c != '\0') {
+                lineStart = false;
+                return;
+            }
+            ++at;
+        }
+    }
+
+    // The head of a list just opened, and for a symbol its name.
+    bool opened(size_t open, int openLine) {
+        skipBlanks();
+        if (at >= text.size() || text[at] == '(' || text[at] == ')') return depth != 1 || fail("not a symbol library");
+        std::string head;
+        if (!atom(depth <= 2 ? &head : nullptr)) return false;
+        if (depth == 1 && head != "kicad_symbol_lib") return fail("not a symbol library: no (kicad_symbol_lib ...)");
+        if (depth != 2 || head != "symbol") return true;
+        skipBlanks();
+        SymbolEntry entry;
+        entry.begin = open;
+        entry.line = openLine;
+        if (at >= text.size() || text[at] == '(' || text[at] == ')') return fail("a (symbol ...) without its name");
+        if (!atom(&entry.name)) return false;
+        entries->push_back(std::move(entry));
+        return true;
+    }
+
+    bool run() {
+        std::vector<int> openLines;
+        bool library = false;
+        for (;;) {
+            skipBlanks();
+            if (at >= text.size()) break;
+            const char c = text[at];
+            if (c == '(') {
+                if (depth >= kMaxDepth) return fail("lists nested deeper than 1000");
+                openLines.push_back(line);
+                ++depth;
+                const size_t open = at++;
+                if (!opened(open, line)) return false;
+                library = true;
+            } else if (c == ')') {
+                if (depth == 0) return fail("')' closes no list");
+                if (depth == 2 && !entries->empty() && entries->back().end == 0) entries->back().end = at + 1;
+                --depth;
+                openLines.pop_back();
+                ++at;
+            } else if (!atom(nullptr)) {
+                return false;
+            }
+        }
+        if (depth > 0) return footprints::fail(problem, openLines.back(), "the list opened here is never closed: the file ends inside it");
+        return library || fail("not a symbol library: no (kicad_symbol_lib ...)");
+    }
+};
+
+bool isPackageWord(const std::string& part) {
+    for (const char* word : {"TO", "SOT", "SO", "DIP", "DPAK", "D2PAK", "SC", "SIP"}) {
+        const std::string start(word);
+        if (part.compare(0, start.size(), start) == 0 &&
+            (part.size() == start.size() || isdigit(static_cast<unsigned char>(part[start.size()])) || part[start.size()] == '-'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool indexSymbolLibrary(const std::string& text, std::vector<SymbolEntry>* entries, Problem* problem) {
+    entries->clear();
+    Scan scan{text, entries, problem};
+    return scan.run();
+}
+
+bool readSymbol(const std::string& text, const SymbolEntry& entry, LibrarySymbol* symbol, Problem* problem) {
+    *symbol = LibrarySymbol{};
+    const std::string own = text.substr(entry.begin, entry.end - entry.begin);
+    Lexer lexer(own);
+    Token token;
+    // Each open list's head and how many atoms it has had, its head first.
+    struct Frame {
+        std::string head;
+        size_t atoms = 0;
+    };
+    std::vector<Frame> open;
+    SymbolPin pin;
+    std::string property;
+    for (;;) {
+        if (!lexer.next(&token, problem)) {
+            problem->line += entry.line - 1;
+            return false;
+        }
+        if (token.kind == Token::Kind::end) break;
+        if (token.kind == Token::Kind::open) {
+            open.push_back(Frame{});
+            continue;
+        }
+        if (token.kind == Token::Kind::close) {
+            if (open.back().head == "pin" && !pin.number.empty()) {
+                bool known = false;
+                for (const SymbolPin& other : symbol->pins) known = known || (other.name == pin.name && other.number == pin.number);
+                if (!known) symbol->pins.push_back(pin);
+            }
+            open.pop_back();
+            continue;
+        }
+        Frame& frame = open.back();
+        const size_t index = frame.atoms++;
+        if (index == 0) {
+            frame.head = token.text;
+            if (frame.head == "pin") pin = SymbolPin{};
+            continue;
+        }
+        const std::string parent = open.size() > 1 ? open[open.size() - 2].head : "";
+        if (open.size() == 1 && index == 1) symbol->name = token.text;
+        if (open.size() == 2 && frame.head == "extends" && index == 1) symbol->extends = token.text;
+        if (open.size() == 2 && frame.head == "property" && index == 1) property = token.text;
+        if (open.size() == 2 && frame.head == "property" && index == 2 && property == "Footprint") symbol->footprint = token.text;
+        if (parent == "pin" && frame.head == "name" && index == 1) pin.name = token.text;
+        if (parent == "pin" && frame.head == "number" && index == 1) pin.number = token.text;
+    }
+    return true;
+}
+
+std::string symbolBase(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    const size_t last = upper.rfind('_');
+    if (last != std::string::npos && last > 0 && isPackageWord(upper.substr(last + 1))) upper.resize(last);
+    return upper;
+}
+
+struct SymbolLibraries::File {
+    std::string text;
+    std::vector<SymbolEntry> entries;
+    std::multimap<std::string, size_t> byBase;
+    std::map<std::string, size_t> byName;
+};
+
+SymbolLibraries::SymbolLibraries(const LibrarySet& set) : set_(set) {}
+
+SymbolLibraries::~SymbolLibraries() = default;
+
+size_t SymbolLibraries::libraries() const {
+    size_t usable = 0;
+    for (const Library& library : set_.libraries) usable += !library.disabled && library.readable;
+    return usable;
+}
+
+const SymbolLibraries::File* SymbolLibraries::fileOf(size_t index) {
+    const auto known = files_.find(index);
+    if (known != files_.end()) return known->second.get();
+    std::unique_ptr<File>& slot = files_[index];
+    const Library& library = set_.libraries[index];
+    std::unique_ptr<File> file(new File);
+    std::string error;
+    bool refused = false;
+    ++filesRead_;
+    if (!host::readFile(library.folder, kSymbolLimit, &file->text, &error, &refused)) {
+        if (refused && refused_.empty()) refused_ = error;
+        problems_.push_back(error);
+        return nullptr;
+    }
+    Problem problem;
+    if (!indexSymbolLibrary(file->text, &file->entries, &problem)) {
+        problems_.push_back(named(problem, library.folder).text());
+        return nullptr;
+    }
+    for (size_t e = 0; e < file->entries.size(); ++e) {
+        file->byBase.emplace(symbolBase(file->entries[e].name), e);
+        file->byName.emplace(file->entries[e].name, e);
+    }
+    slot = std::move(file);
+    return slot.get();
+}
+
+FoundSymbol SymbolLibraries::resolved(const File& file, size_t entry, const std::string& nickname) {
+    FoundSymbol found;
+    found.library = nickname;
+    found.name = file.entries[entry].name;
+    std::vector<size_t> chain;
+    for (size_t at = entry;;) {
+        LibrarySymbol symbol;
+        Problem problem;
+        if (!readSymbol(file.text, file.entries[at], &symbol, &problem)) return found;
+        // The nearest footprint along the chain, the symbol's own first.
+        if (found.footprint.empty()) found.footprint = symbol.footprint;
+        chain.push_back(at);
+        if (symbol.extends.empty()) {
+            found.pins = symbol.pins;
+            return found;
+        }
+        const auto parent = file.byName.find(symbol.extends);
+        if (parent == file.byName.end() || chain.size() > kMaxParents) return found;
+        for (size_t seen : chain)
+            if (seen == parent->second) return found;
+        at = parent->second;
+    }
+}
+
+std::vector<FoundSymbol> SymbolLibraries::withBase(const std::string& base, const std::vector<std::string>& starts) {
+    std::vector<FoundSymbol> found;
+    for (size_t l = 0; l < set_.libraries.size(); ++l) {
+        const Library& library = set_.libraries[l];
+        if (library.disabled || !library.readable) continue;
+        bool wanted = library.project;
+        for (const std::string& start : starts) wanted = wanted || library.nickname.compare(0, start.size(), start) == 0;
+        if (!wanted) continue;
+        const File* file = fileOf(l);
+        if (file == nullptr) continue;
+        const auto range = file->byBase.equal_range(base);
+        for (auto at = range.first; at != range.second; ++at) found.push_back(resolved(*file, at->second, library.nickname));
+    }
+    return found;
+}
+
+} // namespace footprints

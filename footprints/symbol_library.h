@@ -1,0 +1,113 @@
+// KiCad's symbol libraries (.kicad_sym), read for what a pin map needs:
+// each symbol's name, the symbol it extends, its Footprint property and
+// its pins' names and numbers.
+//   (kicad_symbol_lib (version 20251024)
+//     (symbol "Q_NPN_EBC" (property "Footprint" "" ...)
+//       (symbol "Q_NPN_EBC_1_1"
+//         (pin passive line (at 2.54 -5.08 90) (length 2.54) (name "E" ...) (number "1" ...))))
+//     (symbol "2N3904" (extends "Q_NPN_EBC")
+//       (property "Footprint" "Package_TO_SOT_THT:TO-92_Inline" ...)))
+//
+// Contract:
+//  - indexSymbolLibrary finds every symbol of the file, the lists
+//    (symbol NAME ...) right inside (kicad_symbol_lib ...), with its name
+//    (quoted or not), where it starts and ends and its line, in one pass
+//    over the bytes that keeps the lexer's rules for texts, comments and
+//    lists (sexpr_reader.h) and makes no token of the rest. False, with the
+//    line and what is wrong, for a file that is no symbol library or that
+//    the lexer refuses (a text not closed on its line, a list never
+//    closed, a ')' too many, lists nested deeper than 1000).
+//  - readSymbol reads one indexed symbol with the lexer: the text of its
+//    (extends ...), its (property "Footprint" ...) and the (name ...) and
+//    (number ...) of every (pin ...) in it and in its units, each pair
+//    once, in file order.
+//  - symbolBase is a symbol's name in upper case without a last "_PACKAGE"
+//    when that names a package (TO, SOT, SO, DIP, DPAK, D2PAK, SC, SIP):
+//    LM7805_TO220 and MC78L05_SOT89 stand for LM7805 and MC78L05 in one
+//    package each; 2N3904 and AMS1117-3.3 are themselves.
+//  - SymbolLibraries reads the files of a set of symbol libraries when a
+//    symbol is first asked for, each once, and only those of the
+//    libraries it is asked to look in: the enabled, readable ones whose
+//    nickname starts with one of the given starts, and every one of the
+//    project's tables. withBase gives every symbol of those whose base is
+//    the given one, in the libraries' order, each with the pins and the
+//    footprint it has through (extends ...): a derived symbol takes its
+//    parent's pins, and the footprint nearest it along the chain that is
+//    not empty, its own first; a chain of more than 16, or one that comes back on itself, or a
+//    parent the file lacks, gives the symbol no pins. A file that cannot
+//    be read or indexed is passed over, named in problems(); one that is no
+//    regular file or is larger than 256 MiB is named in refused(), for the
+//    run to stop on, as a footprint file would be.
+#ifndef MORV_FOOTPRINTS_SYMBOL_LIBRARY_H
+#define MORV_FOOTPRINTS_SYMBOL_LIBRARY_H
+
+#include <stddef.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "library_set.h"
+#include "problem.h"
+
+namespace footprints {
+
+struct SymbolEntry {
+    std::string name;
+    size_t begin = 0, end = 0; // its '(' and the byte after its ')'
+    int line = 0;
+};
+
+struct SymbolPin {
+    std::string name, number;
+};
+
+struct LibrarySymbol {
+    std::string name;
+    std::string extends;   // the parent's name; empty for none
+    std::string footprint; // "Library:Name"; empty for none
+    std::vector<SymbolPin> pins;
+};
+
+bool indexSymbolLibrary(const std::string& text, std::vector<SymbolEntry>* entries, Problem* problem);
+bool readSymbol(const std::string& text, const SymbolEntry& entry, LibrarySymbol* symbol, Problem* problem);
+std::string symbolBase(const std::string& name);
+
+// A symbol as a library gives it, its parents' pins and footprint taken in.
+struct FoundSymbol {
+    std::string library; // its nickname
+    std::string name;
+    std::string footprint;
+    std::vector<SymbolPin> pins;
+};
+
+class SymbolLibraries {
+public:
+    explicit SymbolLibraries(const LibrarySet& set);
+    ~SymbolLibraries();
+    SymbolLibraries(const SymbolLibraries&) = delete;
+    SymbolLibraries& operator=(const SymbolLibraries&) = delete;
+
+    std::vector<FoundSymbol> withBase(const std::string& base, const std::vector<std::string>& starts);
+
+    const std::vector<std::string>& problems() const { return problems_; }
+    const std::string& refused() const { return refused_; }
+    size_t filesRead() const { return filesRead_; }
+    size_t libraries() const;
+
+private:
+    struct File;
+    const File* fileOf(size_t library);
+    FoundSymbol resolved(const File& file, size_t entry, const std::string& nickname);
+
+    const LibrarySet& set_;
+    std::map<size_t, std::unique_ptr<File>> files_; // by the library's index; null when it cannot be read
+    std::vector<std::string> problems_;
+    std::string refused_;
+    size_t filesRead_ = 0;
+};
+
+} // namespace footprints
+
+#endif

@@ -1,0 +1,443 @@
+// Pin maps and where they come from: the makers' table read as users write
+// values (fixtures/pinout-cases.txt, from the research), KiCad's footprint
+// conventions for diodes, LEDs and polarized capacitors, and symbol files
+// of the tests' own found through a sym-lib-table with a Table row; and
+// every way there is no map rather than a guess.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "check.h"
+#include "files.h"
+#include "footprint_map.h"
+#include "library_fixture.h"
+#include "library_set.h"
+#include "netlist_file.h"
+#include "pin_maps.h"
+#include "pinout_table.h"
+#include "report.h"
+#include "symbol_library.h"
+#include "test_files.h"
+
+namespace {
+
+using footprints::MapTarget;
+using footprints::PinMapProposal;
+using footprints::PinMaps;
+using footprints::PinoutStatus;
+
+footprints::Footprint footprintOf(const std::vector<std::string>& pads) {
+    footprints::Footprint footprint;
+    for (const std::string& number : pads) {
+        footprints::Pad pad;
+        pad.number = number;
+        footprint.pads.push_back(pad);
+    }
+    return footprint;
+}
+
+// Each line: VALUE, the package (which may hold blanks), "->", and the
+// family and pads, "REFUSE (status)" or "NO ROW".
+TEST(PinoutTable, GivesEveryResearchCaseItsRowOrItsRefusal) {
+    std::istringstream lines(readBytes(MORV_FOOTPRINT_FIXTURES "/pinout-cases.txt"));
+    size_t cases = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t arrow = line.find(" -> ");
+        ASSERT_NE(arrow, std::string::npos) << line;
+        const std::string left = line.substr(0, arrow), expected = line.substr(arrow + 4);
+        const size_t blank = left.find(' ');
+        const std::string value = left.substr(0, blank);
+        std::string package = left.substr(left.find_first_not_of(' ', blank));
+        package.erase(package.find_last_not_of(' ') + 1);
+        const auto rows = footprints::pinoutRows(footprints::normalizedValue(value), package);
+        SCOPED_TRACE(value + " on " + package);
+        ++cases;
+        if (expected == "NO ROW") {
+            EXPECT_TRUE(rows.empty()) << rows.front()->family;
+        } else if (expected.rfind("REFUSE", 0) == 0) {
+            const PinoutStatus status = expected == "REFUSE (disputed)" ? PinoutStatus::disputed : PinoutStatus::noProposal;
+            bool refused = false;
+            for (const auto* row : rows) refused = refused || row->status == status;
+            EXPECT_TRUE(refused);
+        } else {
+            ASSERT_FALSE(rows.empty());
+            for (const auto* row : rows) {
+                EXPECT_EQ(std::string(row->family) + ": " + row->pads, expected);
+                EXPECT_TRUE(row->status == PinoutStatus::agreed || row->status == PinoutStatus::unverified);
+            }
+        }
+    }
+    EXPECT_GT(cases, 90u);
+}
+
+// A row that proposes has pads and cites a maker; one that refuses has
+// none to give.
+TEST(PinoutTable, CitesASourceForEveryRowAndPadsOnlyWhereItProposes) {
+    for (const footprints::PinoutRow& row : footprints::pinoutTable()) {
+        SCOPED_TRACE(row.family);
+        EXPECT_NE(std::string(row.source), "");
+        const bool refuses = row.status == PinoutStatus::disputed || row.status == PinoutStatus::noProposal;
+        EXPECT_EQ(footprints::rowPads(row).empty(), refuses) << row.pads;
+    }
+    EXPECT_EQ(footprints::packageKey("Package_TO_SOT_THT:TO-92_Inline"), "TO-92");
+    EXPECT_EQ(footprints::packageKey("SOT-223"), "SOT-223 (tab pad 4)");
+    for (const char* near : {"TO-92L_Inline", "SOT-23W", "TO-220F-3_Vertical", "TO-252-2_TabPin1", "Mine:TO-92_Inline_X"})
+        EXPECT_EQ(footprints::packageKey(near), "") << near;
+    EXPECT_EQ(footprints::normalizedValue(" \xC2\xB5" "a78 05 "), "UA7805");
+}
+
+struct Expected {
+    const char* label;
+    std::string library, name;
+    std::vector<std::string> pads;
+    std::string prefix, value;
+    std::vector<std::string> pins;
+    const char* pairs;  // "" for no map
+    const char* source; // a part of the source, or of why there is none
+};
+
+void PrintTo(const Expected& row, std::ostream* out) { *out << row.label; }
+
+void expectProposal(PinMaps* maps, const Expected& row) {
+    const footprints::Footprint footprint = footprintOf(row.pads);
+    const PinMapProposal proposal = maps->propose(row.prefix, row.value, row.pins, MapTarget{row.library, row.name, &footprint});
+    EXPECT_EQ(footprints::pairsText(proposal.pairs), row.pairs) << proposal.why;
+    EXPECT_EQ(proposal.found(), *row.pairs != '\0');
+    const std::string said = proposal.found() ? proposal.source : proposal.why;
+    EXPECT_NE(said.find(row.source), std::string::npos) << said;
+}
+
+const std::vector<std::string> kTwo = {"1", "2"}, kThree = {"1", "2", "3"};
+
+const Expected kConventions[] = {
+    {"diode A K", "Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", kTwo, "D", "1N4148", {"A", "K"}, "K=1 A=2",
+     "KiCad's diode footprints: cathode on pad 1"},
+    {"diode AN CA", "Diode_SMD", "D_SOD-123", kTwo, "D", "", {"AN", "CA"}, "CA=1 AN=2", "diode"},
+    {"diode in any case", "Diode_SMD", "D_SMA", kTwo, "D", "", {"cathode", "Anode"}, "cathode=1 Anode=2", "diode"},
+    {"C beside an anode", "Diode_THT", "D_DO-41_SOD81_P10.16mm_Horizontal", kTwo, "D", "", {"C", "A"}, "C=1 A=2", "diode"},
+    {"LED", "LED_THT", "LED_D5.0mm", kTwo, "D", "red", {"A", "K"}, "K=1 A=2", "KiCad's LED footprints: cathode on pad 1"},
+    {"electrolytic", "Capacitor_THT", "CP_Radial_D5.0mm_P2.00mm", kTwo, "C", "10u", {"-", "+"}, "+=1 -=2",
+     "KiCad's polarized capacitor footprints: + on pad 1"},
+    {"tantalum", "Capacitor_Tantalum_SMD", "CP_EIA-3216-18_Kemet-A", kTwo, "C", "", {"+", "-"}, "+=1 -=2", "polarized"},
+    {"+ and - on an unpolarized footprint", "Capacitor_THT", "C_Disc_D3.0mm_W1.6mm_P2.50mm", kTwo, "C", "", {"+", "-"}, "",
+     "no pinout is known"},
+    {"a diode footprint of three pads", "Diode_SMD", "D_Triple", kThree, "D", "", {"A", "K"}, "", "no pinout is known"},
+    {"a library not KiCad's", "Mine", "D_Mine", kTwo, "D", "", {"A", "K"}, "", "no pinout is known"},
+    {"C beside no anode", "Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", kTwo, "D", "", {"B", "C"}, "", "no pinout is known"},
+    {"a pin that is a number", "Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", kTwo, "D", "", {"1", "K"}, "",
+     "its pin 1 is a number"},
+};
+
+class Conventions : public ::testing::TestWithParam<Expected> {};
+
+TEST_P(Conventions, NeedNoValueAndNoSymbol) {
+    PinMaps maps(nullptr);
+    expectProposal(&maps, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(KiCadFootprints, Conventions, ::testing::ValuesIn(kConventions), ByLabel());
+
+// With no symbol library at all, the makers' table alone: suffixes as
+// users write them, any case; a value of another package, a disputed one
+// and an unverified row give none.
+const Expected kTable[] = {
+    {"packing suffix", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "2N3904BU", {"E", "B", "C"}, "E=1 B=2 C=3",
+     "2N3904 in TO-92, the makers' table"},
+    {"gain group in lower case", "Package_TO_SOT_THT", "TO-92_Inline_Wide", kThree, "Q", "bc547b", {"E", "C", "B"},
+     "C=1 B=2 E=3", "BC546-BC548 in TO-92, the makers' table: verified: onsemi"},
+    {"SOT-23 packing", "Package_TO_SOT_SMD", "SOT-23", kThree, "Q", "MMBT3904LT1G", {"E", "B", "C"}, "B=1 E=2 C=3", "MMBT3904"},
+    {"regulator with grade and package", "Package_TO_SOT_THT", "TO-220-3_Vertical", kThree, "U", "LM7805CT",
+     {"VIN", "COM", "VOUT"}, "VIN=1 COM=2 VOUT=3", "78xx in TO-220-3"},
+    {"adjustable", "Package_TO_SOT_THT", "TO-220-3_Horizontal_TabDown", kThree, "U", "LM317T", {"ADJ", "IN", "OUT"},
+     "ADJ=1 OUT=2 IN=3", "LM317"},
+    {"SOT-223 tab of its own", "Package_TO_SOT_SMD", "SOT-223", {"1", "2", "3", "4"}, "U", "AMS1117-3.3", {"IN", "GND", "OUT"},
+     "GND=1 OUT=2 IN=3", "AMS1117 in SOT-223 (tab pad 4)"},
+    {"SMD value on TO-92", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "MMBT3904", {"E", "B", "C"}, "",
+     "names a part of another package than TO-92"},
+    {"makers disagree", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "2N2222A", {"E", "B", "C"}, "",
+     "more than one pinout"},
+    {"unverified row", "Package_TO_SOT_SMD", "SOT-89-3", kThree, "U", "L79L05ACU", {"GND", "IN", "OUT"}, "",
+     "only as KiCad's symbol Regulator_Linear:L79L05_SOT89 has it"},
+    {"a footprint of no known package", "Package_TO_SOT_THT", "TO-92L_Inline", kThree, "Q", "2N3904", {"E", "B", "C"}, "",
+     "no pinout is known here for 2N3904"},
+    {"unknown suffix", "Package_TO_SOT_SMD", "SOT-23", kThree, "Q", "MMBT3904W", {"E", "B", "C"}, "", "no pinout of MMBT3904W"},
+    {"a pin no lead is", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "2N3904", {"E", "B", "X"}, "",
+     "its pin X is none of the leads"},
+};
+
+class MakersTable : public ::testing::TestWithParam<Expected> {};
+
+TEST_P(MakersTable, ProposesOnlyWhatItsRowsAgreeOn) {
+    PinMaps maps(nullptr);
+    expectProposal(&maps, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MakersTable, ::testing::ValuesIn(kTable), ByLabel());
+
+TEST(MakersTable, NamesTheTabPadNoPinReaches) {
+    PinMaps maps(nullptr);
+    const footprints::Footprint sot223 = footprintOf({"1", "2", "3", "4"});
+    const PinMapProposal proposal =
+        maps.propose("U", "AMS1117-3.3", {"IN", "GND", "OUT"}, MapTarget{"Package_TO_SOT_SMD", "SOT-223", &sot223});
+    ASSERT_EQ(proposal.notes.size(), 1u);
+    EXPECT_NE(proposal.notes[0].find("pad 4 of SOT-223 is OUT too"), std::string::npos) << proposal.notes[0];
+}
+
+// The tests' own symbol files, found as KiCad finds them: a global
+// sym-lib-table beside fp-lib-table whose one row of type Table names
+// another table, which names the files through a variable.
+class Symbols : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string config = folder.file("config/10.0");
+        makeFolders(config);
+        writeBytes(config + "/fp-lib-table", libraryTable({}));
+        writeBytes(config + "/sym-lib-table",
+                   libraryTable({{"KiCad", folder.file("template-sym-lib-table"), false, "Table"}}, "sym_lib_table"));
+        writeBytes(folder.file("template-sym-lib-table"),
+                   libraryTable({{"Transistor_BJT", "${MORV_SYMBOLS}/Transistor_BJT.kicad_sym"},
+                                 {"Regulator_Linear", "${MORV_SYMBOLS}/Regulator_Linear.kicad_sym"},
+                                 {"Gone", "${MORV_SYMBOLS}/Gone.kicad_sym"}},
+                                "sym_lib_table"));
+        makeFolders(folder.file("symbols"));
+        writeBytes(folder.file("symbols/Transistor_BJT.kicad_sym"),
+                   symbolLibrary({{"Q_NPN_CBE", "", "", {{"C", "1"}, {"B", "2"}, {"E", "3"}}},
+                                  {"BC547", "Q_NPN_CBE", "Package_TO_SOT_THT:TO-92_Inline", {}},
+                                  // Not as the makers have it: a symbol and the table that disagree give nothing.
+                                  {"2N3904", "", "Package_TO_SOT_THT:TO-92_Inline", {{"C", "1"}, {"B", "2"}, {"E", "3"}}},
+                                  {"LOOP_A", "LOOP_B", "Package_TO_SOT_THT:TO-92_Inline", {}},
+                                  {"LOOP_B", "LOOP_A", "", {}}}));
+        writeBytes(folder.file("symbols/Regulator_Linear.kicad_sym"),
+                   symbolLibrary({{"REG42_TO92", "", "Package_TO_SOT_THT:TO-92_Inline", {{"V_{OUT}", "1"}, {"GND", "2"}, {"V_{IN}", "3"}}},
+                                  {"REG42_TO220", "", "Package_TO_SOT_THT:TO-220-3_Vertical", {{"VI", "1"}, {"GND", "2"}, {"VO", "3"}}},
+                                  {"L79L05_SOT89", "", "Package_TO_SOT_SMD:SOT-89-3", {{"GND", "1"}, {"VI", "2"}, {"VO", "3"}}},
+                                  {"STACK8", "", "Package_SO:SOIC-8_3.9x4.9mm_P1.27mm", {{"GND", "1"}, {"VO", "[2,3]"}, {"VI", "[4-5]"}}}}));
+    }
+
+    footprints::LibrarySet load(const std::string& project = "") {
+        footprints::LibrarySet set;
+        footprints::Problem problem;
+        EXPECT_TRUE(footprints::loadSymbolLibraries({folder.file("config"), project, {{"MORV_SYMBOLS", folder.file("symbols")}}},
+                                                    &set, &problem))
+            << problem.text();
+        return set;
+    }
+
+    TempFolder folder;
+};
+
+const Expected kFromSymbols[] = {
+    {"a child takes its parent's pins", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "BC547", {"E", "B", "C"},
+     "C=1 B=2 E=3", "Transistor_BJT:BC547, KiCad's symbol"},
+    {"the symbol of a family the value starts", "Package_TO_SOT_THT", "TO-92", kThree, "Q", "BC547BTA", {"E", "B", "C"},
+     "C=1 B=2 E=3", "Transistor_BJT:BC547, KiCad's symbol"},
+    {"the package's own symbol", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "U", "REG42", {"IN", "GND", "OUT"},
+     "OUT=1 GND=2 IN=3", "Regulator_Linear:REG42_TO92"},
+    {"another package's own symbol", "Package_TO_SOT_THT", "TO-220-3_Vertical", kThree, "U", "reg42", {"IN", "GND", "OUT"},
+     "IN=1 GND=2 OUT=3", "Regulator_Linear:REG42_TO220"},
+    {"no symbol of this package", "Package_TO_SOT_SMD", "SOT-23", kThree, "U", "REG42", {"IN", "GND", "OUT"}, "",
+     "KiCad's symbol Regulator_Linear:REG42_TO92 draws REG42 on Package_TO_SOT_THT:TO-92_Inline, not on SOT-23"},
+    {"symbol and table disagree", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "2N3904", {"E", "B", "C"}, "",
+     "KiCad's symbol Transistor_BJT:2N3904 gives C=1 B=2 E=3, the makers' table E=1 B=2 C=3"},
+    {"an unverified row its symbol confirms", "Package_TO_SOT_SMD", "SOT-89-3_Handsoldering", kThree, "U", "L79L05ACU",
+     {"GND", "IN", "OUT"}, "GND=1 IN=2 OUT=3", "Regulator_Linear:L79L05_SOT89"},
+    {"parents that come back", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "LOOP_A", {"E", "B", "C"}, "",
+     "its pin E is none of the leads"},
+    {"a pin on several pads", "Package_SO", "SOIC-8_3.9x4.9mm_P1.27mm", {"1", "2", "3", "4", "5", "6", "7", "8"}, "U", "STACK8",
+     {"GND", "VO", "VI"}, "GND=1 VO=2 VI=4", "Regulator_Linear:STACK8"},
+};
+
+class SymbolSources : public Symbols, public ::testing::WithParamInterface<Expected> {};
+
+TEST_P(SymbolSources, GiveTheValuesPinoutOnItsPackageOrNone) {
+    const footprints::LibrarySet set = load();
+    PinMaps maps(&set);
+    expectProposal(&maps, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SymbolSources, ::testing::ValuesIn(kFromSymbols), ByLabel());
+
+// The table holds the sym-lib-table's files, each read only when a value
+// asks for one of its kind; a missing one is passed over and named.
+TEST_F(Symbols, ReadsOnlyTheFilesOfTheKindAsked) {
+    const footprints::LibrarySet set = load();
+    ASSERT_EQ(set.libraries.size(), 3u);
+    EXPECT_TRUE(set.libraries[2].folderMissing);
+    PinMaps maps(&set);
+    const footprints::Footprint to92 = footprintOf(kThree);
+    maps.propose("Q", "BC547", {"E", "B", "C"}, MapTarget{"Package_TO_SOT_THT", "TO-92_Inline", &to92});
+    EXPECT_EQ(maps.symbols()->filesRead(), 1u);
+    EXPECT_TRUE(maps.symbols()->problems().empty());
+    // Two symbols of one value that give other pads: none.
+    makeFolders(folder.file("project"));
+    writeBytes(folder.file("project/sym-lib-table"), libraryTable({{"Mine", "${KIPRJMOD}/mine.kicad_sym"}}, "sym_lib_table"));
+    writeBytes(folder.file("project/mine.kicad_sym"),
+               symbolLibrary({{"BC547", "", "Package_TO_SOT_THT:TO-92_Inline", {{"E", "1"}, {"B", "2"}, {"C", "3"}}}}));
+    const footprints::LibrarySet both = load(folder.file("project"));
+    PinMaps mine(&both);
+    const PinMapProposal proposal = mine.propose("Q", "BC547", {"E", "B", "C"}, MapTarget{"Package_TO_SOT_THT", "TO-92_Inline", &to92});
+    EXPECT_FALSE(proposal.found());
+    EXPECT_NE(proposal.why.find("KiCad's symbols Transistor_BJT:BC547 and Mine:BC547 give BC547 different pads"), std::string::npos)
+        << proposal.why;
+}
+
+// What a polarized part whose pins are pads already is told to check.
+TEST_F(Symbols, NotesHowTheFootprintNumbersAPolarizedPart) {
+    const footprints::LibrarySet set = load();
+    PinMaps maps(&set);
+    const footprints::Footprint two = footprintOf(kTwo), three = footprintOf(kThree);
+    const struct {
+        const char* reference;
+        const char* value;
+        MapTarget target;
+        const char* note; // "" for none
+    } kCases[] = {
+        {"D2", "1N4148", {"Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", &two},
+         "KiCad's diode footprints have the cathode on pad 1: check that D2's pin 1 is its cathode"},
+        {"D3", "green", {"LED_SMD", "LED_0805_2012Metric", &two}, "KiCad's LED footprints have the cathode on pad 1"},
+        {"C4", "100u", {"Capacitor_THT", "CP_Radial_D8.0mm_P3.50mm", &two},
+         "KiCad's polarized capacitor footprints have + on pad 1: check that C4's pin 1 is its + lead"},
+        {"Q1", "BC547B", {"Package_TO_SOT_THT", "TO-92_Inline", &three},
+         "BC547B on TO-92_Inline has C on pad 1, B on pad 2, E on pad 3 (Transistor_BJT:BC547, KiCad's symbol): check that "
+         "Q1's pins 1, 2, 3 are its C, B, E"},
+        {"Q2", "XYZ123", {"Package_TO_SOT_THT", "TO-92_Inline", &three},
+         "KiCad's TO-92 footprints number the leads as the makers do, and no pinout of XYZ123 is known here"},
+        {"U1", "REG42", {"Package_TO_SOT_THT", "TO-220-3_Vertical", &three}, "REG42 on TO-220-3_Vertical has VI on pad 1"},
+        {"U2", "NE555", {"Package_TO_SOT_THT", "TO-220-3_Vertical", &three}, ""},
+        {"R1", "10k", {"Resistor_SMD", "R_0805_2012Metric", &two}, ""},
+        {"C5", "100n", {"Capacitor_SMD", "C_0805_2012Metric", &two}, ""},
+    };
+    for (const auto& row : kCases) {
+        const std::string note = maps.polarityNote(row.reference, footprints::referencePrefix(row.reference), row.value, row.target);
+        if (*row.note == '\0') {
+            EXPECT_EQ(note, "") << row.reference;
+        } else {
+            EXPECT_NE(note.find(row.note), std::string::npos) << row.reference << ": " << note;
+        }
+    }
+}
+
+// Parts of one footprint text and prefix whose values need other pin maps
+// never share a line: the group is split by value, each value's line in
+// the map's four-text form, which apply's reader takes back; values that
+// need the same map stay one group.
+TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
+    TempFolder folder;
+    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", kThree);
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Package_TO_SOT_THT", folder.file("Package_TO_SOT_THT.pretty")}}));
+    footprints::LibrarySet libraries;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
+    footprints::Netlist netlist;
+    const std::vector<std::vector<std::string>> parts = {{"Q1", "2N3904", "TO92"},  {"Q2", "BC547", "TO92"},
+                                                         {"Q3", "2N3906", "TO92"},  {"Q4", "2N3904", "TO92"},
+                                                         {"Q5", "2N3904", "TO-92"}, {"Q6", "2N3906", "TO-92"}};
+    for (const std::vector<std::string>& row : parts) {
+        footprints::NetlistPart part;
+        part.reference = row[0];
+        part.value = row[1];
+        part.footprint = row[2];
+        part.pins = {"E", "B", "C"};
+        netlist.parts.push_back(part);
+    }
+    const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5);
+    ASSERT_EQ(check.groups.size(), 4u);
+    const struct {
+        const char* value; // "" for a group not split
+        std::vector<size_t> parts;
+        const char* pairs;
+    } kGroups[] = {{"2N3904", {0, 3}, "E=1 B=2 C=3"}, {"BC547", {1}, "C=1 B=2 E=3"}, {"2N3906", {2}, "E=1 B=2 C=3"}, {"", {4, 5}, "E=1 B=2 C=3"}};
+    for (size_t i = 0; i < check.groups.size(); ++i) {
+        const footprints::PartGroup& group = check.groups[i];
+        EXPECT_EQ(group.byValue, *kGroups[i].value != '\0') << i;
+        EXPECT_EQ(group.value, kGroups[i].value) << i;
+        EXPECT_EQ(group.parts, kGroups[i].parts) << i;
+        ASSERT_EQ(group.suggestions.size(), 1u) << i;
+        EXPECT_EQ(footprints::pairsText(group.suggestions[0].pinMap), kGroups[i].pairs) << i;
+    }
+    EXPECT_NE(check.groups[3].suggestions[0].pinMapSource.find("2N3904 in TO-92"), std::string::npos);
+    EXPECT_NE(check.groups[3].suggestions[0].pinMapSource.find("; 2N3906 in TO-92"), std::string::npos);
+
+    const std::string text = footprints::mapText(footprints::Report{"board.net", netlist, libraries, check}, "1.0");
+    footprints::FootprintMap map;
+    ASSERT_TRUE(footprints::readMap(text, "board.map", &map, &problem)) << problem.text() << "\n" << text;
+    ASSERT_EQ(map.lines.size(), 4u) << text;
+    for (size_t i = 0; i < netlist.parts.size(); ++i) {
+        const footprints::NetlistPart& part = netlist.parts[i];
+        const footprints::MapLine* line = footprints::targetOf(map, {part.reference, part.footprint, "Q", part.value});
+        ASSERT_NE(line, nullptr) << part.reference;
+        EXPECT_EQ(line->target, "Package_TO_SOT_THT:TO-92_Inline");
+        EXPECT_EQ(line->key, i < 4 ? footprints::MapKey::footprintAndValue : footprints::MapKey::footprint) << part.reference;
+        EXPECT_EQ(footprints::pairsText(line->pins), part.value == "BC547" ? "C=1 B=2 E=3" : "E=1 B=2 C=3") << part.reference;
+    }
+}
+
+struct BadSymbols {
+    const char* label;
+    std::string text;
+    int line;
+    const char* message;
+};
+
+const BadSymbols kBadSymbols[] = {
+    {"no library", "(fp_lib_table)\n", 1, "not a symbol library"},
+    {"empty", "", 1, "not a symbol library"},
+    {"text not closed", "(kicad_symbol_lib\n (symbol \"A\n))\n", 2, "a quoted text is not closed on its line"},
+    {"never closed", "(kicad_symbol_lib\n\n (symbol \"A\"\n", 3, "never closed"},
+    {"a ')' too many", "(kicad_symbol_lib)\n)\n", 2, "')' closes no list"},
+    {"symbol without its name", "(kicad_symbol_lib\n (symbol (pin)))\n", 2, "without its name"},
+};
+
+void PrintTo(const BadSymbols& row, std::ostream* out) { *out << row.label; }
+
+class SymbolIndex : public ::testing::TestWithParam<BadSymbols> {};
+
+TEST_P(SymbolIndex, RefusesWhatTheLexerRefusesWithItsLine) {
+    std::vector<footprints::SymbolEntry> entries;
+    footprints::Problem problem;
+    ASSERT_FALSE(footprints::indexSymbolLibrary(GetParam().text, &entries, &problem));
+    EXPECT_EQ(problem.line, GetParam().line) << problem.message;
+    EXPECT_NE(problem.message.find(GetParam().message), std::string::npos) << problem.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SymbolIndex, ::testing::ValuesIn(kBadSymbols), ByLabel());
+
+// Names quoted or not, escapes, comments and lists in texts; every
+// symbol's range read back by the lexer to the same name.
+TEST(SymbolIndex, FindsEverySymbolWhereTheLexerDoes) {
+    const std::string text = "(kicad_symbol_lib (version 1)\n"
+                             "# a comment (with a paren\n"
+                             "  (symbol \"A \\\"quoted\\\" (1)\" (property \"Footprint\" \"L:F\") (extends \"B\"))\n"
+                             "  (symbol Bare_TO220 (symbol \"Bare_TO220_1_1\" (pin input line (name \"IN\") (number \"1\"))\n"
+                             "    (pin input line hide (name \"IN\") (number \"1\")) (pin output line (name \"OUT\" (effects)) (number \"3\"))))\n"
+                             "  (property \"Footprint\" \"not a symbol's\"))\n";
+    std::vector<footprints::SymbolEntry> entries;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::indexSymbolLibrary(text, &entries, &problem)) << problem.text();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "A \"quoted\" (1)");
+    EXPECT_EQ(entries[0].line, 3);
+    EXPECT_EQ(entries[1].name, "Bare_TO220");
+    EXPECT_EQ(entries[1].line, 4);
+    footprints::LibrarySymbol symbol;
+    ASSERT_TRUE(footprints::readSymbol(text, entries[0], &symbol, &problem)) << problem.text();
+    EXPECT_EQ(symbol.name, entries[0].name);
+    EXPECT_EQ(symbol.extends, "B");
+    EXPECT_EQ(symbol.footprint, "L:F");
+    ASSERT_TRUE(footprints::readSymbol(text, entries[1], &symbol, &problem)) << problem.text();
+    ASSERT_EQ(symbol.pins.size(), 2u);
+    EXPECT_EQ(symbol.pins[0].name + "=" + symbol.pins[0].number, "IN=1");
+    EXPECT_EQ(symbol.pins[1].name + "=" + symbol.pins[1].number, "OUT=3");
+    EXPECT_EQ(footprints::symbolBase(entries[1].name), "BARE");
+    EXPECT_EQ(footprints::symbolBase("AMS1117-3.3"), "AMS1117-3.3");
+    EXPECT_EQ(footprints::symbolBase("Q_NPN_EBC"), "Q_NPN_EBC");
+    EXPECT_EQ(footprints::symbolBase("LM317_SOT-223"), "LM317");
+}
+
+} // namespace
