@@ -127,6 +127,7 @@ TEST_F(Cli, WritesAPageThatLoadsNothing) {
     size_t bars = 0;
     for (size_t at = page.find(" mm</text>"); at != std::string::npos; at = page.find(" mm</text>", at + 1)) ++bars;
     EXPECT_EQ(bars, drawings);
+    EXPECT_EQ(page.find("Pads and nets"), std::string::npos) << "no polarized or pin-mapped part";
 }
 
 // A library of a type that cannot be read here: its parts are neither
