@@ -121,8 +121,15 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
     std::vector<const PartGroup*> groupOfPart(netlist.parts.size(), nullptr);
     for (const PartGroup& group : check.groups)
         for (size_t part : group.parts) groupOfPart[part] = &group;
-    for (size_t i = 0; i < netlist.parts.size(); ++i)
+    for (size_t i = 0; i < netlist.parts.size(); ++i) {
         check.notes.push_back(notesOf(netlist.parts[i], check.verdicts[i], groupOfPart[i], libraries, &files, &pinMaps));
+        const Library* library = libraryNamed(libraries, check.verdicts[i].library);
+        std::string problem;
+        const Footprint* found = check.notes.back().empty() || check.verdicts[i].verdict != Verdict::found || library == nullptr
+                                     ? nullptr
+                                     : files.read(*library, check.verdicts[i].name, &problem);
+        if (found != nullptr) check.placed.emplace(i, *found);
+    }
     check.refused = files.refused();
     if (const SymbolLibraries* read = pinMaps.symbols()) {
         check.symbolLibraries = read->libraries();

@@ -23,7 +23,8 @@
 //    first suggestion, numbers a polarized part's leads when the part's
 //    pins are its pads (pin_maps.h, polarityNote); what its pin map leaves
 //    without a net; and, for a group with only an unmapped footprint, why
-//    no pin map is known for the part. None changes a verdict.
+//    no pin map is known for the part. None changes a verdict. placed
+//    holds the footprint of every found part that has notes.
 //  - Suggestions are made only when asked (count > 0), up to count. Pin
 //    maps come from the symbol libraries given (none when null), the
 //    makers' table and KiCad's footprint conventions.
@@ -34,6 +35,7 @@
 #ifndef MORV_FOOTPRINTS_CHECK_H
 #define MORV_FOOTPRINTS_CHECK_H
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,9 @@ struct Check {
     std::vector<Resolution> verdicts; // one per part
     std::vector<PartGroup> groups;    // of the parts with a problem
     std::vector<std::vector<std::string>> notes; // one list per part
+    // The footprint KiCad places for each found part that has notes, by
+    // part: what the page draws for it.
+    std::map<size_t, Footprint> placed;
     size_t problems = 0;
     size_t unchecked = 0; // parts in libraries that cannot be read here
     size_t symbolLibraries = 0, symbolFilesRead = 0;

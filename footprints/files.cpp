@@ -4,6 +4,7 @@
 #include "files.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace footprints {
@@ -63,6 +64,19 @@ bool fileExists(const std::string& path) {
     fs::path name;
     std::error_code error;
     return toPath(path, &name) && fs::exists(name, error);
+}
+
+bool readFileStart(const std::string& path, size_t bytes, std::string* text) {
+    fs::path name;
+    std::error_code error;
+    // Opening a FIFO would wait for a writer.
+    if (!toPath(path, &name) || !fs::is_regular_file(name, error)) return false;
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    text->assign(bytes, '\0');
+    in.read(&(*text)[0], static_cast<std::streamsize>(bytes));
+    text->resize(static_cast<size_t>(in.gcount()));
+    return !in.bad();
 }
 
 std::string absolutePath(const std::string& path) {

@@ -18,6 +18,9 @@
 //    path's place in one step, so path holds either its old bytes or all
 //    the new ones, and another name of a hard link to path keeps the old;
 //    on failure the new file is removed and *error says why.
+//  - readFileStart reads at most `bytes` bytes from a file's start (all of
+//    a shorter one); false when it cannot be opened or read, or is no
+//    regular file (a FIFO is not opened).
 //  - environmentVariable is false when name is not set.
 //  - userConfigFolder is where KiCad keeps its per-version settings:
 //    %APPDATA%\kicad on Windows; $XDG_CONFIG_HOME/kicad, else
@@ -57,6 +60,7 @@ bool listFolder(const std::string& path, std::vector<FolderEntry>* entries, Fold
 bool isFolder(const std::string& path);
 bool fileExists(const std::string& path);
 bool replaceFile(const std::string& path, const std::string& bytes, std::string* error);
+bool readFileStart(const std::string& path, size_t bytes, std::string* text);
 bool environmentVariable(const std::string& name, std::string* value);
 std::string userConfigFolder();
 std::string defaultFootprintFolder(const std::string& version);

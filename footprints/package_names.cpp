@@ -5,12 +5,17 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "token_pattern.h"
 
 namespace footprints {
 namespace {
 
 using Templates = std::vector<NameTemplate>;
+
+// The captures every make-function may read, whatever its pattern holds.
+constexpr size_t kCapturesRead = 8;
 
 std::string upper(const std::string& text) {
     std::string out = text;
@@ -56,6 +61,40 @@ void add(Templates* out, std::string start, double weight, std::vector<std::stri
     out->push_back(NameTemplate{std::move(start), std::move(holds), std::move(likelier), weight});
 }
 
+// What a rule's pattern read, for its make-function, and where it puts the
+// facts it reads: those the name states, and those it makes likely.
+struct Reading {
+    const std::vector<std::string>& m; // the pattern's captures, m[1] its first "("
+    PartKind kind;
+    size_t pins;
+    const std::vector<std::string>& names; // the rule's own names
+    bool gEDA;                             // read without gEDA/PCB's instance number
+    NameFacts* stated;
+    NameFacts* likely;
+};
+
+using Make = void (*)(const Reading&, Templates*);
+
+// A rule: a pattern of token_pattern.h over the name's tokens, what it
+// makes of a name it takes, and the names that make-function is given.
+struct Rule {
+    const char* pattern;
+    Make make;
+    std::vector<std::string> names;
+};
+
+int whole(const std::string& text) { return atoi(text.c_str()); }
+
+void statePitch(const Reading& r, double millimetre) { r.stated->pitch = measureAbout(millimetre, 0.03); }
+
+void statePins(const Reading& r, int pins, int rows = 0) {
+    if (pins > 0) r.stated->pins = static_cast<size_t>(pins);
+    if (rows > 0) r.stated->rows = static_cast<size_t>(rows);
+}
+
+// Bodies as the old libraries drew them: near, not exact.
+Measure near(double millimetre) { return measureAbout(millimetre, 0.3); }
+
 // EIA chip codes, imperial to metric.
 struct ChipCode {
     const char* imperial;
@@ -66,6 +105,13 @@ const ChipCode kChipCodes[] = {
     {"1206", "3216"},  {"1210", "3225"}, {"1806", "4516"}, {"1808", "4520"}, {"1812", "4532"}, {"2010", "5025"},
     {"2220", "5750"},  {"2512", "6332"}, {"2920", "7451"},
 };
+
+// Tantalum cases by EIA metric code, with their standard height in tenths.
+struct TantalumCase {
+    const char* metric;
+    const char* height;
+};
+const TantalumCase kTantalumCases[] = {{"3216", "18"}, {"3528", "21"}, {"6032", "28"}, {"7343", "31"}};
 
 // The letters KiCad's chip names start with, for a kind; empty for none.
 std::string chipLetters(PartKind kind) {
@@ -92,8 +138,16 @@ PartKind kindOfLetters(const std::string& letters, PartKind otherwise) {
     return otherwise;
 }
 
-void chip(Templates* out, const ChipCode& code, PartKind kind) {
+void tantalumChip(const std::string& metric, Templates* out) {
+    for (const TantalumCase& each : kTantalumCases)
+        if (metric == each.metric) add(out, std::string("CP_EIA-") + each.metric + "-" + each.height + "_", 100);
+    add(out, "CP_EIA-" + metric + "-", 96);
+}
+
+void chip(const Reading& r, const ChipCode& code, PartKind kind, Templates* out) {
+    r.stated->chipCode = code.metric;
     const std::string base = std::string("_") + code.imperial + "_" + code.metric + "Metric";
+    if (kind == PartKind::capacitor && r.stated->polarised == 1) tantalumChip(code.metric, out);
     const std::string letters = chipLetters(kind);
     if (!letters.empty()) {
         add(out, letters + base, 100);
@@ -115,30 +169,44 @@ bool watchCrystal(const std::string& value) {
            (text.find("KHZ") != std::string::npos && text.find("MHZ") == std::string::npos);
 }
 
-// Headers: rows x pins per row, 2.54 mm unless told.
-void header(Templates* out, int rows, int perRow) {
+// Headers: rows x pins per row, 2.54 mm unless told, standing unless angled.
+void header(const Reading& r, Templates* out, int rows, int perRow, const std::string& pitch = "2.54", bool angled = false) {
     if (rows < 1 || perRow < 1 || perRow > 40) return;
-    const std::string shape = std::to_string(rows) + "x" + twoDigits(perRow) + "_P2.54mm_";
-    add(out, "PinHeader_" + shape + "Vertical", 100);
-    add(out, "PinSocket_" + shape + "Vertical", 85);
-    add(out, "PinHeader_" + shape + "Horizontal", 80);
+    statePins(r, rows * perRow, rows);
+    const std::string shape = std::to_string(rows) + "x" + twoDigits(perRow) + "_P" + pitch + "mm_";
+    const char* standing = angled ? "Horizontal" : "Vertical";
+    add(out, "PinHeader_" + shape + standing, 100);
+    add(out, "PinSocket_" + shape + standing, 85);
+    add(out, "PinHeader_" + shape + (angled ? "Vertical" : "Horizontal"), 80);
 }
 
-void dip(Templates* out, int pins, bool wide, bool narrow, PartKind kind) {
-    if (kind == PartKind::switcher) {
+// Angled, by any of the words older libraries used for it.
+bool angledWord(const std::string& tokens) {
+    for (const char* word : {"90", "ANGLED", "RA", "R", "HORIZONTAL", "H", "W"})
+        if ((" " + tokens + " ").find(std::string(" ") + word + " ") != std::string::npos) return true;
+    return false;
+}
+
+void dip(const Reading& r, Templates* out, int pins, bool wide, bool narrow, bool longPads = false) {
+    if (r.kind == PartKind::switcher) {
         add(out, "SW_DIP_SPSTx" + twoDigits(pins / 2) + "_Slide_", 100, {"W7.62mm"});
         return;
     }
+    statePins(r, pins);
     const std::string count = std::to_string(pins);
     const bool both = !wide && !narrow && (pins == 24 || pins == 28);
     const bool isWide = wide || (!narrow && pins >= 32);
-    add(out, "DIP-" + count + (isWide ? "_W15.24mm" : "_W7.62mm"), 100);
+    const std::string first = "DIP-" + count + (isWide ? "_W15.24mm" : "_W7.62mm");
+    if (longPads) add(out, first + "_LongPads", 106);
+    add(out, first, 100);
     add(out, "DIP-" + count + (isWide ? "_W7.62mm" : "_W15.24mm"), both ? 97 : 70);
 }
 
-void smallOutline(Templates* out, int pins, bool wide) {
+// SOIC of 18 pins and more come wide only.
+void smallOutline(const Reading& r, Templates* out, int pins, bool wide) {
+    statePins(r, pins);
     const std::string count = std::to_string(pins);
-    if (wide) {
+    if (wide || pins >= 18) {
         add(out, "SOIC-" + count + "W_7.5x", 100);
         add(out, "SO-" + count + "W_7.5x", 95);
         add(out, "SOIC-" + count + "_7.5x", 94);
@@ -150,44 +218,55 @@ void smallOutline(Templates* out, int pins, bool wide) {
     add(out, "SOIC-" + count + "_", 75);
 }
 
-void axial(Templates* out, double pitch, PartKind kind) {
-    const std::string p = "_P" + millimetres(pitch) + "mm";
-    switch (kind) {
-    case PartKind::inductor:
-        add(out, "L_Axial_", 100, {p + "_Horizontal"});
-        break;
-    case PartKind::capacitor:
-        add(out, "C_Axial_", 100, {"_P" + millimetres(metricPitch(pitch)) + "mm_Horizontal"});
-        add(out, "CP_Axial_", 80, {"_P" + millimetres(metricPitch(pitch)) + "mm_Horizontal"});
-        break;
-    case PartKind::diode:
-        add(out, "D_DO-41_SOD81" + p + "_Horizontal", 100);
-        add(out, "D_DO-35_SOD27" + p + "_Horizontal", 98);
-        add(out, "D_", 80, {p + "_Horizontal"});
-        break;
-    default:
-        add(out, "R_Axial_DIN", 100, {p + "_Horizontal"}, {"DIN0207"});
-        add(out, "R_Axial_", 85, {p + "_Horizontal"});
-    }
+// Capacitors standing on two leads this far apart: discs and boxes.
+void radialCapacitor(Templates* out, double pitch) {
+    const std::string p = "_P" + millimetres(metricPitch(pitch)) + "mm";
+    add(out, "C_Disc_", 100, {p});
+    add(out, "C_Rect_", 90, {p});
 }
 
-// What a rule's pattern read, for its make-function.
-struct Reading {
-    const std::vector<std::string>& m; // the pattern's captures, m[1] its first "("
-    PartKind kind;
-    size_t pins;
-    const std::vector<std::string>& names; // the rule's own names
-};
-
-using Make = void (*)(const Reading&, Templates*);
-
-// A rule: a pattern of token_pattern.h over the name's tokens, what it
-// makes of a name it takes, and the names that make-function is given.
-struct Rule {
-    const char* pattern;
-    Make make;
-    std::vector<std::string> names;
-};
+// Two leads this far apart, by the part's kind: the pitch stated, which
+// the footprints' names must not contradict; KiCad's capacitors sit on
+// metric pitches, short ones stand as discs and boxes.
+void axialLeads(const Reading& r, double pitch, PartKind kind, Templates* out) {
+    statePitch(r, pitch);
+    const std::string metric = "_P" + millimetres(metricPitch(pitch)) + "mm";
+    switch (kind) {
+    case PartKind::inductor:
+        add(out, "L_Axial_", 100, {"_Horizontal"});
+        break;
+    case PartKind::capacitor:
+        if (r.stated->polarised == 1) {
+            add(out, "CP_Axial_", 100, {metric + "_Horizontal"});
+            add(out, "C_Axial_", 90, {metric + "_Horizontal"});
+        } else if (pitch < 10) {
+            radialCapacitor(out, pitch);
+            add(out, "C_Axial_", 80, {metric + "_Horizontal"});
+        } else {
+            add(out, "C_Axial_", 100, {metric + "_Horizontal"});
+            add(out, "CP_Axial_", 80, {metric + "_Horizontal"});
+        }
+        break;
+    case PartKind::diode: {
+        // A DO-41 body takes 10 mm of leads; a DO-35 sits shorter.
+        const bool shortLeads = pitch < 9;
+        add(out, "D_DO-41_SOD81_P", shortLeads ? 98 : 100, {"_Horizontal"});
+        add(out, "D_DO-35_SOD27_P", shortLeads ? 100 : 98, {"_Horizontal"});
+        add(out, "D_", 80, {"_Horizontal"});
+        break;
+    }
+    case PartKind::crystal:
+        // HC-49's leads are 4.88 mm apart.
+        if (pitch > 4 && pitch < 5.5) {
+            add(out, "Crystal_HC49-U_Vertical", 100);
+            add(out, "Crystal_HC49-4H_Vertical", 95);
+        }
+        break;
+    default:
+        add(out, "R_Axial_DIN", 100, {"_Horizontal"}, {"DIN0207"});
+        add(out, "R_Axial_", 85, {"_Horizontal"});
+    }
+}
 
 // Whether tokens, joined by blanks, hold this one.
 bool hasToken(const std::string& tokens, const char* token) {
@@ -204,21 +283,38 @@ void resistorOrDiode(const Reading& r, Templates* out) { add(out, r.names[r.kind
 
 void imperialChip(const Reading& r, Templates* out) {
     for (const ChipCode& code : kChipCodes)
-        if (r.m[2] == code.imperial) chip(out, code, kindOfLetters(r.m[1], r.kind));
+        if (r.m[2] == code.imperial) chip(r, code, kindOfLetters(r.m[1], r.kind), out);
 }
 
 void metricChip(const Reading& r, Templates* out) {
     const std::string metric = r.m[2] == "6432" ? "6332" : r.m[2];
+    if (r.m[1] == "EIA" || r.m[1] == "CAPMP" || r.m[1] == "TANT") {
+        r.stated->polarised = 1;
+        return tantalumChip(metric, out);
+    }
     const PartKind read = kindOfLetters(r.m[1], r.kind);
     if (read == PartKind::crystal || read == PartKind::unknown) crystalSmd(out, metric, r.pins);
     if (read == PartKind::crystal) return;
     for (const ChipCode& code : kChipCodes)
-        if (metric == code.metric) chip(out, code, read);
+        if (metric == code.metric) chip(r, code, read, out);
 }
 
 void tantalum(const Reading& r, Templates* out) {
+    r.stated->polarised = 1;
     add(out, "CP_EIA-", 100, {"_Kemet-" + r.m[2]});
     add(out, "CP_EIA-", 95, {"_AVX-" + r.m[2]});
+}
+
+// MELF bodies by Eagle's chip-like codes: M0805 the micro, M1206 the mini.
+void eagleMelf(const Reading& r, Templates* out) {
+    const bool resistor = r.kind != PartKind::diode;
+    const std::string& code = r.m[1];
+    if (code == "0805") add(out, resistor ? "R_MicroMELF_MMU-0102" : "D_MicroMELF", 100);
+    if (code == "1206") add(out, resistor ? "R_MiniMELF_MMA-0204" : "D_MiniMELF", 100);
+    if (code == "2309") add(out, resistor ? "R_MELF_MMB-0207" : "D_MELF", 100);
+    for (const ChipCode& each : kChipCodes)
+        if (code == each.imperial)
+            add(out, chipLetters(resistor ? PartKind::resistor : PartKind::diode) + "_" + code + "_" + each.metric + "Metric", 92);
 }
 
 void jedecAxialDiode(const std::string& jedec, Templates* out) {
@@ -229,12 +325,19 @@ void jedecAxialDiode(const std::string& jedec, Templates* out) {
     if (jedec == "34" || jedec == "68") add(out, "D_DO-34_SOD68_P", 100, {"Horizontal"}, {"P7.62mm"});
 }
 
-void axialDiode(const Reading& r, Templates* out) { jedecAxialDiode(r.m[2], out); }
+// DO35, and Eagle's DO35-10: the outline on a grid of that many millimetres.
+void axialDiode(const Reading& r, Templates* out) {
+    jedecAxialDiode(r.m[2], out);
+    if (!r.m[3].empty()) r.stated->pitch = measureOf(r.m[3]);
+}
+
+// KiCad 4's Diode_DO-41_SOD81_Horizontal_RM10, whose RM the name's facts read.
+void kicad4Diode(const Reading& r, Templates* out) { jedecAxialDiode(r.m[2], out); }
 
 // DO-204's variants by their DO-35, DO-41 and DO-15 names.
 void do204Diode(const Reading& r, Templates* out) { jedecAxialDiode(r.m[1] == "AH" ? "35" : r.m[1] == "AL" ? "41" : "15", out); }
 
-void diodePitch(const Reading& r, Templates* out) { axial(out, number(r.m[1]) * 25.4, PartKind::diode); }
+void diodePitch(const Reading& r, Templates* out) { axialLeads(r, number(r.m[1]) * 25.4, PartKind::diode, out); }
 
 // DO-214: diodes, unless the part is a connector (SMA coax).
 void do214(const Reading& r, Templates* out) {
@@ -271,22 +374,27 @@ void sot23Alias(const Reading& r, Templates* out) {
 
 void sot89(const Reading& r, Templates* out) { add(out, r.m[2] == "5" ? "SOT-89-5" : "SOT-89-3", 100); }
 
-void sot223(const Reading& r, Templates* out) {
-    if (r.m[2] == "5") return add(out, "SOT-223-5", 100);
-    const bool three = r.m[2] == "3" || r.pins == 3;
+void sot223Leads(const std::string& leads, size_t pins, Templates* out) {
+    if (leads == "5") return add(out, "SOT-223-5", 100);
+    const bool three = leads == "3" || pins == 3;
     add(out, "SOT-223-3_TabPin2", three ? 100 : 90);
     add(out, "SOT-223", three ? 95 : 100);
 }
 
-// A tab package (the rule's name), the tab pin 2 for a regulator.
+void sot223(const Reading& r, Templates* out) { sot223Leads(r.m[2], r.pins, out); }
+
+// A tab package (the rule's name), the tab pin 2 for a regulator; the leads when told.
 void tabbed(const Reading& r, Templates* out) {
+    if (!r.m[2].empty() && r.m[2] != "3") return add(out, r.names[0] + "-" + r.m[2], 100);
     const bool regulator = r.kind == PartKind::chip;
     add(out, r.names[0] + "-2", regulator ? 97 : 100);
     add(out, r.names[0] + "-3_TabPin2", regulator ? 100 : 97);
 }
 
+// gEDA/PCB's TO-92 has its leads in line on its 100 mil grid.
 void to92(const Reading& r, Templates* out) {
     if (r.m[2] == "2" || r.pins == 2) return add(out, "TO-92-2", 100);
+    if (r.gEDA) add(out, "TO-92_Inline_Wide", 101);
     add(out, "TO-92_Inline", 100);
     add(out, "TO-92", 99);
 }
@@ -299,53 +407,103 @@ void throughHoleTab(const std::string& family, const std::string& leadsGiven, bo
     add(out, name + "_Horizontal_TabDown", lying ? 100 : 85);
 }
 
+// TO220, TO-220F, TO220H, Eagle's TO220BH (lying) and TO220BV.
 void to220(const Reading& r, Templates* out) {
-    throughHoleTab(r.m[1] == "3 P" ? "3P" : r.m[1], r.m[3], r.m[2] == "F", r.m[4] == "H" || r.m[4] == "HORIZONTAL", r.pins, out);
+    const std::string& how = r.m[4];
+    const bool lying = how == "HORIZONTAL" || (!how.empty() && how.back() == 'H');
+    throughHoleTab(r.m[1] == "3 P" ? "3P" : r.m[1], r.m[3], r.m[2] == "F", lying, r.pins, out);
 }
+
+// KiCad 4's TO-220_Neutral123_Vertical.
+void kicad4Tab(const Reading& r, Templates* out) { throughHoleTab(r.m[1], "", false, r.m[2] == "HORIZONTAL", r.pins, out); }
 
 void iPak(const Reading& r, Templates* out) { throughHoleTab("251", "", false, false, r.pins, out); }
 
 void metalCan(const Reading& r, Templates* out) { add(out, "TO-" + r.m[1] + "-" + (r.m[2].empty() ? "3" : r.m[2]), 100); }
 
+// DIP8, DIL08, PDIP-8, DIP-40__600, DIP24W, Eagle's DIL24-3, KiCad 4's DIP-8__300_ELL.
 void dualInLine(const Reading& r, Templates* out) {
-    const bool wide = r.m[2] == "W" || r.m[4] == "600" || r.m[4] == "W" || r.m[4] == "WIDE" || r.m[5] == "W";
-    const bool narrow = r.m[2] == "N" || r.m[4] == "300" || r.m[4] == "N";
-    dip(out, atoi(r.m[3].c_str()), wide, narrow, r.kind);
+    const std::string &before = r.m[2], &width = r.m[4], &after = r.m[5];
+    const bool wide = before == "W" || width == "600" || width == "6" || width == "W" || width == "WIDE" || after == "W";
+    const bool narrow = before == "N" || width == "300" || width == "3" || width == "N";
+    dip(r, out, whole(r.m[3]), wide, narrow, !r.m[6].empty());
+}
+
+// KiCad 3's 28DIP-ELL300: pins first, ELL for long pads, the width in mil.
+void pinsFirstDip(const Reading& r, Templates* out) { dip(r, out, whole(r.m[1]), r.m[3] == "600", r.m[3] == "300", !r.m[2].empty()); }
+
+// KiCad 4's DIP-8_W7.62mm_SMD: KiCad 5's SMDIP.
+void smdDip(const Reading& r, Templates* out) {
+    statePins(r, whole(r.m[1]));
+    add(out, "SMDIP-" + r.m[1] + "_W" + r.m[2] + "mm", 100);
+    add(out, "DIP-" + r.m[1] + "_W" + r.m[2] + "mm_SMDSocket", 85);
 }
 
 void dipSwitch(const Reading& r, Templates* out) {
-    add(out, "SW_DIP_SPSTx" + twoDigits(atoi(r.m[2].c_str())) + "_Slide_", 100, {"W7.62mm"});
+    add(out, "SW_DIP_SPSTx" + twoDigits(whole(r.m[2])) + "_Slide_", 100, {"W7.62mm"});
 }
 
+// What follows a count in IPC-7351's names: P and the span (SOIC127P600X175-8N
+// is no SOIC-127), which its own rules read.
+bool ipcPitch(const std::string& rest) { return rest == "P" || rest.compare(0, 2, "P ") == 0; }
+
+// SO8, SOIC-8, SO16W, SO20L (large), SOIC-8_3.9x4.9mm_Pitch1.27mm (KiCad 4).
 void smallOutlineIc(const Reading& r, Templates* out) {
-    const bool wide = r.m[2] == "W" || r.m[4] == "W" || r.m[4] == "WB" || r.m[4] == "WIDE";
-    smallOutline(out, atoi(r.m[3].c_str()), wide);
+    if (ipcPitch(r.m[5])) return;
+    const std::string& after = r.m[4];
+    const bool wide = r.m[2] == "W" || after == "W" || after == "WB" || after == "WIDE" || after == "L";
+    smallOutline(r, out, whole(r.m[3]), wide);
+}
+
+// An exposed pad by the words makers give it: EP, PP (PowerPAD), PAD.
+bool exposedPadWord(const std::string& tokens) {
+    return hasToken(tokens, "EP") || hasToken(tokens, "PP") || hasToken(tokens, "POWERPAD") || hasToken(tokens, "EPAD");
 }
 
 void shrinkOutline(const Reading& r, Templates* out) {
+    if (ipcPitch(r.m[3])) return;
     const std::string& family = r.m[1];
+    statePins(r, whole(r.m[2]));
+    if (exposedPadWord(r.m[3])) {
+        r.stated->exposedPad = 1;
+        add(out, "H" + family + "-" + r.m[2] + "-1EP_", 100);
+        add(out, family + "-" + r.m[2] + "-1EP_", 100);
+    }
     const std::string body = family == "TSSOP" ? "4.4x" : family == "SSOP" ? "5.3x" : family == "MSOP" ? "3x3mm" : "";
     add(out, family + "-" + r.m[2] + "_" + body, 100);
     add(out, family + "-" + r.m[2] + "_", 90);
 }
 
+// Quad flat packs: the commonest pitch for the count is the likelier one.
 void quadFlat(const Reading& r, Templates* out) {
-    const std::string family = r.m[1] == "TQFP" || r.m[1] == "LQFP" ? r.m[1] : "LQFP";
+    if (ipcPitch(r.m[3])) return;
+    const std::string& given = r.m[1];
+    const int pins = whole(r.m[2]);
+    statePins(r, pins);
+    const std::string family = given == "TQFP" || given == "LQFP" || given == "PQFP" ? given : "LQFP";
+    r.likely->pitch = measureAbout(family == "PQFP" ? 0.65 : pins <= 44 ? 0.8 : 0.5, 0.03);
     add(out, family + "-" + r.m[2] + "_", 100);
-    add(out, (family == "TQFP" ? "LQFP-" : "TQFP-") + r.m[2] + "_", 95);
+    for (const char* other : {"TQFP", "LQFP", "PQFP"})
+        if (family != other) add(out, std::string(other) + "-" + r.m[2] + "_", 95);
 }
 
 void quadNoLead(const Reading& r, Templates* out) {
+    if (ipcPitch(r.m[3])) return;
     const std::string family = r.m[1] == "DFN" ? "DFN" : "QFN";
+    statePins(r, whole(r.m[2]));
     add(out, family + "-" + r.m[2] + "-1EP_", 95);
     add(out, family + "-" + r.m[2] + "_", 90);
 }
 
 void plcc(const Reading& r, Templates* out) { add(out, (r.kind == PartKind::led ? "LED_PLCC-" : "PLCC-") + r.m[1], 100); }
 
+// HC-49 by its variants; the other cans by theirs, lying when H is said.
 void hcCan(const Reading& r, Templates* out) {
     const std::string &can = r.m[1], &suffix = r.m[2];
-    if (can != "49") return add(out, "Crystal_HC" + can, 100, {"Vertical"});
+    if (can != "49") {
+        const bool lying = hasToken(suffix, "H") || hasToken(suffix, "UH");
+        return add(out, "Crystal_HC" + can, 100, {lying ? "Horizontal" : "Vertical"});
+    }
     if (hasToken(suffix, "SMD") || hasToken(suffix, "SD")) return add(out, "Crystal_SMD_HC49-SD", 100);
     const bool low = hasToken(suffix, "S") || hasToken(suffix, "4");
     if (r.pins == 3) add(out, "Crystal_HC49-U-3Pin_Vertical", 101);
@@ -364,60 +522,173 @@ void watchCan(const Reading&, Templates* out) {
     add(out, "Crystal_C38-LF_D3.0mm_L8.0mm_Vertical", 94);
 }
 
+// HDR1X4, PINHD-2X5, Eagle's 1X02 and 1X02/90 (angled), KiCad 3's PIN_ARRAY_4x1.
 void headerGrid(const Reading& r, Templates* out) {
-    int rows = atoi(r.m[1].c_str()), perRow = atoi(r.m[2].c_str());
+    int rows = whole(r.m[1]), perRow = whole(r.m[2]);
     if (rows > 2 && perRow <= 2) std::swap(rows, perRow);
-    header(out, rows, perRow);
+    header(r, out, rows, perRow, "2.54", angledWord(r.m[3]));
 }
 
 void headerRow(const Reading& r, Templates* out) {
-    const int count = atoi(r.m[2].c_str());
+    const int count = whole(r.m[2]);
     const bool sip = r.m[1] == "SIP" || r.m[1] == "SIL";
     if (sip && r.kind == PartKind::resistor) return add(out, "R_Array_SIP" + std::to_string(count), 100);
     if (sip && r.kind == PartKind::chip) add(out, "SIP-" + std::to_string(count), 95);
-    header(out, 1, count);
+    header(r, out, 1, count);
 }
 
-void boxHeader(const Reading& r, Templates* out) {
-    const int count = atoi(r.m[2].c_str());
-    add(out, "IDC-Header_2x" + twoDigits(count / 2) + "_P2.54mm_Vertical", 100);
-    header(out, 2, count / 2);
+// gEDA/PCB's HEADER6_2 and CONNECTOR 2 3: all the pins and the rows; the
+// MTA-style 100-2-1: the pitch in mil, the pins and the rows.
+void gedaHeader(const Reading& r, Templates* out) {
+    const int total = whole(r.m[2]), rows = r.m[3].empty() ? 1 : whole(r.m[3]);
+    if (rows < 1 || total % rows != 0) return;
+    int perRow = total / rows, across = rows;
+    // A pin to a row is a row of pins.
+    if (perRow == 1 || (across > 2 && perRow <= 2)) std::swap(across, perRow);
+    header(r, out, across, perRow);
 }
+
+void gedaConnector(const Reading& r, Templates* out) { header(r, out, whole(r.m[1]), whole(r.m[2])); }
+
+// Eagle's MA03-1 (male) and FE06-2 (female): pins per row, rows.
+void eagleStrip(const Reading& r, Templates* out) {
+    const int rows = whole(r.m[3]), perRow = whole(r.m[2]);
+    if (r.m[1] == "FE") {
+        statePins(r, rows * perRow, rows);
+        return add(out, "PinSocket_" + std::to_string(rows) + "x" + twoDigits(perRow) + "_P2.54mm_Vertical", 100);
+    }
+    header(r, out, rows, perRow);
+}
+
+// KiCad 4's Pin_Header_Straight_2x05_Pitch1.27mm_SMD and Socket_Strip_Angled_1x08.
+void kicad4Strip(const Reading& r, Templates* out) {
+    const int rows = whole(r.m[3]), perRow = whole(r.m[4]);
+    const std::string pitch = r.m[5].empty() ? "2.54" : r.m[5];
+    const std::string family = r.m[1] == "PIN HEADER" ? "PinHeader_" : "PinSocket_";
+    statePins(r, rows * perRow, rows);
+    r.stated->pitch = measureOf(pitch);
+    const std::string name = family + std::to_string(rows) + "x" + twoDigits(perRow) + "_P" + pitch + "mm_" +
+                             (r.m[2] == "ANGLED" ? "Horizontal" : "Vertical") + (r.m[6].empty() ? "" : "_SMD");
+    add(out, name, 100);
+}
+
+// IDC headers: KiCad 4's IDC_Header_Straight_10pins, ML10, BOX10, IDC-10.
+void idcHeader(const Reading& r, Templates* out, int pins, bool angled) {
+    if (pins < 2 || pins % 2 != 0) return;
+    statePins(r, pins, 2);
+    add(out, "IDC-Header_2x" + twoDigits(pins / 2) + "_P2.54mm_" + (angled ? "Horizontal" : "Vertical"), 100);
+    header(r, out, 2, pins / 2, "2.54", angled);
+}
+
+void boxHeader(const Reading& r, Templates* out) { idcHeader(r, out, whole(r.m[2]), false); }
+
+void kicad4Idc(const Reading& r, Templates* out) { idcHeader(r, out, whole(r.m[2]), r.m[1] == "ANGLED"); }
 
 void screwTerminal(const Reading& r, Templates* out) {
     const std::string& count = r.m[2];
-    const std::string two = twoDigits(atoi(count.c_str()));
+    const std::string two = twoDigits(whole(count));
+    statePins(r, whole(count), 1);
     add(out, "TerminalBlock_Phoenix_MKDS-1,5-" + count + "-5.08_1x" + two + "_P5.08mm_Horizontal", 100);
     add(out, "TerminalBlock_Phoenix_MKDS-1,5-" + count + "_1x" + two + "_P5.00mm_Horizontal", 95);
     add(out, "TerminalBlock_", 70, {"_1x" + two + "_"});
 }
 
-void axialPitch(const Reading& r, Templates* out) { axial(out, number(r.m[2]) * 25.4, r.kind); }
+// Eagle's MKDSN1,5/2-5,08: Phoenix's MKDS by its wire size, ways and pitch.
+void phoenixTerminal(const Reading& r, Templates* out) {
+    const std::string two = twoDigits(whole(r.m[2]));
+    statePins(r, whole(r.m[2]), 1);
+    r.stated->pitch = measureOf(r.m[3]);
+    add(out, "TerminalBlock_Phoenix_MKDS-", 100, {"_1x" + two + "_"});
+    add(out, "TerminalBlock_", 80, {"_1x" + two + "_"});
+}
+
+void axialPitch(const Reading& r, Templates* out) { axialLeads(r, number(r.m[2]) * 25.4, r.kind, out); }
+
+// gEDA/PCB's ACY400 (axial, the pitch in mil) and ALF300 (a diode's).
+void gedaAxial(const Reading& r, Templates* out) {
+    const double pitch = number(r.m[2]) * 0.0254;
+    axialLeads(r, pitch, r.m[1] == "ALF" ? PartKind::diode : r.kind, out);
+}
+
+// gEDA/PCB's RCY100P: a radial can, the pitch in mil (or in mm), P for
+// polarised, drawn twice as wide as its pitch and never under 5 mm; an
+// LED on it is a round 5 mm one.
+void gedaRadial(const Reading& r, Templates* out) {
+    if (r.kind == PartKind::led) {
+        add(out, "LED_D5.0mm", 100);
+        add(out, "LED_D3.0mm", 90);
+        return;
+    }
+    const double pitch = r.m[2] == "MM" ? number(r.m[1]) : number(r.m[1]) * 0.0254;
+    statePitch(r, pitch);
+    r.likely->diameter = near(std::max(5.0, 2 * pitch));
+    if (r.kind == PartKind::capacitor || r.kind == PartKind::unknown) {
+        add(out, "CP_Radial_D", 100);
+        add(out, "C_Radial_D", 85);
+    }
+    if (r.kind == PartKind::inductor) add(out, "L_Radial_D", 100);
+}
 
 void dinResistor(const Reading& r, Templates* out) {
     const double grid = round(number(r.m[2]) / 2.54) * 2.54;
     const char* standing = r.m[3].empty() ? "Horizontal" : "Vertical";
-    add(out, "R_Axial_DIN" + r.m[1] + "_", 100, {"_P" + millimetres(grid) + "mm_" + standing});
+    const std::string p = "_P" + millimetres(grid) + "mm_" + standing;
+    statePitch(r, grid);
+    add(out, "R_Axial_DIN" + r.m[1] + "_", 100, {p});
+    // The grid matters more than the body: another body on it has the same pads.
+    add(out, "R_Axial_DIN", 90, {p}, {"DIN0207"});
 }
 
 void radialPitch(const Reading& r, Templates* out) {
     if (r.kind == PartKind::led) return;
-    const std::string p = "_P" + millimetres(metricPitch(number(r.m[2]) * 25.4)) + "mm";
-    add(out, "C_Disc_", 100, {p});
-    add(out, "C_Rect_", 90, {p});
+    statePitch(r, number(r.m[2]) * 25.4);
+    radialCapacitor(out, number(r.m[2]) * 25.4);
 }
 
 void radialCan(const Reading& r, Templates* out) {
     const std::string p = millimetres(metricPitch(number(r.m[2]) * 25.4));
+    r.stated->polarised = 1;
     add(out, "CP_Radial_D" + canDiameter(number(r.m[3]) * 25.4) + "mm_P" + p + "mm", 100);
     add(out, "CP_Radial_", 75, {"_P" + p + "mm"});
 }
 
 void radialMetric(const Reading& r, Templates* out) {
+    r.stated->polarised = 1;
     add(out, "CP_Radial_D" + canDiameter(number(r.m[2])) + "mm_P" + millimetres(number(r.m[1])) + "mm", 100);
 }
 
-void smdCan(const Reading& r, Templates* out) { add(out, "CP_Elec_" + r.m[2] + "x" + r.m[3], 100); }
+// Eagle's film capacitors: C<grid>[_<grid>]-<width>X<length>, in tenths of
+// a millimetre; the outline is the likely body.
+void eagleFilm(const Reading& r, Templates* out) {
+    r.stated->pitch = measureAbout(number(r.m[1]) / 10, 0.03);
+    if (!r.m[2].empty()) r.stated->otherPitch = measureAbout(number(r.m[2]) / 10, 0.03);
+    r.likely->sideA = near(number(r.m[3]) / 10);
+    r.likely->sideB = near(number(r.m[4]) / 10);
+    add(out, "C_Disc_", 100);
+    add(out, "C_Rect_", 100);
+}
+
+void smdCan(const Reading& r, Templates* out) {
+    r.stated->polarised = 1;
+    add(out, "CP_Elec_" + r.m[2] + "x" + r.m[3], 100);
+}
+
+// KiCad 4's C_Radial_D5_L11_P2.5: a can of that diameter and pitch.
+void kicad4Radial(const Reading& r, Templates* out) {
+    r.stated->diameter = measureOf(r.m[1]);
+    r.stated->pitch = measureOf(r.m[2]);
+    r.stated->polarised = -1;
+    add(out, "CP_Radial_D", 100);
+    add(out, "C_Radial_D", 95);
+}
+
+// KiCad 4's Resistor_Horizontal_RM10mm: RM is the pitch.
+void kicad4Resistor(const Reading& r, Templates* out) {
+    const char* standing = r.m[1] == "VERTICAL" ? "_Vertical" : "_Horizontal";
+    r.stated->pitch = measureOf(r.m[2]);
+    add(out, "R_Axial_DIN", 100, {standing}, {"DIN0207"});
+    add(out, "R_Axial_", 85, {standing});
+}
 
 void roundLed(std::string diameter, size_t pins, Templates* out) {
     if (diameter.find('.') == std::string::npos) diameter += ".0";
@@ -427,8 +698,10 @@ void roundLed(std::string diameter, size_t pins, Templates* out) {
 
 void ledDiameter(const Reading& r, Templates* out) { roundLed(r.m[2], r.pins, out); }
 
-// T1 is 3 mm, T1 3/4 is 5 mm.
+// T1 is 3 mm, T1 3/4 is 5 mm; KiCad 3's LEDV stands 5 mm.
 void ledT1(const Reading& r, Templates* out) { roundLed(r.m[1].empty() ? "3" : "5", r.pins, out); }
+
+void ledStanding(const Reading& r, Templates* out) { roundLed("5", r.pins, out); }
 
 void coinCell(const Reading& r, Templates* out) {
     const std::string& code = r.m[2];
@@ -457,9 +730,43 @@ void testPoint(const Reading& r, Templates* out) {
     add(out, "TestPoint_THTPad_D1.0mm_Drill0.5mm", 75);
 }
 
+// KiCad 4's Measurement_Point_Round-SMD-Pad_Small: round or square, a pad
+// or a hole, 1.5 mm (small, a 0.8 mm drill) or 3 mm (big, 1.5 mm).
+void measurementPoint(const Reading& r, Templates* out) {
+    const bool big = r.m[3] == "BIG", round = r.m[1] == "ROUND", hole = r.m[2] == "TH";
+    const std::string size = big ? "3.0" : "1.5";
+    const std::string pad = round ? "D" + size + "mm" : size + "x" + size + "mm";
+    add(out, std::string(hole ? "TestPoint_THTPad_" : "TestPoint_Pad_") + pad, 100);
+    add(out, std::string(hole ? "TestPoint_Pad_" : "TestPoint_THTPad_") + pad, 80);
+}
+
 void solderJumper(const Reading& r, Templates* out) {
     const std::string ways = !r.m[2].empty() ? r.m[2] : r.pins == 3 ? "3" : "2";
     add(out, "SolderJumper-" + ways + "_P1.3mm_Open_Pad1.0x1.5mm", 100);
+}
+
+// USB receptacles by the kind older names give: a plain "USB" was a B.
+void usb(const Reading& r, Templates* out) {
+    const std::string type = r.m[1].compare(0, 3, "USB") == 0 ? r.m[1].substr(3) : r.m[1];
+    if (type.empty() || type == "B") {
+        add(out, "USB_B_OST_USB-B1HSxx_Horizontal", 100);
+        add(out, "USB_B_Lumberg_2411_02_Horizontal", 95);
+    } else if (type == "A") {
+        // The through-hole ones lying flat, as older libraries drew them.
+        add(out, "USB_A_Molex_67643_Horizontal", 100);
+        add(out, "USB_A_Stewart_SS-52100-001_Horizontal", 98);
+        add(out, "USB_A_Kycon_KUSBX-AS1N-B_Horizontal", 96);
+        add(out, "USB_A_Wuerth_614004134726_Horizontal", 94);
+    } else if (type.compare(0, 4, "MINI") == 0) {
+        add(out, "USB_Mini-B_Lumberg_2486_01_Horizontal", 100);
+        add(out, "USB_Mini-B_Wuerth_65100516121_Horizontal", 95);
+    } else if (type.compare(0, 5, "MICRO") == 0) {
+        add(out, "USB_Micro-B_Molex-105017-0001", 100);
+        add(out, "USB_Micro-B_", 80);
+    } else if (type == "C") {
+        add(out, "USB_C_Receptacle_GCT_USB4085", 100);
+        add(out, "USB_C_Receptacle_", 80);
+    }
 }
 
 void dSub(const Reading& r, Templates* out) {
@@ -470,21 +777,247 @@ void dSub(const Reading& r, Templates* out) {
 
 void bnc(const Reading&, Templates* out) { add(out, "BNC_", 90, {}, {"Vertical"}); }
 
+// KiCad 3's R4, D5, C2, C1-1 and CP8: two leads so many tenths of an inch
+// apart (gEDA/PCB's D400: so many mil). Its C1-1 has a second hole one more tenth out, its capacitors a
+// body two millimetres longer than their widest pitch and two wide, its
+// polarised ones one nearly as long as the pitch.
+void kicad3Axial(const Reading& r, Templates* out) {
+    const std::string& family = r.m[1];
+    const int tenths = whole(r.m[2]);
+    // gEDA/PCB's D400 gives its pitch in mil.
+    if (family != "C" && tenths >= 100 && tenths <= 1000)
+        return axialLeads(r, tenths * 0.0254, family == "R" ? PartKind::resistor : PartKind::diode, out);
+    if (tenths < 1 || tenths > 12) return;
+    const double pitch = tenths * 2.54;
+    if (family == "R") return axialLeads(r, pitch, PartKind::resistor, out);
+    if (family == "D") return axialLeads(r, pitch, PartKind::diode, out);
+    if (family == "CP") {
+        r.stated->polarised = 1;
+        statePitch(r, pitch);
+        r.likely->length = near(pitch - 3.5);
+        add(out, "CP_Axial_", 100);
+        add(out, "C_Axial_", 90);
+        return;
+    }
+    statePitch(r, pitch);
+    const double widest = r.m[3].empty() ? pitch : (tenths + whole(r.m[3])) * 2.54;
+    if (!r.m[3].empty()) r.stated->otherPitch = measureAbout(widest, 0.03);
+    r.likely->length = near(widest + 2);
+    r.likely->width = near(2);
+    add(out, "C_Rect_", 100);
+    add(out, "C_Disc_", 98);
+}
+
+// KiCad 3's INDUCTOR_V: standing, on 200 mil, a 7.6 mm body.
+void kicad3Inductor(const Reading& r, Templates* out) {
+    statePitch(r, 5.08);
+    r.likely->diameter = near(7.6);
+    add(out, "L_Radial_", 100);
+}
+
+// IPC-7351's leaded packages: FAMILY<pitch>P<span or body>X...-<pins>, in
+// hundredths of a millimetre.
+struct IpcLeaded {
+    double pitch, first, second, height;
+    int pins;
+    bool twoSides; // first and second are the body's sides, not a span and a height
+};
+
+IpcLeaded ipcLeaded(const Reading& r) {
+    IpcLeaded out{number(r.m[2]) / 100, number(r.m[3]) / 100, number(r.m[4]) / 100, 0, whole(r.m[6]), !r.m[5].empty()};
+    out.height = out.twoSides ? number(r.m[5]) / 100 : out.second;
+    return out;
+}
+
+// The body of a small outline from its span across the leads: JEDEC's.
+double smallOutlineBody(double span) {
+    static const double kSpans[][2] = {{4.9, 3.0}, {6.0, 3.9}, {6.4, 4.4}, {7.8, 5.3}, {8.1, 5.3}, {10.3, 7.5}};
+    double best = kSpans[0][1], distance = 1e9;
+    for (const auto& each : kSpans)
+        if (fabs(each[0] - span) < distance) {
+            distance = fabs(each[0] - span);
+            best = each[1];
+        }
+    return best;
+}
+
+void ipcSmallOutline(const Reading& r, Templates* out) {
+    const IpcLeaded ipc = ipcLeaded(r);
+    const std::string count = std::to_string(ipc.pins);
+    statePitch(r, ipc.pitch);
+    statePins(r, ipc.pins);
+    const double body = ipc.twoSides ? ipc.first : smallOutlineBody(ipc.first);
+    r.stated->sideA = measureAbout(body, 0.06);
+    const char* const families[] = {"SOIC-", "SO-", "TSSOP-", "SSOP-", "MSOP-", "VSSOP-", "QSOP-", "SOP-", "TSOP-I-", "TSOP-II-"};
+    for (size_t i = 0; i < sizeof families / sizeof families[0]; ++i) {
+        add(out, families[i] + count + "_", 100 - static_cast<double>(i) / 2);
+        add(out, families[i] + count + "W_", 100 - static_cast<double>(i) / 2);
+    }
+}
+
+// SOT by pitch: 0.95 mm SOT-23, 0.65 mm SC-70, 0.5 mm SOT-523 and -563,
+// 1.5 mm SOT-89, 2.3 mm SOT-223.
+void ipcSot(const Reading& r, Templates* out) {
+    const IpcLeaded ipc = ipcLeaded(r);
+    statePins(r, ipc.pins);
+    const std::string leads = std::to_string(ipc.pins);
+    if (fabs(ipc.pitch - 0.95) < 0.05) {
+        sot23Leads("SOT-23", leads, r.pins, out);
+        if (ipc.pins != 3) add(out, "TSOT-23-" + leads, 95);
+    } else if (fabs(ipc.pitch - 0.65) < 0.05) {
+        add(out, ipc.pins == 3 ? "SOT-323_SC-70" : ipc.pins == 5 ? "SOT-353_SC-70-5" : "SOT-363_SC-70-6", 100);
+    } else if (fabs(ipc.pitch - 0.5) < 0.05) {
+        add(out, ipc.pins == 3 ? "SOT-523" : "SOT-563", 100);
+    } else if (fabs(ipc.pitch - 1.5) < 0.1) {
+        add(out, ipc.pins == 5 ? "SOT-89-5" : "SOT-89-3", 100);
+    } else if (fabs(ipc.pitch - 2.3) < 0.1) {
+        sot223Leads(ipc.pins == 4 ? "" : leads, ipc.pins == 4 ? 3 : r.pins, out);
+    }
+}
+
+// QFN, SON, DFN: the body's sides; an odd count holds the exposed pad.
+void ipcNoLead(const Reading& r, Templates* out) {
+    const IpcLeaded ipc = ipcLeaded(r);
+    const bool pad = ipc.pins % 2 == 1 || !r.m[7].empty();
+    const int leads = ipc.pins % 2 == 1 ? ipc.pins - 1 : ipc.pins;
+    statePitch(r, ipc.pitch);
+    statePins(r, leads);
+    r.stated->exposedPad = pad ? 1 : -1;
+    r.stated->sideA = measureAbout(ipc.first, 0.06);
+    r.stated->sideB = measureAbout(ipc.second, 0.06);
+    const std::string tail = std::to_string(leads) + (pad ? "-1EP_" : "_");
+    const bool quad = r.m[1] == "QFN";
+    const char* const quads[] = {"QFN-", "VQFN-", "WQFN-", "UQFN-", "TQFN-", "DFN-"};
+    const char* const duals[] = {"DFN-", "SON-", "WSON-", "VSON-", "TDFN-", "USON-", "UDFN-", "WDFN-"};
+    if (quad)
+        for (size_t i = 0; i < sizeof quads / sizeof quads[0]; ++i) add(out, quads[i] + tail, 100 - static_cast<double>(i));
+    else
+        for (size_t i = 0; i < sizeof duals / sizeof duals[0]; ++i) add(out, duals[i] + tail, 100 - static_cast<double>(i));
+}
+
+// QFP: the span across the leads, a millimetre of lead each side of the
+// body; thin ones are TQFP, the others LQFP, thick ones PQFP.
+void ipcQuadFlat(const Reading& r, Templates* out) {
+    const IpcLeaded ipc = ipcLeaded(r);
+    statePitch(r, ipc.pitch);
+    statePins(r, ipc.pins);
+    r.stated->sideA = measureAbout(ipc.first - 2, 0.06);
+    r.stated->sideB = measureAbout((ipc.twoSides ? ipc.second : ipc.first) - 2, 0.06);
+    const std::string count = std::to_string(ipc.pins) + "_";
+    const double height = ipc.twoSides ? ipc.height : 0;
+    add(out, "TQFP-" + count, height > 0 && height <= 1.2 ? 100 : 97);
+    add(out, "LQFP-" + count, height > 1.2 && height <= 1.7 ? 100 : 98);
+    add(out, "PQFP-" + count, height > 1.7 ? 100 : 90);
+    add(out, "QFP-" + count, 90);
+}
+
+void ipcPlcc(const Reading& r, Templates* out) {
+    const IpcLeaded ipc = ipcLeaded(r);
+    statePins(r, ipc.pins);
+    add(out, "PLCC-" + std::to_string(ipc.pins), 100);
+}
+
+// IPC-7351's molded tantalum CAPMP3216X180N: the case and its height.
+void ipcTantalum(const Reading& r, Templates* out) {
+    r.stated->polarised = 1;
+    r.stated->chipCode = r.m[1];
+    add(out, "CP_EIA-" + r.m[1] + "-" + std::to_string(whole(r.m[2]) / 10) + "_", 100);
+    add(out, "CP_EIA-" + r.m[1] + "-", 95);
+}
+
+// A size as KiCad's CP_Elec names write it: 6.3, 10, 5.4.
+std::string shortNumber(double value) {
+    std::string text = millimetres(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+// IPC-7351's aluminium electrolytic CAPAE660X540N: the base's side and the
+// height, in hundredths; the can is some 0.3 mm narrower than its base.
+void ipcElectrolytic(const Reading& r, Templates* out) {
+    r.stated->polarised = 1;
+    const std::string can = shortNumber(number(canDiameter(number(r.m[1]) / 100 - 0.3)));
+    add(out, "CP_Elec_" + can + "x" + shortNumber(number(r.m[2]) / 100), 100);
+    add(out, "CP_Elec_" + can + "x", 95);
+}
+
+// SOD and SODFL by their length over the leads, in tenths.
+void ipcSod(const Reading& r, Templates* out) {
+    const double length = number(r.m[2].substr(0, 2)) / 10;
+    static const double kLengths[][2] = {{1.0, 923}, {1.6, 523}, {2.5, 323}, {3.7, 123}, {4.8, 128}};
+    double best = 123, distance = 1e9;
+    for (const auto& each : kLengths)
+        if (fabs(each[0] - length) < distance) {
+            distance = fabs(each[0] - length);
+            best = each[1];
+        }
+    sodOutline(std::to_string(static_cast<int>(best)), r.m[1] == "SODFL", out);
+}
+
+// DIOM and RESM molded bodies, DIOMELF and RESMELF cylinders, by size.
+void ipcMolded(const Reading& r, Templates* out) {
+    const double length = number(r.m[2].substr(0, 2)) / 10, width = number(r.m[2].substr(2)) / 10;
+    const bool resistor = r.m[1].compare(0, 3, "RES") == 0;
+    if (r.m[1].find("MELF") != std::string::npos) {
+        if (length < 2.8) return add(out, resistor ? "R_MicroMELF_MMU-0102" : "D_MicroMELF", 100);
+        if (length < 4.2) return add(out, resistor ? "R_MiniMELF_MMA-0204" : "D_MiniMELF", 100);
+        return add(out, resistor ? "R_MELF_MMB-0207" : "D_MELF", 100);
+    }
+    add(out, width < 3.1 ? "D_SMA" : width < 4.7 ? "D_SMB" : "D_SMC", 100);
+}
+
+// IPC-7251's axial RESAD1000W60L630D250 (pitch, lead, length, diameter)
+// and radial CAPPRD500W60D1000H1250 (pitch, lead, diameter, height), in
+// hundredths of a millimetre.
+void ipcAxial(const Reading& r, Templates* out) {
+    const std::string& family = r.m[1];
+    const PartKind kind = family == "RESAD" ? PartKind::resistor : family == "DIOAD" ? PartKind::diode
+                          : family == "INDAD" ? PartKind::inductor : PartKind::capacitor;
+    if (family == "CAPPAD") r.stated->polarised = 1;
+    axialLeads(r, number(r.m[2]) / 100, kind, out);
+    r.likely->length = near(number(r.m[3]) / 100);
+    r.likely->diameter = near(number(r.m[4]) / 100);
+}
+
+void ipcRadial(const Reading& r, Templates* out) {
+    const std::string& family = r.m[1];
+    statePitch(r, number(r.m[2]) / 100);
+    r.stated->diameter = measureAbout(number(r.m[3]) / 100, 0.1);
+    if (family == "LEDRD") return add(out, "LED_D", 100);
+    if (family == "INDRD") return add(out, "L_Radial_D", 100);
+    if (family == "CAPPRD") {
+        r.stated->polarised = 1;
+        return add(out, "CP_Radial_D", 100);
+    }
+    add(out, "C_Disc_D", 100);
+    add(out, "C_Radial_D", 95);
+}
+
+// IPC-7251's DIP762W52P254L1969H508Q14: span, lead, pitch, length, height, pins.
+void ipcDip(const Reading& r, Templates* out) {
+    const double span = number(r.m[1]) / 100;
+    dip(r, out, whole(r.m[2]), span > 11, span <= 11);
+}
+
 // Every rule is tried on every name, in this order; the templates of all
-// that take it are given, in that order.
+// that take it are given, in that order, and a fact a later one reads
+// replaces an earlier one's.
 const Rule kRules[] = {
-    // Chip passives: 0805, R0805, SM0805, C_0805 (KiCad 4), 0805_2012.
-    {"[(<A>)] (01005|0201|0402|0603|0805|1008|1206|1210|1806|1808|1812|2010|2220|2512|2920) ...", imperialChip, {}},
-    // Codes that are metric only, and IPC-7351's RESC1608X55N: the body in tenths of a millimetre.
-    {"[(<A>)] (1005|1608|2012|3216|3225|4532|5025|6332|6432|2520|5032|2016|7050|3215) ...", metricChip, {}},
-    // Tantalum chips by EIA case letter.
-    {"(TANT|TANTAL|TANTALUM|CASE|EIA|CP TANT|TAN) (A|B|C|D|E)", tantalum, {}},
-    // MELF bodies.
+    // Chip passives: 0805, R0805, SM0805, C_0805 (KiCad 4), 0805_2012, Eagle's CHIP-LED0805.
+    {"[CHIP] [(<A>)] (01005|0201|0402|0603|0805|1008|1206|1210|1806|1808|1812|2010|2220|2512|2920) ...", imperialChip, {}},
+    // Codes that are metric only, IPC-7351's RESC1608X55N (the body in tenths of a millimetre), Eagle's EIA3216.
+    {"[(<A>)] (1005|1608|2012|3216|3225|4532|5025|6332|6432|2520|5032|2016|7050|3215|3528|6032|7343) ...", metricChip, {}},
+    // Tantalum chips by EIA case letter: TANT-B, c_tant_B (KiCad 4's w_smd_cap).
+    {"[C|CP|CAP] (TANT|TANTAL|TANTALUM|CASE|EIA|TAN) [CASE] (A|B|C|D|E)", tantalum, {}},
+    // MELF bodies, and Eagle's M0805, M1206, M2309.
     {"MELF|SOD 106|DO 213 AB|LL 41|SM 1|MMB 0207", resistorOrDiode, {"R_MELF_MMB-0207", "D_MELF"}},
     {"MINIMELF|MINI MELF|SOD 80 [C]|LL 34|DO 213 AA|MMA 0204", resistorOrDiode, {"R_MiniMELF_MMA-0204", "D_MiniMELF"}},
     {"MICROMELF|MICRO MELF|MMU 0102", resistorOrDiode, {"R_MicroMELF_MMU-0102", "D_MicroMELF"}},
-    // Axial diodes by JEDEC outline.
-    {"[D] (DO|SOD) (35|27|41|81|66|15|34|68|201|201 AD)", axialDiode, {}},
+    {"M (0805|1206|2309)", eagleMelf, {}},
+    // Axial diodes by JEDEC outline, Eagle's DO35-10 on a 10 mm grid, KiCad 4's Diode_DO-41_SOD81_Horizontal_RM10.
+    {"[D] (DO|SOD) (35|27|41|81|66|15|34|68|201|201 AD) [(<n>)]", axialDiode, {}},
+    {"DIODE (DO|SOD) (35|27|41|81|66|15|34|68|201) ...", kicad4Diode, {}},
     {"DO 204 (AH|AL|AC)", do204Diode, {}},
     {"DIODE (<0.d>)", diodePitch, {}},
     {"(SMA|SMB|SMC|DO 214 (AC|AA|AB))", do214, {}},
@@ -500,40 +1033,82 @@ const Rule kRules[] = {
     {"(SOT 89|SC 62|TO 243 [AA]) [(3|5)]", sot89, {}},
     {"(SOT 223|SC 73|TO 261 [AA]) [(3|4|5)]", sot223, {}},
     {"SOT 143", fixedNames, {"SOT-143"}},
-    // Power packages.
-    {"DPAK|D PAK|TO 252 [AA]|SC 63", tabbed, {"TO-252"}},
-    {"D 2 PAK|DDPAK|DD PAK|TO 263 [AB]|SOT 404", tabbed, {"TO-263"}},
+    // Power packages; Eagle's TO220BH lies, KiCad 4's TO-220_Neutral123_Vertical stands.
+    {"(DPAK|D PAK|TO 252 [AA]|SC 63) [(<d>)]", tabbed, {"TO-252"}},
+    {"(D 2 PAK|DDPAK|DD PAK|TO 263 [AB]|SOT 404) [(<d>)]", tabbed, {"TO-263"}},
     {"(TO 92 [A]|SOT 54) [(2|3)] [<A>]", to92, {}},
     {"TO (220|247|126|251|3 P) [(AB|AC|AD|F)] [(<d>)] [(<A>)]", to220, {}},
+    {"TO (220|247|126|251) [NEUTRAL 123|NEUTRAL] (VERTICAL|HORIZONTAL) ...", kicad4Tab, {}},
     {"I PAK|IPAK", iPak, {}},
     {"TO (18|39|5|46) [(<d>)]", metalCan, {}},
-    // Dual in-line: DIP8, DIL08, PDIP-8, DIP-40__600, DIP24W.
-    {"(DIP|DIL|PDIP|DIPS|CDIP) [(W|N)] (<n>) [(300|600|W|N|WIDE)] [(W)]", dualInLine, {}},
+    // KiCad 3's regulator lying on its tab.
+    {"LM 78 XX", fixedNames, {"TO-220-3_Horizontal_TabDown", "TO-220-3_Horizontal_TabUp"}},
+    // Dual in-line: DIP8, DIL08, PDIP-8, DIP-40__600, DIP24W, DIL24-3, DIP-8__300_ELL;
+    // KiCad 3's 28DIP-ELL300; KiCad 4's DIP-8_W7.62mm_SMD.
+    {"(DIP|DIL|PDIP|DIPS|CDIP) [(W|N)] (<n>) [(300|600|W|N|WIDE|3|6)] [(W)] [(ELL|LONGPADS)]", dualInLine, {}},
+    {"(<n>) DIP [(ELL)] (300|600)", pinsFirstDip, {}},
+    {"DIP (<n>) W (<n.n>) MM SMD ...", smdDip, {}},
     {"(DIPSW|DIP SW|SW DIP|DIPSWITCH|SWDIP) (<n>)", dipSwitch, {}},
-    // Small outline ICs: SO8, SOIC-8, SO16W, SOIC-8_3.9x4.9mm_Pitch1.27mm (KiCad 4).
-    {"(SO|SOIC|SOP|SOIC N|SO N) [(W|N)] (<n>) [(N|W|WB|WIDE)] ...", smallOutlineIc, {}},
-    {"(TSSOP|SSOP|MSOP|QSOP|VSSOP|TSOP|HTSSOP) (<n>) ...", shrinkOutline, {}},
-    {"(TQFP|LQFP|QFP|PQFP|MQFP) (<n>) ...", quadFlat, {}},
-    {"(QFN|DFN|MLF|VQFN|WQFN|MLP) (<n>) ...", quadNoLead, {}},
+    // Small outline ICs: SO8, SOIC-8, SO16W, SO20L, SOIC-8_3.9x4.9mm_Pitch1.27mm (KiCad 4).
+    {"(SO|SOIC|SOP|SOIC N|SO N) [(W|N)] (<n>) [(N|W|WB|WIDE|L)] (...)", smallOutlineIc, {}},
+    {"(TSSOP|SSOP|MSOP|QSOP|VSSOP|TSOP|HTSSOP) (<n>) (...)", shrinkOutline, {}},
+    {"(TQFP|LQFP|QFP|PQFP|MQFP|VQFP) (<n>) (...)", quadFlat, {}},
+    {"(QFN|DFN|MLF|VQFN|WQFN|MLP) (<n>) (...)", quadNoLead, {}},
     {"PLCC (<n>)", plcc, {}},
-    // Crystals.
-    {"HC (49|18|33|50|51|52) ((U|S|4|H|US|SMD|SD|T)*)", hcCan, {}},
+    // IPC-7351: family, pitch, span or body, height, pins, in hundredths of a millimetre.
+    {"(SOIC|SOP|SOJ) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSmallOutline, {}},
+    {"(SOT) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSot, {}},
+    {"(QFN|SON|DFN) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [(T) <n> [X <n>]] [<A>]", ipcNoLead, {}},
+    {"(QFP) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcQuadFlat, {}},
+    {"(PLCC) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcPlcc, {}},
+    {"CAPMP (<dddd>) X (<n>) [<A>]", ipcTantalum, {}},
+    {"CAPAE (<n>) X (<n>) [<A>]", ipcElectrolytic, {}},
+    {"(SOD|SODFL) (<dddd>) X (<n>) [<A>]", ipcSod, {}},
+    {"(DIOM|DIOMELF|RESMELF) (<dddd>) [X <n>] [<A>]", ipcMolded, {}},
+    {"(RESAD|CAPAD|CAPPAD|DIOAD|INDAD) (<n>) W <n> L (<n>) D (<n>) ...", ipcAxial, {}},
+    {"(CAPRD|CAPPRD|LEDRD|INDRD) (<n>) W <n> D (<n>) ...", ipcRadial, {}},
+    {"DIP (<n>) W <n> P <n> L <n> H <n> Q (<n>) ...", ipcDip, {}},
+    // Crystals: HC-49/S, HC49U-V, KiCad 3's HC-18UH (lying) and HC-18UV.
+    {"HC (49|18|33|50|51|52) ((U|S|4|H|US|SMD|SD|T|V|P|UH|UV|UP)*)", hcCan, {}},
     {"CRYSTAL|XTAL|QUARTZ|XTAL <d>|CRYSTAL <d>", anyCrystal, {}},
     {"(CRYSTAL|XTAL|QUARTZ|XTAL <d>|CRYSTAL <d>|WATCH XTAL|TC 26|TC 38) WATCH", watchCan, {}},
-    // Pin headers: HDR1X4, PINHD-1X04, 1X04 (Eagle), HEADER4, CON4, SIP4, PIN_ARRAY_4x1 (KiCad legacy).
-    {"[HDR|PINHD|PIN HD|HEADER|PINHEAD|PINHEADER|CONN|CON|PIN ARRAY|PINARRAY|JP|HEAD] (<n>) X (<n>) ...", headerGrid, {}},
+    // Pin headers: HDR1X4, PINHD-1X04, 1X04 and 1X02/90 (Eagle), HEADER4, CON4, SIP4, PIN_ARRAY_4x1 (KiCad 3).
+    {"[HDR|PINHD|PIN HD|HEADER|PINHEAD|PINHEADER|CONN|CON|PIN ARRAY|PINARRAY|JP|HEAD] (<n>) X (<n>) (...)", headerGrid, {}},
     {"(HDR|HEADER|PINHD|CONN|CON|SIP|SIL|PINS|JUMPER|JP|MOLEX|CN) (<n>)", headerRow, {}},
-    {"(IDC|BOX|BOXHEADER|IDC HEADER) (<n>)", boxHeader, {}},
-    // Screw terminals.
+    // gEDA/PCB's HEADER6_2 (pins, rows) and CONNECTOR 2 3 (rows, columns); an MTA-style 100-2-1 (mil, pins, rows).
+    {"(HEADER|100) (<n>) [(<n>)]", gedaHeader, {}},
+    {"CONNECTOR (<n>) (<n>)", gedaConnector, {}},
+    // Eagle's con-lstb strips: MA03-1 (male), FE06-2 (female).
+    {"(MA|FE) (<n>) (<n>)", eagleStrip, {}},
+    // KiCad 4's Pin_Header_Straight_2x05_Pitch1.27mm_SMD and Socket_Strip_Angled_1x08_Pitch2.54mm.
+    {"(PIN HEADER|SOCKET STRIP) (STRAIGHT|ANGLED) (<n>) X (<n>) [PITCH (<n.n>) MM] [(SMD)] ...", kicad4Strip, {}},
+    // IDC headers by their pins: IDC10, BOX10, Eagle's ML10, KiCad 4's IDC_Header_Straight_10pins.
+    {"(IDC|BOX|BOXHEADER|IDC HEADER|ML) (<n>)", boxHeader, {}},
+    {"IDC HEADER (STRAIGHT|ANGLED) (<n>) PINS ...", kicad4Idc, {}},
+    // Screw terminals; Eagle's MKDSN1,5/2-5,08.
     {"(TB|SCREW|TERMINAL|BORNIER|TERMINALBLOCK|KF 301|AK 300|MKDS|SCREWTERMINAL|TERM|KLEMME|WAGO) <ascii>* (<n>)", screwTerminal, {}},
-    // Axial leads, in tenths of an inch (Protel) or as DIN body and grid (Eagle).
+    {"(MKDS|MKDSN) <n.n> (<n>) (<n.n>)", phoenixTerminal, {}},
+    // Axial leads, in tenths of an inch (Protel), in mil (gEDA/PCB's ACY400, ALF300), as DIN body and grid (Eagle).
     {"(AXIAL|AX|AXIAL LEAD) (<0.n>)", axialPitch, {}},
+    {"(ACY|ALF) (<n>)", gedaAxial, {}},
     {"(0204|0207|0309|0411|0414|0617) (<n>) [(V)]", dinResistor, {}},
-    // Radial capacitors: RAD0.1 (pitch), RB.2/.4 (pitch, can), Eagle E2,5-5.
+    // KiCad 3's R4, D5, CP8 and C1-1 in tenths of an inch; its LEDV, INDUCTOR_V and RV2X4.
+    {"(R|D|CP) (<n>)", kicad3Axial, {}},
+    {"(C) (<n>) [(<d>)]", kicad3Axial, {}},
+    {"LEDV|LED V", ledStanding, {}},
+    {"INDUCTOR V", kicad3Inductor, {}},
+    {"RV 2 X 4", fixedNames, {"Potentiometer_Piher_PT-10-V10_Vertical", "Potentiometer_ACP_CA9-V10_Vertical"}},
+    // KiCad 4's Resistor_Horizontal_RM10mm.
+    {"RESISTOR (HORIZONTAL|VERTICAL) RM (<n.n>) [MM]", kicad4Resistor, {}},
+    // Radial capacitors: RAD0.1 (pitch), RB.2/.4 (pitch, can), Eagle's E2,5-5 and C025-024X044, gEDA/PCB's RCY100P.
     {"(RAD|RADIAL) (<0.n>)", radialPitch, {}},
     {"(RB|CP|CPOL) (<0.n>) (<0.n>)", radialCan, {}},
     {"E (<n.n>) (<n.n>)", radialMetric, {}},
-    {"(CAP ELEC|CP ELEC|ELEC|CAPAE|VCHIP|CP SMD) (<n.n>) X (<n.n>)", smdCan, {}},
+    {"C (<n>) [(<n>)] (<n>) X (<n>)", eagleFilm, {}},
+    {"RCY (<n.n>) [(MM)] [P]", gedaRadial, {}},
+    // SMD cans, KiCad 4's c_elec_6.3x5.3 and C_Radial_D5_L11_P2.5 among them.
+    {"(CAP ELEC|CP ELEC|C ELEC|ELEC|CAPAE|VCHIP|CP SMD) (<n.n>) X (<n.n>)", smdCan, {}},
+    {"C RADIAL D (<n.n>) [L <n.n>] P (<n.n>)", kicad4Radial, {}},
     // Round LEDs: LED5MM, LED-3MM, LED_3mm, T1, T1-3/4.
     {"(LED|LED D) (1.8|2|3|5|8|10) [MM]", ledDiameter, {}},
     {"T 1 [(3 4)]", ledT1, {}},
@@ -543,18 +1118,21 @@ const Rule kRules[] = {
     {"[BAT|BATTERY] (CR|BR) (<dddd>)", coinCell, {}},
     {"[BAT|BATTERY] [(<d>)] [X] (AA|AAA|PP 3|9 V|18650)", cells, {}},
     {"[BAT|BATTERY] [(<d>)] (XAA|XAAA|XPP 3)", cells, {}},
-    // Switches.
-    {"(TACT|TACTILE|SW PUSH|PUSH|PUSHBUTTON|PUSH BUTTON|B 3 F|TS|TACT SW|SW TACT|BUTTON) ...", tactile, {}},
-    // Test points and solder jumpers.
+    // Switches; APEM's MJTP are 6 mm tact switches.
+    {"(TACT|TACTILE|SW PUSH|PUSH|PUSHBUTTON|PUSH BUTTON|B 3 F|TS|TACT SW|SW TACT|BUTTON|MJTP) ...", tactile, {}},
+    // Test points, KiCad 4's Measurement_Point_Round-SMD-Pad_Small, and solder jumpers.
     {"(TP|TESTPOINT|TEST POINT|TP PAD|TESTPAD|TEST PAD|PAD) (...)", testPoint, {}},
+    {"MEASUREMENT POINT (ROUND|SQUARE) (SMD PAD|TH) (SMALL|BIG)", measurementPoint, {}},
     {"(SJ|SOLDERJUMPER|SOLDER JUMPER|SOLDERBRIDGE) [(2|3)]", solderJumper, {}},
-    // Connectors named by their kind.
-    {"USB|USB B|USBB|USB TYPE B", fixedNames, {"USB_B_OST_USB-B1HSxx_Horizontal"}},
-    {"USB MINI B|MINI USB|USB MINI|MINIUSB|MINI USB B", fixedNames, {"USB_Mini-B_Lumberg_2486_01_Horizontal"}},
-    {"USB MICRO B|MICRO USB|USB MICRO|MICROUSB|MICRO USB B", fixedNames, {"USB_Micro-B_Molex-105017-0001"}},
-    {"USB C|USB TYPE C|USBC", fixedNames, {"USB_C_Receptacle_GCT_USB4085"}},
+    // Connectors named by their kind: USB_A (KiCad 4), CONN_USB, USB-MINIB (SparkFun), MICRO-USB.
+    {"[CONN|CON|CONNECTOR|CONNECTORS] USB [TYPE] [(A|B|C|MINI B|MINI|MINIB|MICRO B|MICRO|MICROB)] ...", usb, {}},
+    {"(MINI|MICRO) USB [B] ...", usb, {}},
+    {"(MINIUSB|MICROUSB|USBB|USBC|USBA)", usb, {}},
     {"(DB|DE|DSUB|D SUB|SUBD) (9|15|25) [(F|M|FEMALE|MALE)]", dSub, {}},
     {"BNC ...", bnc, {}},
+    // Barrel jacks: KiCad 3's and 4's JACK_ALIM, DC-JACK.
+    {"JACK ALIM|DC JACK|DCJACK|BARREL JACK|BARRELJACK|POWER JACK|JACK DC", fixedNames,
+     {"BarrelJack_Horizontal", "BarrelJack_CUI_PJ-102AH_Horizontal"}},
     {"UFL|U FL|IPEX", fixedNames, {"U.FL_Hirose_U.FL-R-SMT-1_Vertical"}},
 };
 
@@ -597,6 +1175,61 @@ bool hasWord(const std::string& value, const char* const* words) {
     for (const char* const* word = words; *word != nullptr; ++word)
         if (containsWord(value, *word)) return true;
     return false;
+}
+
+// The rules on a name's tokens; a generic crystal name says nothing of its
+// can, a watch frequency does.
+void readTokens(std::vector<std::string> tokens, PartKind kind, size_t pins, const std::string& value, bool gEDA,
+                NameReading* out) {
+    if (kind == PartKind::crystal && watchCrystal(value)) tokens.push_back("WATCH");
+    std::vector<std::string> captures;
+    for (const CompiledRule& each : compiledRules()) {
+        if (!matchTokens(each.pattern, tokens, &captures)) continue;
+        // A make-function that reads past its pattern's captures reads "".
+        if (captures.size() < kCapturesRead) captures.resize(kCapturesRead);
+        each.rule->make(Reading{captures, kind, pins, each.rule->names, gEDA, &out->stated, &out->likely}, &out->templates);
+    }
+}
+
+// A capacitor's polarity by the words older names give it.
+int polarityOf(const std::vector<std::string>& tokens) {
+    static const char* const kPolarised[] = {"POL", "PO", "POLAR", "POLARIZED", "POLARISED", "CPOL", "ELKO", "ELCO",
+                                             "TANT", "TANTAL", "TANTALUM", "ELECTROLYTIC"};
+    static const char* const kUnpolarised[] = {"NP", "NPOL", "BP", "BIPOLAR", "NONPOLAR"};
+    for (const std::string& token : tokens) {
+        for (const char* word : kPolarised)
+            if (token == word) return 1;
+        for (const char* word : kUnpolarised)
+            if (token == word) return 0;
+    }
+    return -1;
+}
+
+// gEDA/PCB numbers each instance of a footprint: ACY300_1, LED3_2,
+// SMD-1206-R-1 (but TO263-5 has five leads).
+std::string withoutInstanceNumber(const std::string& name) {
+    const size_t n = name.size();
+    if (n < 3 || !isdigit(static_cast<unsigned char>(name[n - 1]))) return name;
+    if (name[n - 2] == '_' || (name[n - 2] == '-' && name[n - 1] == '1')) return name.substr(0, n - 2);
+    return name;
+}
+
+bool statesGeometry(const NameFacts& facts) {
+    return facts.pitch.stated() || facts.sideA.stated() || facts.diameter.stated() || facts.length.stated() ||
+           facts.width.stated() || facts.rows != 0;
+}
+
+// A name written as KiCad writes them, its family then its geometry
+// (C_Disc_D5_P5, QFN-20-1EP_4x4mm_Pitch0.5mm, Crystal_5x3mm): the family,
+// its footprints to be held to what the rest of the name says.
+void kicadFamily(const std::string& name, NameReading* out) {
+    for (size_t at = name.find('_'); at != std::string::npos; at = name.find('_', at + 1)) {
+        const size_t next = name.find('_', at + 1);
+        const std::string part = name.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        if (!statesGeometry(readNameFacts("_" + part))) continue;
+        add(&out->templates, name.substr(0, at + 1), 90);
+        return;
+    }
 }
 
 } // namespace
@@ -642,6 +1275,7 @@ PartKind partKind(const std::string& prefix, const std::string& value) {
     if (p == "D" || p == "CR" || p == "Z" || p == "ZD") return hasWord(value, kLedWords) ? PartKind::led : PartKind::diode;
     if (p == "Q" || p == "T" || p == "TR") return PartKind::transistor;
     if (p == "U" || p == "IC" || p == "N") return PartKind::chip;
+    if (p == "X" && containsWord(value, "HZ")) return PartKind::crystal;
     if (p == "J" || p == "P" || p == "CON" || p == "CN" || p == "X" || p == "JACK") return PartKind::connector;
     if (p == "Y" || p == "XTAL" || p == "XT" || p == "QZ" || p == "XO") return PartKind::crystal;
     if (p == "F" || p == "FU" || p == "PTC") return PartKind::fuse;
@@ -652,16 +1286,26 @@ PartKind partKind(const std::string& prefix, const std::string& value) {
     return PartKind::unknown;
 }
 
+NameReading readName(const std::string& oldName, PartKind kind, size_t pins, const std::string& value) {
+    NameReading out;
+    out.stated = readNameFacts(oldName);
+    std::vector<std::string> tokens = tokenList(tokensOf(oldName));
+    if (kind == PartKind::capacitor || kind == PartKind::unknown) {
+        const int polarity = polarityOf(tokens);
+        if (polarity >= 0) out.stated.polarised = polarity;
+    }
+    readTokens(tokens, kind, pins, value, false, &out);
+    if (out.templates.empty()) {
+        const std::string shorter = withoutInstanceNumber(oldName);
+        if (shorter.size() != oldName.size()) readTokens(tokenList(tokensOf(shorter)), kind, pins, value, true, &out);
+    }
+    kicadFamily(oldName, &out);
+    return out;
+}
+
 std::vector<NameTemplate> packageTemplates(const std::string& oldName, PartKind kind, size_t pins,
                                            const std::string& value) {
-    Templates out;
-    // A generic crystal name says nothing of its can; a watch frequency does.
-    std::vector<std::string> tokens = tokenList(tokensOf(oldName));
-    if (kind == PartKind::crystal && watchCrystal(value)) tokens.push_back("WATCH");
-    std::vector<std::string> captures;
-    for (const CompiledRule& each : compiledRules())
-        if (matchTokens(each.pattern, tokens, &captures)) each.rule->make(Reading{captures, kind, pins, each.rule->names}, &out);
-    return out;
+    return readName(oldName, kind, pins, value).templates;
 }
 
 std::vector<std::string> kindLibraries(PartKind kind) {

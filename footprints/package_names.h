@@ -1,24 +1,40 @@
 // Older libraries' footprint names read as packages: what KiCad's own
-// libraries call a footprint that `0805`, `SO8`, `AXIAL0.4`, `HC49` or
-// `DPAK` meant, for a part of a given kind. These are facts of public
+// libraries call a footprint that `0805`, `SO8`, `AXIAL0.4`, `HC49`,
+// `ACY400`, `SOIC127P600X175-8N` or `C_Disc_D5_P5` meant, for a part of a
+// given kind, and what the name states of it. These are facts of public
 // naming conventions (EIA chip codes and their metric twins, JEDEC and EIAJ
-// package names, Protel's AXIAL/RAD/RB pitches in tenths of an inch, KiCad's
-// own naming rules), not of any one library.
+// package names, IPC-7351's grammar of family, pitch, span or body, height
+// and pins, Protel's AXIAL/RAD/RB pitches in tenths of an inch, gEDA/PCB's
+// in mil, Eagle's grids and outlines, KiCad's own names since KiCad 3 and
+// its renames of whole families), not of any one library.
 //
 // Contract:
 //  - partKind reads the kind of part from its reference prefix and value:
 //    R resistor, C capacitor, L and FB inductor, D diode (an LED when the
 //    value says LED or a colour), LED, Q transistor, U and IC chip, J, P,
 //    CON, CN connector, Y and XTAL crystal, F fuse, BT and BAT battery, SW
-//    and S switch, TP test point, JP jumper; X is a connector or a crystal.
-//  - packageTemplates gives the shapes of KiCad names that fit an old name
-//    for that kind, that many pins and that value (a watch crystal's
-//    frequency picks a cylinder over an HC-49): each a start the name must have, parts it
-//    must hold, parts that make it likelier, and a weight. A name that no
-//    rule reads gives none; the ranking then compares words.
-//    The rules are a table of patterns over the name's tokens
-//    (token_pattern.h): a name of any length is read, in time that grows
-//    with it and on a stack that does not.
+//    and S switch, TP test point, JP jumper; X is a connector, or a crystal
+//    when the value says Hz.
+//  - readName gives the shapes of KiCad names that fit an old name for that
+//    kind, that many pins and that value (a watch crystal's frequency picks
+//    a cylinder over an HC-49): each a start the name must have (case
+//    aside), parts it must hold, parts that make it likelier, and a weight.
+//    It gives too what the name states, which a footprint's name must not
+//    contradict: readNameFacts of the name (name_facts.h), a capacitor's
+//    polarity by its words (POL, TANT, ELKO; NP), and over them the facts
+//    its rules read (ACY400's 10.16 mm, DIP20's 20 pins, IPC-7351's pitch,
+//    body and pins); and what the name makes likely, which only favours a
+//    footprint that agrees (the commonest pitch of a QFP of that count,
+//    Eagle's outline of a film capacitor).
+//  - The rules are a table of patterns over the name's tokens
+//    (token_pattern.h), one a family: a name of any length is read, in time
+//    that grows with it and on a stack that does not. A name they do not
+//    read whole, ending in `_<n>` or `-1` (gEDA/PCB's instance number), is
+//    read without it, as gEDA/PCB's, whose TO-92 is in line at 2.54 mm. A
+//    name written as KiCad writes them, its family and then its geometry,
+//    also gives its family, weighing 90.
+//  - A name that no rule reads gives no templates; the ranking then
+//    compares words. packageTemplates is readName's templates.
 //  - tokensOf splits a name into runs of letters and runs of digits (with
 //    '.' or ',' as a decimal point), upper case: "SOT-23-5" gives
 //    "SOT 23 5", "AXIAL0.4" gives "AXIAL 0.4".
@@ -27,6 +43,8 @@
 
 #include <string>
 #include <vector>
+
+#include "name_facts.h"
 
 namespace footprints {
 
@@ -55,7 +73,15 @@ struct NameTemplate {
     double weight = 0;
 };
 
+// What the rules read in a name.
+struct NameReading {
+    std::vector<NameTemplate> templates;
+    NameFacts stated, likely;
+};
+
 PartKind partKind(const std::string& prefix, const std::string& value);
+
+NameReading readName(const std::string& oldName, PartKind kind, size_t pins, const std::string& value);
 
 std::vector<NameTemplate> packageTemplates(const std::string& oldName, PartKind kind, size_t pins,
                                            const std::string& value);

@@ -100,7 +100,7 @@ Box drawnBox(const Footprint& footprint) {
 // no wider than the way to the next pad (room, in millimetres).
 std::string padText(const Pad& pad, const std::string& text, double across, double room = 1e9) {
     const double fits = room / (0.62 * static_cast<double>(std::max<size_t>(text.size(), 1)));
-    const double size = std::min(std::max(std::min(pad.width, pad.height) * 0.55, across / 22), std::max(fits, across / 40));
+    const double size = std::min(std::max(std::min(pad.width, pad.height) * 0.55, across / 22), std::max(fits, across / 56));
     return "<text x=\"" + num(pad.at.x) + "\" y=\"" + num(pad.at.y + size * 0.35) + "\" font-size=\"" + num(size) +
            "\" text-anchor=\"middle\" fill=\"#fff\" stroke=\"#1d2b3a\" stroke-width=\"" + num(size / 8) +
            "\" paint-order=\"stroke\" font-family=\"sans-serif\" font-weight=\"bold\">" + escaped(text) + "</text>";
@@ -146,6 +146,38 @@ PadLabels labelsOf(const Netlist& netlist, size_t part, const std::vector<std::p
         labels[pad.first] = text;
     }
     return labels;
+}
+
+// Every part whose pins a map sends to pads, or whose leads a footprint
+// numbers by a convention (those with notes), drawn on the footprint KiCad
+// places or the first suggestion, each pad with its pin and net: a
+// reversed diode or a swapped regulator shows at a glance.
+std::string padsAndNets(const Report& report) {
+    std::vector<const PartGroup*> groupOf(report.netlist.parts.size(), nullptr);
+    for (const PartGroup& group : report.check.groups)
+        for (size_t part : group.parts) groupOf[part] = &group;
+    static const std::vector<std::pair<std::string, std::string>> kNoMap;
+    std::string cards;
+    for (size_t i = 0; i < report.netlist.parts.size(); ++i) {
+        const PartGroup* group = groupOf[i];
+        const Suggestion* first = group != nullptr && !group->suggestions.empty() ? &group->suggestions.front() : nullptr;
+        const auto placed = report.check.placed.find(i);
+        const bool mapped = first != nullptr && !first->pinMap.empty();
+        if (!mapped && report.check.notes[i].empty()) continue;
+        const Footprint* footprint = placed != report.check.placed.end() ? &placed->second : first != nullptr ? &first->footprint : nullptr;
+        if (footprint == nullptr) continue;
+        const NetlistPart& part = report.netlist.parts[i];
+        const std::string id = placed != report.check.placed.end() ? resolvedId(report.check.verdicts[i]) : first->library + ":" + first->name;
+        cards += "<div class=\"card\"><div class=\"drawing\">" +
+                 footprintSvg(*footprint, 224 / extentOf(*footprint), labelsOf(report.netlist, i, mapped ? first->pinMap : kNoMap)) +
+                 "</div><div><b>" + escaped(part.reference) + "</b> <small>" + escaped(part.value) + "</small></div><div class=\"name\">" +
+                 escaped(id) + "</div>";
+        for (const std::string& note : report.check.notes[i]) cards += "<div class=\"lib\">" + escaped(note) + "</div>";
+        cards += "</div>\n";
+    }
+    if (cards.empty()) return "";
+    return "<h2>Pads and nets</h2>\n<p>Each polarized or pin-mapped part on its footprint, each pad with the pin it gets "
+           "and that pin's net.</p>\n<div class=\"cards\">\n" + cards + "</div>\n";
 }
 
 } // namespace
@@ -228,6 +260,7 @@ std::string checkHtml(const Report& report, const std::string& version) {
         }
         html += "</div>\n";
     }
+    html += padsAndNets(report);
     html += "<h2>Every part</h2>\n<table><tr><th>part</th><th>footprint</th><th>KiCad</th></tr>\n";
     for (size_t i = 0; i < report.netlist.parts.size(); ++i) {
         const NetlistPart& part = report.netlist.parts[i];

@@ -11,6 +11,9 @@
 //    pad count; a group's drawings at one scale, so that sizes compare. The
 //    first suggestion's pads are labelled with the pin each gets (through
 //    its pin map) and that pin's net in the group's first part: "1 K VRAW".
+//  - "Pads and nets": every part whose first suggestion maps its pins, or
+//    that has notes (check.h), drawn on the footprint KiCad places or the
+//    first suggestion, each pad labelled with its pin and net.
 //  - Every drawing has a scale bar in millimetres.
 //  - Every text from the netlist or the libraries is escaped.
 #ifndef MORV_FOOTPRINTS_REPORT_HTML_H

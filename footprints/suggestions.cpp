@@ -3,9 +3,11 @@
 #include <ctype.h>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 #include <unordered_map>
 
+#include "footprint_words.h"
 #include "package_names.h"
 #include "text.h"
 
@@ -16,6 +18,16 @@ namespace {
 constexpr size_t kFilesRead = 48;
 // Below this a name shares too little with the old one to be offered.
 constexpr double kLeastScore = 20;
+// What a footprint's name that agrees with the old one's facts gains for
+// each, at its closest, for a stated fact and for a likely one.
+constexpr double kStatedFact = 6, kLikelyFact = 4;
+// What a contradiction of the old name costs: more than any score, so that
+// every footprint that contradicts it comes after every one that does not;
+// one of another polarity, which has the pads, before one of another size.
+constexpr double kContradiction = 1000, kOtherPolarity = 500;
+// A footprint that names the maker's part number the old name holds.
+constexpr double kPartNumber = 150;
+constexpr size_t kPartNumbersRead = 4;
 
 std::vector<std::string> words(const std::string& name) {
     std::vector<std::string> out;
@@ -55,8 +67,7 @@ struct Scored {
 // through one pin map that every value of the parts gets alike, which the
 // suggestion then carries.
 bool fits(const SuggestionRequest& request, const Library& library, const Footprint& footprint, Suggestion* suggestion) {
-    bool padsForPins = true;
-    for (const std::string& pin : request.pins) padsForPins = padsForPins && footprint.hasPad(pin);
+    const bool padsForPins = fitsPins(footprint, request.pins);
     if (padsForPins || request.pinMaps == nullptr || request.values.empty()) return padsForPins;
     const MapTarget target{library.nickname, suggestion->name, &footprint};
     std::vector<std::string> asked;
@@ -97,6 +108,13 @@ struct SuggestionIndex::Names {
         bool handSolder, variant;
     };
     std::vector<Entry> entries;
+    // What each entry's name states, apart: only the names a request ranks
+    // are held against it.
+    std::vector<NameFacts> facts;
+    // Each entry's descr and tags, read once, and only for a name holding
+    // a part number that no footprint's name holds.
+    std::once_flag describedOnce;
+    std::vector<std::string> described;
 };
 
 SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* files)
@@ -108,24 +126,142 @@ SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* fi
             const std::string lower = lowered(library.names[n]);
             const bool variant = lower.find("socket") != std::string::npos || lower.find("_longpads") != std::string::npos;
             names_->entries.push_back(Names::Entry{l, n, lower, words(library.names[n]), isHandSolder(lower), variant});
+            names_->facts.push_back(readNameFacts(library.names[n]));
         }
     }
 }
 
 SuggestionIndex::~SuggestionIndex() = default;
 
+void SuggestionIndex::describe() const {
+    names_->described.reserve(names_->entries.size());
+    for (const Names::Entry& entry : names_->entries) {
+        const Library& library = libraries_.libraries[entry.library];
+        names_->described.push_back(describedWords(FootprintFiles::pathOf(library, library.names[entry.name])));
+    }
+}
+
 namespace {
 
-double templateScore(const std::string& name, const NameTemplate& shape) {
+// Names and templates compared in lower case: KiCad 4 wrote c_elec_5x5.3.
+double templateScore(const std::string& lower, const NameTemplate& shape) {
     // Most names differ in their first byte: no call for those.
-    if (!shape.start.empty() && (name.empty() || name[0] != shape.start[0])) return 0;
-    if (name.compare(0, shape.start.size(), shape.start) != 0) return 0;
+    if (!shape.start.empty() && (lower.empty() || lower[0] != shape.start[0])) return 0;
+    if (lower.compare(0, shape.start.size(), shape.start) != 0) return 0;
     for (const std::string& part : shape.holds)
-        if (name.find(part) == std::string::npos) return 0;
+        if (lower.find(part) == std::string::npos) return 0;
     double score = shape.weight;
     for (const std::string& part : shape.likelier)
-        if (name.find(part) != std::string::npos) score += 3;
+        if (lower.find(part) != std::string::npos) score += 3;
     return score;
+}
+
+std::vector<NameTemplate> loweredTemplates(std::vector<NameTemplate> shapes) {
+    for (NameTemplate& shape : shapes) {
+        shape.start = lowered(shape.start);
+        for (std::string& part : shape.holds) part = lowered(part);
+        for (std::string& part : shape.likelier) part = lowered(part);
+    }
+    return shapes;
+}
+
+bool isAlnum(char c) { return isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) { return isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// A run of letters and digits: where it ends, how many of each, and how
+// many letters come before its first digit.
+struct Run {
+    size_t end = 0, letters = 0, digits = 0, lead = 0;
+};
+
+Run runAt(const std::string& text, size_t at) {
+    Run run;
+    for (run.end = at; run.end < text.size() && isAlnum(text[run.end]); ++run.end) {
+        const bool digit = isDigit(text[run.end]);
+        run.digits += digit;
+        run.letters += !digit;
+        if (!digit && run.digits == 0) ++run.lead;
+    }
+    return run;
+}
+
+// A letter first, at least six long, two letters and three digits, and no
+// package's name (TSSOP20, SOT223) nor a cell's (CR2032, IEC's lithium coin).
+bool partNumberRun(const std::string& text, size_t at, const Run& run) {
+    if (run.end - at < 6 || run.letters < 2 || run.digits < 3 || run.lead == 0) return false;
+    std::string family = text.substr(at, run.lead);
+    for (char& c : family) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    const bool cell = family == "CR" || family == "BR" || family == "LR" || family == "SR";
+    return !cell && !isPackageFamily(family);
+}
+
+// Digits in three or more groups between '-' from at, at least eight
+// long: where they end, or at when they are not.
+size_t dashedNumberEnd(const std::string& text, size_t at, const Run& run) {
+    if (run.letters != 0) return at;
+    size_t end = run.end, dashes = 0;
+    while (end + 1 < text.size() && text[end] == '-' && isDigit(text[end + 1])) {
+        ++dashes;
+        for (++end; end < text.size() && isDigit(text[end]);) ++end;
+    }
+    const bool whole = end == text.size() || !isAlnum(text[end]);
+    return dashes >= 2 && end - at >= 8 && whole ? end : at;
+}
+
+// What in a name reads as a maker's part number: a run of letters and
+// digits (MJTP1243, TL3342, USB4085) or a dashed number (Molex's
+// 22-27-2021). The first few distinct ones: a name is one part's.
+std::vector<std::string> partNumbers(const std::string& lower) {
+    std::vector<std::string> out;
+    const auto keep = [&out](std::string number) {
+        if (std::find(out.begin(), out.end(), number) == out.end()) out.push_back(std::move(number));
+    };
+    for (size_t at = 0; at < lower.size() && out.size() < kPartNumbersRead;) {
+        if (!isAlnum(lower[at])) {
+            ++at;
+            continue;
+        }
+        const Run run = runAt(lower, at);
+        const size_t dashed = dashedNumberEnd(lower, at, run);
+        if (partNumberRun(lower, at, run)) keep(lower.substr(at, run.end - at));
+        if (dashed != at) keep(lower.substr(at, dashed - at));
+        at = dashed != at ? dashed : run.end;
+    }
+    if (out.size() > kPartNumbersRead) out.resize(kPartNumbersRead);
+    return out;
+}
+
+// Whether text holds a dashed number whole.
+bool holdsDashed(const std::string& text, const std::string& number) {
+    for (size_t at = text.find(number); at != std::string::npos; at = text.find(number, at + 1)) {
+        const size_t after = at + number.size();
+        const bool before = at == 0 || (!isAlnum(text[at - 1]) && text[at - 1] != '-');
+        if (before && (after == text.size() || (!isAlnum(text[after]) && text[after] != '-'))) return true;
+    }
+    return false;
+}
+
+// Whether text names the part: holds it as a whole run of letters and
+// digits, a run's trailing x's standing for any character (KiCad writes a
+// series as PHAP33xx, USB-B1HSxx), or holds a dashed number whole.
+bool namesPart(const std::string& text, const std::string& number) {
+    if (number.find('-') != std::string::npos) return holdsDashed(text, number);
+    for (size_t at = 0; at < text.size();) {
+        if (!isAlnum(text[at])) {
+            ++at;
+            continue;
+        }
+        const size_t end = runAt(text, at).end;
+        if (end - at == number.size()) {
+            size_t wild = end;
+            while (wild > at && text[wild - 1] == 'x') --wild;
+            bool same = wild > at + 2;
+            for (size_t i = 0; i < number.size() && same; ++i) same = at + i >= wild || text[at + i] == number[i];
+            if (same) return true;
+        }
+        at = end;
+    }
+    return false;
 }
 
 // The old name's words, each with how often it comes: a name of a million
@@ -159,6 +295,12 @@ double wordScore(const Wanted& wanted, const std::vector<std::string>& held) {
 
 } // namespace
 
+bool fitsPins(const Footprint& footprint, const std::vector<std::string>& pins) {
+    for (const std::string& pin : pins)
+        if (!footprint.hasPad(pin)) return false;
+    return true;
+}
+
 std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& request, size_t count, size_t* ranked,
                                                  Suggestion* unmapped) const {
     if (unmapped != nullptr) *unmapped = Suggestion{};
@@ -166,7 +308,8 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const std::string name = colon == std::string::npos ? request.footprint : request.footprint.substr(colon + 1);
     const std::string firstValue = request.values.empty() ? "" : request.values.front();
     const PartKind kind = partKind(request.prefix, firstValue);
-    const std::vector<NameTemplate> shapes = packageTemplates(name, kind, request.pins.size(), firstValue);
+    const NameReading said = readName(name, kind, request.pins.size(), firstValue);
+    const std::vector<NameTemplate> shapes = loweredTemplates(said.templates);
     const std::string renamed = renamedSinceKicad4(name);
     const Wanted wanted = wantedWords(words(name));
     std::set<std::string> valueWords;
@@ -176,9 +319,11 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const std::vector<std::string> kindStarts = kindLibraries(kind);
     const bool handAsked = isHandSolder(lowered(name));
     const std::string exactLower = lowered(name), renamedLower = lowered(renamed);
+    const std::vector<std::string> numbers = partNumbers(exactLower);
 
     // First by name alone: the very name, in another library or another
-    // case, then as KiCad 5 renamed it, then the packages read in it.
+    // case, then as KiCad 5 renamed it, then a maker's part number it
+    // holds, then the packages read in it.
     std::vector<double> byName(names_->entries.size(), 0);
     bool understood = false;
     for (size_t e = 0; e < names_->entries.size(); ++e) {
@@ -186,9 +331,20 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         const std::string& candidate = libraries_.libraries[entry.library].names[entry.name];
         double best = candidate == name ? 200 : candidate == renamed ? 190 : 0;
         if (best == 0 && !name.empty() && (entry.lower == exactLower || entry.lower == renamedLower)) best = 180;
-        for (const NameTemplate& shape : shapes) best = std::max(best, templateScore(candidate, shape));
+        for (size_t i = 0; i < numbers.size() && best < kPartNumber; ++i)
+            if (namesPart(entry.lower, numbers[i])) best = kPartNumber;
+        for (const NameTemplate& shape : shapes) best = std::max(best, templateScore(entry.lower, shape));
         byName[e] = best;
         understood = understood || best > 0;
+    }
+    // A part number that no rule reads and no footprint's name holds may
+    // be in a footprint's descr or tags, as KiCad's chooser finds it.
+    if (!understood && !numbers.empty()) {
+        std::call_once(names_->describedOnce, [this] { describe(); });
+        for (size_t e = 0; e < names_->entries.size(); ++e)
+            for (size_t i = 0; i < numbers.size() && byName[e] < kPartNumber; ++i)
+                if (namesPart(names_->described[e], numbers[i])) byName[e] = kPartNumber - 5;
+        understood = std::any_of(byName.begin(), byName.end(), [](double score) { return score > 0; });
     }
     std::vector<bool> ofKind(libraries_.libraries.size(), false);
     for (size_t l = 0; l < ofKind.size(); ++l)
@@ -207,6 +363,14 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         // A socket's or a long-pad variant's pads fit the plain one's part too.
         if (entry.variant) best -= 4;
         best -= 0.02 * static_cast<double>(entry.lower.size());
+        // What the name says before what it resembles; the name itself, in
+        // whatever case, says nothing against itself.
+        if (byName[e] < 180) {
+            const Agreement stated = compareFacts(said.stated, names_->facts[e]);
+            const Agreement likely = compareFacts(said.likely, names_->facts[e]);
+            best += kStatedFact * stated.closeness + kLikelyFact * likely.closeness;
+            best -= kContradiction * static_cast<double>(stated.contradictions) + (stated.polarity ? 0 : kOtherPolarity);
+        }
         scored.push_back(Scored{e, best});
     }
     if (ranked != nullptr) *ranked = scored.size();

@@ -3,27 +3,42 @@
 //
 // Contract:
 //  - Every suggestion is a footprint of an enabled, readable library that
-//    has a pad for each pin the parts name (pads and pins compared byte
-//    for byte), read from its .kicad_mod file, or that takes every pin
-//    through a pin map (pin_maps.h) that each value of the parts gets
-//    alike: the one place that decides whether a footprint fits. At most
-//    `count` of them, each footprint once. A suggestion whose pins are its
-//    pads has no pin map; one that needs a map carries it and its source.
+//    fits the parts' pins (fitsPins), read from its .kicad_mod file; at
+//    most `count` of them, each footprint once.
+//  - fitsPins is the one place that decides whether a footprint can take
+//    a part: it has a pad for each pin the parts name (pads and pins
+//    compared byte for byte), or it takes every pin through a pin map
+//    (pin_maps.h) that each value of the parts gets alike. A suggestion
+//    whose pins are its pads has no pin map; one that needs a map carries
+//    it and its source.
 //  - *unmapped, when asked for, is the best-ranked footprint read that
 //    did not fit only for want of a pin map: pins not all numbers, and at
 //    least as many numbered pads as pins; its name is empty when there is
 //    none.
 //  - The ranking weighs, in this order: the name as given (the same name in
-//    another library first, then the packages package_names.h reads in
-//    it), the kind of part its reference prefix and value make it, the
-//    value's words in the name, a library of that kind, and a library's
-//    plain variant over its hand-solder one (unless the name asks for
-//    hand soldering); then fewer pads beyond the pins, then the shorter
-//    name, then the name.
+//    another library first, then in another case, then as KiCad 5 renamed
+//    it, then a footprint whose name holds the maker's part number the old
+//    name holds (MJTP1243; a trailing xx in the footprint's stands for any
+//    two characters), or whose descr or tags do, then the packages
+//    package_names.h reads in it, and where it reads none the name's
+//    words), the kind of part its
+//    reference prefix and value make it, the value's words in the name, a
+//    library of that kind, and a library's plain variant over its
+//    hand-solder one (unless the name asks for hand soldering); then fewer
+//    pads beyond the pins, then the shorter name, then the name.
+//  - Above all of that but the name as given, what the old name states
+//    (package_names.h's readName): a footprint whose name contradicts a
+//    stated pitch, body, size, pin count or exposed pad comes after every
+//    one that does not, one of the other polarity after every one of the
+//    same or none; among the rest, one whose name agrees with more of what
+//    is stated and likely, and more closely, comes first.
 //  - An index is built once per set of libraries; suggesting reads only
 //    the files of the best-ranked names, never a whole library, through
 //    the FootprintFiles it is given, so a file the resolver read is not
-//    read again.
+//    read again; but for a name holding a maker's part number that no rule
+//    reads and no footprint's name holds: then, once per index, the first
+//    kilobytes of every footprint's file, for the descr and tags that may
+//    name it (footprint_words.h).
 #ifndef MORV_FOOTPRINTS_SUGGESTIONS_H
 #define MORV_FOOTPRINTS_SUGGESTIONS_H
 
@@ -59,6 +74,8 @@ struct SuggestionRequest {
     PinMaps* pinMaps = nullptr;    // where pin maps come from; none when null
 };
 
+bool fitsPins(const Footprint& footprint, const std::vector<std::string>& pins);
+
 class SuggestionIndex {
 public:
     SuggestionIndex(const LibrarySet& libraries, FootprintFiles* files);
@@ -72,6 +89,8 @@ public:
                                     Suggestion* unmapped = nullptr) const;
 
 private:
+    void describe() const;
+
     struct Names;
     std::unique_ptr<Names> names_;
     const LibrarySet& libraries_;

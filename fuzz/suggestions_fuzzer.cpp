@@ -6,7 +6,8 @@
 // something, and at most five suggestions, each once, best first, each with
 // a pad for every pin or a pin map (from the makers' table and KiCad's
 // footprint conventions) that sends every pin, once, to a pad of its own,
-// and names its source.
+// and names its source, none whose name contradicts what the text states
+// before one that does not.
 //
 // The input: byte 0 the pin count (mod 16), and with its bit 0x10 pins
 // named by what they do, from the name its top three bits pick on, rather
@@ -31,6 +32,7 @@
 #include "library_set.h"
 #include "package_names.h"
 #include "suggestions.h"
+#include "text.h"
 
 namespace {
 
@@ -42,21 +44,26 @@ struct LibraryFootprint {
     const char* library;
     const char* name;
     int pads;
+    const char* descr;
 };
 const LibraryFootprint kFootprints[] = {
-    {"Resistor_SMD", "R_0805_2012Metric", 2},
-    {"Resistor_SMD", "R_0805_2012Metric_Pad1.20x1.40mm_HandSolder", 2},
-    {"Capacitor_SMD", "C_0805_2012Metric", 2},
-    {"Package_SO", "SOIC-8_3.9x4.9mm_P1.27mm", 8},
-    {"Package_TO_SOT_SMD", "SOT-23", 3},
-    {"Package_TO_SOT_SMD", "SOT-23-5", 5},
-    {"Connector_PinHeader_2.54mm", "PinHeader_1x04_P2.54mm_Vertical", 4},
-    {"Crystal", "Crystal_HC49-U_Vertical", 2},
-    {"TestPoint", "TestPoint_Pad_D1.0mm", 1},
-    {"Package_TO_SOT_THT", "TO-92_Inline", 3},
-    {"Package_TO_SOT_THT", "TO-220-3_Vertical", 3},
-    {"Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", 2},
-    {"Capacitor_THT", "CP_Radial_D5.0mm_P2.00mm", 2},
+    {"Resistor_SMD", "R_0805_2012Metric", 2, nullptr},
+    {"Resistor_SMD", "R_0805_2012Metric_Pad1.20x1.40mm_HandSolder", 2, nullptr},
+    {"Capacitor_SMD", "C_0805_2012Metric", 2, nullptr},
+    {"Capacitor_THT", "C_Disc_D5.0mm_W2.5mm_P5.00mm", 2, nullptr},
+    {"Capacitor_THT", "CP_Radial_D5.0mm_P2.50mm", 2, nullptr},
+    {"Package_SO", "SOIC-8_3.9x4.9mm_P1.27mm", 8, nullptr},
+    {"Package_SO", "SOIC-8_5.3x5.3mm_P1.27mm", 8, nullptr},
+    {"Package_TO_SOT_SMD", "SOT-23", 3, nullptr},
+    {"Package_TO_SOT_SMD", "SOT-23-5", 5, nullptr},
+    {"Package_TO_SOT_THT", "TO-92_Inline", 3, nullptr},
+    {"Package_TO_SOT_THT", "TO-220-3_Vertical", 3, nullptr},
+    {"Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", 2, nullptr},
+    {"Connector_PinHeader_2.54mm", "PinHeader_1x04_P2.54mm_Vertical", 4, nullptr},
+    {"Connector_PinHeader_2.54mm", "PinHeader_2x02_P2.54mm_Vertical", 4, nullptr},
+    {"Crystal", "Crystal_HC49-U_Vertical", 2, nullptr},
+    {"Button_Switch_THT", "SW_PUSH_6mm_H5mm", 4, "tactile push button, 6x6mm e.g. PHAP33xx series, height=5mm"},
+    {"TestPoint", "TestPoint_Pad_D1.0mm", 1, nullptr},
 };
 
 // Pin n of a named part is the name at 2 * (byte 0's top three bits) + n - 1:
@@ -107,6 +114,7 @@ const footprints::SuggestionIndex& libraries() {
             table += std::string("\t(lib (name \"") + each.library + "\")(type \"KiCad\")(uri \"" + library + "\"))\n";
         }
         std::string text = std::string("(footprint \"") + each.name + "\"\n\t(layer \"F.Cu\")\n";
+        if (each.descr != nullptr) text += std::string("\t(descr \"") + each.descr + "\")\n";
         for (int pad = 1; pad <= each.pads; ++pad)
             text += "\t(pad \"" + std::to_string(pad) + "\" smd rect (at " + std::to_string(2 * pad) +
                     " 0) (size 1 1) (layers \"F.Cu\"))\n";
@@ -148,20 +156,28 @@ void checkPinMap(const footprints::Suggestion& suggestion, const std::vector<std
         if (mapped.count(pin) == 0) fail("a pin map without a pin of the part");
 }
 
-void checkSuggestions(const std::vector<footprints::Suggestion>& suggestions, const std::vector<std::string>& pins) {
+void checkSuggestions(const std::vector<footprints::Suggestion>& suggestions, const std::vector<std::string>& pins,
+                      const std::string& footprint, const footprints::NameFacts& stated) {
     if (suggestions.size() > 5) fail("more suggestions than asked for");
     std::set<std::string> names;
+    const std::string text = footprints::lowered(footprint.substr(footprint.find(':') + 1));
+    int worst = 0;
     for (size_t i = 0; i < suggestions.size(); ++i) {
         const footprints::Suggestion& suggestion = suggestions[i];
         if (!names.insert(suggestion.name).second) fail("a footprint suggested twice");
         if (i > 0 && suggestion.score > suggestions[i - 1].score) fail("a better suggestion after a worse");
         if (!suggestion.pinMap.empty()) {
             checkPinMap(suggestion, pins);
-            continue;
+        } else {
+            if (!suggestion.pinMapSource.empty()) fail("a source without a pin map");
+            for (const std::string& pin : pins)
+                if (!suggestion.footprint.hasPad(pin)) fail("a suggestion without a pad for a pin");
         }
-        if (!suggestion.pinMapSource.empty()) fail("a source without a pin map");
-        for (const std::string& pin : pins)
-            if (!suggestion.footprint.hasPad(pin)) fail("a suggestion without a pad for a pin");
+        if (footprints::lowered(suggestion.name) == text) continue;
+        const footprints::Agreement agreement = footprints::compareFacts(stated, footprints::readNameFacts(suggestion.name));
+        const int against = agreement.contradictions > 0 ? 2 : agreement.polarity ? 0 : 1;
+        if (against < worst) fail("a suggestion that contradicts the name before one that does not");
+        worst = against;
     }
 }
 
@@ -192,7 +208,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     checkTokens(footprint);
     const footprints::PartKind kind = footprints::partKind(prefix, value);
-    checkTemplates(footprints::packageTemplates(footprint, kind, pins.size(), value));
-    checkSuggestions(libraries().suggest({footprint, prefix, {value}, pins, &pinMaps}, 5), pins);
+    const size_t colon = footprint.find(':');
+    const footprints::NameReading reading =
+        footprints::readName(colon == std::string::npos ? footprint : footprint.substr(colon + 1), kind, pins.size(), value);
+    checkTemplates(reading.templates);
+    checkSuggestions(libraries().suggest({footprint, prefix, {value}, pins, &pinMaps}, 5), pins, footprint, reading.stated);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "pinout_table.h"
 #include "run_program.h"
 #include "case_name.h"
+#include "kicad_sexpr_reader.h"
 #include "test_files.h"
 
 namespace {
@@ -121,6 +123,13 @@ TEST_F(Cli, WritesAPageThatLoadsNothing) {
     for (size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) ++drawings;
     EXPECT_EQ(drawings, 3u); // two for R2, one for C1
     EXPECT_NE(page.find("fill=\"#e05050\""), std::string::npos) << "pad 1 marked";
+    // The first suggestion's pads carry their pins' nets; every drawing a scale.
+    EXPECT_NE(page.find(">1 A</text>"), std::string::npos);
+    EXPECT_NE(page.find(">2 B</text>"), std::string::npos);
+    size_t bars = 0;
+    for (size_t at = page.find(" mm</text>"); at != std::string::npos; at = page.find(" mm</text>", at + 1)) ++bars;
+    EXPECT_EQ(bars, drawings);
+    EXPECT_EQ(page.find("Pads and nets"), std::string::npos) << "no polarized or pin-mapped part";
 }
 
 // A library of a type that cannot be read here: its parts are neither
@@ -237,6 +246,94 @@ TEST_F(Cli, ChecksAndMapsAFootprintOfFiftyThousandCharacters) {
     const ProgramRun mapped = run({"map", folder.file("board.net"), "-o", folder.file("board.map")});
     EXPECT_EQ(mapped.status, 0) << mapped.err;
     EXPECT_NE(readBytes(folder.file("board.map")).find("\n\"" + footprint + "\" \"R\" \"Lib:R_0805_2012Metric\"\n"), std::string::npos);
+}
+
+// Parts whose pins are named by what they do, on older names, taken
+// through check, map as written and apply, then read back as KiCad reads
+// the file: each pin on the pad its datasheet gives, with KiCad's symbols
+// (of the tests' own) and without them; a pinout nobody agrees on keeps
+// its pins' names, and check still names the part.
+TEST_F(Cli, TakesPinsNamedByWhatTheyDoToTheirDatasheetPads) {
+    const std::vector<std::string> two = {"1", "2"}, three = {"1", "2", "3"};
+    const std::string stock = folder.file("stock");
+    writeFootprint(stock + "/Diode_THT.pretty", "D_DO-41_SOD81_P10.16mm_Horizontal", two);
+    writeFootprint(stock + "/Capacitor_THT.pretty", "CP_Radial_D10.0mm_P5.00mm", two);
+    writeFootprint(stock + "/Package_TO_SOT_THT.pretty", "TO-92_Inline", three);
+    writeFootprint(stock + "/Package_TO_SOT_THT.pretty", "TO-220-3_Vertical", three);
+    writeFootprint(stock + "/Package_TO_SOT_SMD.pretty", "SOT-23", three);
+    std::vector<TableRow> rows;
+    for (const char* library : {"Diode_THT", "Capacitor_THT", "Package_TO_SOT_THT", "Package_TO_SOT_SMD"})
+        rows.push_back({library, stock + "/" + library + ".pretty"});
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable(rows));
+    writeBytes(stock + "/Transistor_BJT.kicad_sym",
+               symbolLibrary({{"2N3904", "", "Package_TO_SOT_THT:TO-92_Inline", {{"E", "1"}, {"B", "2"}, {"C", "3"}}},
+                              {"BC547", "", "Package_TO_SOT_THT:TO-92_Inline", {{"C", "1"}, {"B", "2"}, {"E", "3"}}}}));
+    writeBytes(stock + "/Transistor_FET.kicad_sym",
+               symbolLibrary({{"BSS138", "", "Package_TO_SOT_SMD:SOT-23", {{"G", "1"}, {"S", "2"}, {"D", "3"}}}}));
+    writeBytes(stock + "/Regulator_Linear.kicad_sym",
+               symbolLibrary({{"LM7805_TO220", "", "Package_TO_SOT_THT:TO-220-3_Vertical", {{"IN", "1"}, {"GND", "2"}, {"OUT", "3"}}}}));
+    const std::string symbols = libraryTable({{"Transistor_BJT", stock + "/Transistor_BJT.kicad_sym"},
+                                              {"Transistor_FET", stock + "/Transistor_FET.kicad_sym"},
+                                              {"Regulator_Linear", stock + "/Regulator_Linear.kicad_sym"}},
+                                             "sym_lib_table");
+    writeBytes(folder.file("board.net"), R"((export (version "E")
+  (components
+    (comp (ref "D1") (value "1N4007") (footprint "DO41") (tstamps "00000001"))
+    (comp (ref "C1") (value "100u") (footprint "RB.2/.4") (tstamps "00000002"))
+    (comp (ref "U1") (value "LM7805") (footprint "TO220") (tstamps "00000003"))
+    (comp (ref "Q1") (value "2N3904") (footprint "TO92") (tstamps "00000004"))
+    (comp (ref "Q2") (value "BC547B") (footprint "TO92") (tstamps "00000005"))
+    (comp (ref "Q3") (value "BSS138") (footprint "SOT23") (tstamps "00000006"))
+    (comp (ref "Q6") (value "2N2222") (footprint "TO92") (tstamps "00000007")))
+  (nets
+    (net (code "1") (name "VIN") (node (ref "D1") (pin "A")))
+    (net (code "2") (name "VRAW") (node (ref "D1") (pin "K")) (node (ref "C1") (pin "+")) (node (ref "U1") (pin "IN")))
+    (net (code "3") (name "GND") (node (ref "C1") (pin "-")) (node (ref "U1") (pin "GND")) (node (ref "Q1") (pin "E"))
+      (node (ref "Q2") (pin "E")) (node (ref "Q3") (pin "S")) (node (ref "Q6") (pin "E")))
+    (net (code "4") (name "5V") (node (ref "U1") (pin "OUT")))
+    (net (code "5") (name "B1") (node (ref "Q1") (pin "B")))
+    (net (code "6") (name "C1") (node (ref "Q1") (pin "C")))
+    (net (code "7") (name "B2") (node (ref "Q2") (pin "B")))
+    (net (code "8") (name "C2") (node (ref "Q2") (pin "C")))
+    (net (code "9") (name "G3") (node (ref "Q3") (pin "G")))
+    (net (code "10") (name "D3") (node (ref "Q3") (pin "D")))
+    (net (code "11") (name "B6") (node (ref "Q6") (pin "B")))
+    (net (code "12") (name "C6") (node (ref "Q6") (pin "C")))))
+)");
+    // By the datasheets: each part's pads and their nets.
+    const std::map<std::string, std::map<std::string, std::string>> kDatasheet = {
+        {"D1", {{"1", "VRAW"}, {"2", "VIN"}}},           {"C1", {{"1", "VRAW"}, {"2", "GND"}}},
+        {"U1", {{"1", "VRAW"}, {"2", "GND"}, {"3", "5V"}}}, {"Q1", {{"1", "GND"}, {"2", "B1"}, {"3", "C1"}}},
+        {"Q2", {{"1", "C2"}, {"2", "B2"}, {"3", "GND"}}},   {"Q3", {{"1", "G3"}, {"2", "GND"}, {"3", "D3"}}},
+    };
+    for (const bool withSymbols : {true, false}) {
+        const std::string symbolTable = folder.file("config/10.0/sym-lib-table");
+        if (withSymbols) writeBytes(symbolTable, symbols);
+        if (!withSymbols) remove(symbolTable.c_str());
+        const ProgramRun mapped = run({"map", folder.file("board.net"), "-o", folder.file("board.map")});
+        ASSERT_EQ(mapped.status, 0) << mapped.err;
+        const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("board.map"), "-o", folder.file("fixed.net")});
+        ASSERT_EQ(applied.status, 0) << applied.err;
+        kicad::Board board;
+        std::string error;
+        ASSERT_TRUE(kicad::readBoard(readBytes(folder.file("fixed.net")), &board, &error)) << error;
+        size_t onDatasheetPads = 0;
+        for (const kicad::Part& part : board.parts) {
+            const auto datasheet = kDatasheet.find(part.reference);
+            std::map<std::string, std::string> pads(part.pins.begin(), part.pins.end());
+            // Mapped wholly to the datasheet's pads, or left as drawn: never a wrong pad.
+            const bool renamed = datasheet != kDatasheet.end() && pads == datasheet->second;
+            const bool asDrawn = std::all_of(part.pins.begin(), part.pins.end(),
+                                             [](const std::pair<std::string, std::string>& pin) { return !isdigit(pin.first[0]); });
+            EXPECT_TRUE(renamed || asDrawn) << part.reference << (withSymbols ? " with" : " without") << " symbols";
+            onDatasheetPads += renamed;
+        }
+        // KiCad's conventions and the makers' verified rows need no symbol.
+        EXPECT_GE(onDatasheetPads, withSymbols ? 6u : 3u) << readBytes(folder.file("board.map"));
+        const ProgramRun again = run({"check", folder.file("fixed.net")});
+        EXPECT_EQ(again.status, 1);
+        EXPECT_NE(again.out.find("Q6  'TO92'"), std::string::npos) << again.out;
+    }
 }
 
 struct BadCall {

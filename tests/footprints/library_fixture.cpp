@@ -11,9 +11,22 @@ void makeFolders(const std::string& path) {
     }
 }
 
-void writeFootprint(const std::string& folder, const std::string& name, const std::vector<std::string>& pads) {
+namespace {
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) out += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    return out + "\"";
+}
+
+} // namespace
+
+void writeFootprint(const std::string& folder, const std::string& name, const std::vector<std::string>& pads,
+                    const std::string& descr, const std::string& tags) {
     makeFolders(folder);
     std::string text = "(footprint \"" + name + "\"\n\t(version 20241229)\n\t(layer \"F.Cu\")\n";
+    if (!descr.empty()) text += "\t(descr " + quoted(descr) + ")\n";
+    if (!tags.empty()) text += "\t(tags " + quoted(tags) + ")\n";
     const double length = 2.54 * static_cast<double>(pads.size());
     text += "\t(fp_rect (start -1.27 -1) (end " + std::to_string(length - 1.27) + " 1) (layer \"F.Fab\"))\n";
     for (size_t i = 0; i < pads.size(); ++i)

@@ -9,8 +9,10 @@
 #include <vector>
 
 // A .kicad_mod in folder with these pad numbers, 1 mm pads 2.54 mm apart
-// in a row, and a body outline on F.Fab.
-void writeFootprint(const std::string& folder, const std::string& name, const std::vector<std::string>& pads);
+// in a row, and a body outline on F.Fab; with a (descr ...) and a
+// (tags ...) where given, quoted as KiCad quotes them.
+void writeFootprint(const std::string& folder, const std::string& name, const std::vector<std::string>& pads,
+                    const std::string& descr = "", const std::string& tags = "");
 
 // Pads "1" to "count".
 std::vector<std::string> numberedPads(int count);

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Writes fixtures/library-names.tsv, the footprints the suggestion test
-builds its libraries from: for every case of fixtures/old-names.tsv, the
-footprints a person would take, the three names on either side of each in
-its library (its other sizes and variants), and the five morv-footprints
-suggests from the whole library set. Names and pad numbers only.
+builds its libraries from: for every case of fixtures/old-names.tsv and
+fixtures/real-names.tsv, the footprints a person would take, the three
+names on either side of each in its library (its other sizes and
+variants), and the five morv-footprints suggests from the whole library
+set. Names, pad numbers, and the descr and tags KiCad's chooser searches.
 
-usage: make_library_names.py FOOTPRINTS_FOLDER SUGGESTIONS_JSON
+usage: make_library_names.py FOOTPRINTS_FOLDER OLD_JSON REAL_JSON
   FOOTPRINTS_FOLDER  KiCad's footprint folder (NAME.pretty/*.kicad_mod)
-  SUGGESTIONS_JSON   what `morv-footprints check --json` printed for a
-                     netlist of the cases, one part per row, in order
+  OLD_JSON, REAL_JSON  what `morv-footprints check --json` printed for a
+                     netlist of each table's cases, one part per row, in
+                     order (score_names.py writes them)
 """
 import csv
 import json
@@ -17,11 +19,10 @@ import re
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
+tables = ["old-names.tsv", "real-names.tsv"]
 
 
-def pads_of(path):
-    with open(path, encoding="utf-8", errors="replace") as file:
-        text = file.read()
+def pads_of(text):
     numbers = []
     for match in re.finditer(r'\(pad\s+(?:"((?:[^"\\]|\\.)*)"|([^\s()"]+))', text):
         number = match.group(1) if match.group(1) is not None else match.group(2)
@@ -30,32 +31,48 @@ def pads_of(path):
     return numbers
 
 
+def quoted_after(text, key):
+    match = re.search(r'\(' + key + r'\s+"((?:[^"\\]|\\.)*)"', text)
+    if match is None:
+        return ""
+    # One line of a tab-separated table.
+    return re.sub(r"\s+", " ", re.sub(r"\\(.)", r"\1", match.group(1))).strip()
+
+
+def cases_of(table):
+    with open(os.path.join(here, "fixtures", table), encoding="utf-8") as file:
+        return list(csv.DictReader((line for line in file if not line.startswith("#")), delimiter="\t"))
+
+
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) != 4:
         sys.exit(__doc__)
-    folder, suggestions = argv[1:]
-    with open(os.path.join(here, "fixtures", "old-names.tsv"), encoding="utf-8") as file:
-        cases = list(csv.DictReader((line for line in file if not line.startswith("#")), delimiter="\t"))
-    with open(suggestions, encoding="utf-8") as file:
-        components = json.load(file)["components"]
+    folder = argv[1]
     names = {}
     for library in sorted(os.listdir(folder)):
         if library.endswith(".pretty"):
             names[library[:-7]] = sorted(n[:-10] for n in os.listdir(os.path.join(folder, library)) if n.endswith(".kicad_mod"))
     wanted = set()
-    for case, component in zip(cases, components):
-        for footprint in case["acceptable"].split("|"):
-            library, name = footprint.split(":", 1)
-            index = names[library].index(name)
-            wanted.update((library, near) for near in names[library][max(0, index - 3):index + 4])
-        for footprint in component["candidates"] + ([component["resolved"]] if component["found"] else []):
-            wanted.add(tuple(footprint.split(":", 1)))
+    for table, suggestions in zip(tables, argv[2:]):
+        with open(suggestions, encoding="utf-8") as file:
+            components = json.load(file)["components"]
+        cases = cases_of(table)
+        if len(components) != len(cases):
+            sys.exit(f"{suggestions} has {len(components)} parts, {table} {len(cases)} cases")
+        for case, component in zip(cases, components):
+            for footprint in case["acceptable"].split("|"):
+                library, name = footprint.split(":", 1)
+                index = names[library].index(name)
+                wanted.update((library, near) for near in names[library][max(0, index - 3):index + 4])
+            for footprint in component["candidates"] + ([component["resolved"]] if component["found"] else []):
+                wanted.add(tuple(footprint.split(":", 1)))
     with open(os.path.join(here, "fixtures", "library-names.tsv"), "w", encoding="utf-8", newline="\n") as out:
-        out.write("# library\tname\tpads: the names and pad numbers of footprints of KiCad's own libraries,\n"
-                  "# written by make_library_names.py; the suggestion test makes a library of each.\n")
+        out.write("# library\tname\tpads\tdescr\ttags: the names, pad numbers, descriptions and tags of footprints of\n"
+                  "# KiCad's own libraries, written by make_library_names.py; the suggestion test makes a library of each.\n")
         for library, name in sorted(wanted):
-            pads = pads_of(os.path.join(folder, library + ".pretty", name + ".kicad_mod"))
-            out.write(f"{library}\t{name}\t{','.join(pads)}\n")
+            with open(os.path.join(folder, library + ".pretty", name + ".kicad_mod"), encoding="utf-8", errors="replace") as file:
+                text = file.read()
+            out.write(f"{library}\t{name}\t{','.join(pads_of(text))}\t{quoted_after(text, 'descr')}\t{quoted_after(text, 'tags')}\n")
     print(f"{len(wanted)} footprints of {len({library for library, _ in wanted})} libraries")
 
 

@@ -132,6 +132,32 @@ const ReadingCase kReadings[] = {
     {"letters_say_the_kind", "C0805", PartKind::unknown, 2, "", {"C_0805_2012Metric"}},
     {"u_fl", "U.FL", PartKind::connector, 2, "", {"U.FL_Hirose_U.FL-R-SMT-1_Vertical"}},
     {"no_rule", "WIDGET-7", PartKind::chip, 7, "", {}},
+    // Families, each read whole.
+    {"geda_instance_number", "TO-92_1", PartKind::transistor, 3, "", {"TO-92_Inline_Wide", "TO-92_Inline", "TO-92"}},
+    {"geda_header_pins_then_rows", "HEADER6_2", PartKind::connector, 6, "",
+     {"PinHeader_2x03_P2.54mm_Vertical", "PinSocket_2x03_P2.54mm_Vertical", "PinHeader_2x03_P2.54mm_Horizontal"}},
+    {"geda_header_a_pin_a_row", "HEADER2_2", PartKind::connector, 2, "",
+     {"PinHeader_1x02_P2.54mm_Vertical", "PinSocket_1x02_P2.54mm_Vertical", "PinHeader_1x02_P2.54mm_Horizontal"}},
+    {"geda_axial_crystal", "ACY200", PartKind::crystal, 2, "12 MHz", {"Crystal_HC49-U_Vertical", "Crystal_HC49-4H_Vertical"}},
+    {"five_leads_are_no_instance", "TO263-5", PartKind::chip, 5, "", {"TO-263-5"}},
+    {"kicad3_long_pads", "28DIP-ELL300", PartKind::chip, 28, "", {"DIP-28_W7.62mm_LongPads", "DIP-28_W7.62mm", "DIP-28_W15.24mm"}},
+    {"kicad4_angled_header", "Pin_Header_Angled_1x03", PartKind::connector, 3, "", {"PinHeader_1x03_P2.54mm_Horizontal", "Pin_Header_Angled_"}},
+    {"kicad4_smd_header", "Pin_Header_Straight_2x05_Pitch1.27mm_SMD", PartKind::connector, 10, "",
+     {"PinHeader_2x05_P1.27mm_Vertical_SMD", "Pin_Header_Straight_"}},
+    {"kicad4_idc_by_pins", "IDC_Header_Straight_10pins", PartKind::connector, 10, "",
+     {"IDC-Header_2x05_P2.54mm_Vertical", "PinHeader_2x05_P2.54mm_Vertical", "PinSocket_2x05_P2.54mm_Vertical",
+      "PinHeader_2x05_P2.54mm_Horizontal"}},
+    {"kicad4_smd_dip", "DIP-8_W7.62mm_SMD", PartKind::chip, 8, "", {"SMDIP-8_W7.62mm", "DIP-8_W7.62mm_SMDSocket", "DIP-8_"}},
+    {"kicad4_measurement_point", "Measurement_Point_Square-TH_Big", PartKind::testPoint, 1, "",
+     {"TestPoint_THTPad_3.0x3.0mm", "TestPoint_Pad_3.0x3.0mm"}},
+    {"kicad4_lower_case_can", "c_elec_5x5.3", PartKind::capacitor, 2, "", {"CP_Elec_5x5.3", "c_elec_"}},
+    {"kicad_style_family", "C_Disc_D5_P5", PartKind::capacitor, 2, "", {"C_Disc_"}},
+    {"ipc_sot_by_pitch", "SOT95P280X145-6N", PartKind::chip, 6, "", {"SOT-23-6", "TSOT-23-6"}},
+    {"ipc_quad_no_lead_counts_its_pad", "QFN50P400X400X100-21N", PartKind::chip, 21, "",
+     {"QFN-20-1EP_", "VQFN-20-1EP_", "WQFN-20-1EP_", "UQFN-20-1EP_", "TQFN-20-1EP_", "DFN-20-1EP_"}},
+    {"polarised_chip_is_tantalum", "SMD-1206_Pol", PartKind::capacitor, 2, "", {"CP_EIA-3216-18_", "CP_EIA-3216-", "C_1206_3216Metric"}},
+    {"eagle_film", "C025-024X044", PartKind::capacitor, 2, "", {"C_Disc_", "C_Rect_"}},
+    {"kicad4_barrel_jack", "JACK_ALIM", PartKind::connector, 3, "", {"BarrelJack_Horizontal", "BarrelJack_CUI_PJ-102AH_Horizontal"}},
 };
 
 class Readings : public ::testing::TestWithParam<ReadingCase> {};
@@ -145,6 +171,50 @@ TEST_P(Readings, GiveTheTemplatesOfTheCaptures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Readings, ::testing::ValuesIn(kReadings), ByLabel());
+
+// What the rules read the name to state, which no footprint's name may
+// contradict, and what they read it to make likely.
+struct StatedCase {
+    const char* label;
+    const char* name;
+    PartKind kind;
+    size_t pins;
+    double pitch;
+    size_t statedPins;
+    int exposedPad, polarised;
+    double sideA, sideB, likelyDiameter, likelyPitch;
+};
+
+const StatedCase kStated[] = {
+    {"geda_mil", "ACY400", PartKind::resistor, 2, 10.16, 0, -1, -1, 0, 0, 0, 0},
+    {"geda_mil_under_an_instance", "D400_1", PartKind::diode, 2, 10.16, 0, -1, -1, 0, 0, 0, 0},
+    {"geda_can_in_mm", "RCY2mm", PartKind::capacitor, 2, 2.0, 0, -1, -1, 0, 0, 5, 0},
+    {"kicad3_polarised_tenths", "CP8", PartKind::capacitor, 2, 20.32, 0, -1, 1, 0, 0, 0, 0},
+    {"ipc_span_to_body", "SOIC127P600X175-8N", PartKind::chip, 8, 1.27, 8, 0, -1, 3.9, 0, 0, 0},
+    {"ipc_odd_count_holds_a_pad", "QFN50P400X400X100-21N", PartKind::chip, 21, 0.5, 20, 1, -1, 4, 4, 0, 0},
+    {"powerpad", "TSSOP-56-PP", PartKind::chip, 57, 0, 56, 1, -1, 0, 0, 0, 0},
+    {"polarity_by_a_word", "SMD-1206-C-PO-1", PartKind::capacitor, 2, 0, 0, -1, 1, 0, 0, 0, 0},
+    {"commonest_pitch_of_a_count", "LQFP64", PartKind::chip, 64, 0, 64, 0, -1, 0, 0, 0, 0.5},
+    {"commonest_pitch_of_a_small_count", "TQFP32", PartKind::chip, 32, 0, 32, 0, -1, 0, 0, 0, 0.8},
+};
+
+class Stated : public ::testing::TestWithParam<StatedCase> {};
+
+TEST_P(Stated, AreTheFactsTheRulesRead) {
+    const StatedCase& c = GetParam();
+    const footprints::NameReading reading = footprints::readName(c.name, c.kind, c.pins, "");
+    const auto value = [](const footprints::Measure& measure) { return measure.stated() ? measure.value : 0; };
+    EXPECT_NEAR(value(reading.stated.pitch), c.pitch, 1e-9);
+    EXPECT_EQ(reading.stated.pins, c.statedPins);
+    EXPECT_EQ(reading.stated.exposedPad, c.exposedPad);
+    EXPECT_EQ(reading.stated.polarised, c.polarised);
+    EXPECT_NEAR(value(reading.stated.sideA), c.sideA, 1e-9);
+    EXPECT_NEAR(value(reading.stated.sideB), c.sideB, 1e-9);
+    EXPECT_NEAR(value(reading.likely.diameter), c.likelyDiameter, 1e-9);
+    EXPECT_NEAR(value(reading.likely.pitch), c.likelyPitch, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Stated, ::testing::ValuesIn(kStated), ByLabel());
 
 TEST(Readings, HoldTheSizesTheyRead) {
     EXPECT_EQ(footprints::packageTemplates("BAT-2XAA", PartKind::battery, 2, "").at(0).holds, std::vector<std::string>{"2xAA"});

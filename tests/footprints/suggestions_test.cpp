@@ -1,10 +1,13 @@
 // Suggestions for the names older libraries give footprints: for at least
-// 9 in 10 of the cases in fixtures/old-names.tsv, a footprint a person
-// would take is among the first three, from libraries made of the names
-// and pads of KiCad's own (fixtures/library-names.tsv). And what every
-// suggestion must be: a fit for every pin, plain before hand-solder.
+// 9 in 10 of the cases of each table, fixtures/old-names.tsv (written here)
+// and fixtures/real-names.tsv (from public designs), a footprint a person
+// would take is among the first three, from libraries made of the names,
+// pads, descriptions and tags of KiCad's own (fixtures/library-names.tsv).
+// And what every suggestion must be: a fit for every pin, plain before
+// hand-solder, after none that contradicts what the name states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -14,7 +17,10 @@
 #include "check.h"
 #include "files.h"
 #include "library_fixture.h"
+#include "name_facts.h"
+#include "package_names.h"
 #include "test_files.h"
+#include "text.h"
 
 namespace {
 
@@ -49,7 +55,8 @@ protected:
         folder = new TempFolder;
         std::map<std::string, bool> libraries;
         for (const auto& row : tsvRows(MORV_FOOTPRINT_FIXTURES "/library-names.tsv")) {
-            writeFootprint(folder->file(row[0] + ".pretty"), row[1], row.size() > 2 ? split(row[2], ',') : std::vector<std::string>{});
+            writeFootprint(folder->file(row[0] + ".pretty"), row[1], row.size() > 2 ? split(row[2], ',') : std::vector<std::string>{},
+                           row.size() > 3 ? row[3] : "", row.size() > 4 ? row[4] : "");
             libraries[row[0]] = true;
         }
         std::vector<TableRow> table;
@@ -86,17 +93,19 @@ protected:
 TempFolder* Suggestions::folder = nullptr;
 footprints::LibrarySet* Suggestions::set = nullptr;
 
-std::vector<OldName> oldNames() {
+std::vector<OldName> namesOf(const std::string& table) {
     std::vector<OldName> names;
-    const auto rows = tsvRows(MORV_FOOTPRINT_FIXTURES "/old-names.tsv");
+    const auto rows = tsvRows(std::string(MORV_FOOTPRINT_FIXTURES "/") + table);
     for (size_t i = 1; i < rows.size(); ++i) // after the header
         names.push_back(OldName{rows[i][0], rows[i][1], rows[i][2], split(rows[i][3], ','), split(rows[i][4], '|')});
     return names;
 }
 
-TEST_F(Suggestions, PutWhatAPersonWouldTakeFirstForNineInTenOldNames) {
-    const std::vector<OldName> names = oldNames();
-    ASSERT_GE(names.size(), 40u);
+class Tables : public Suggestions, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Tables, PutWhatAPersonWouldTakeAmongTheFirstThreeForNineInTen) {
+    const std::vector<OldName> names = namesOf(GetParam());
+    ASSERT_GE(names.size(), 100u);
     const footprints::Netlist netlist = netlistOf(names);
     const footprints::Check check = footprints::checkNetlist(netlist, *set, 5);
     std::vector<const footprints::PartGroup*> groupOf(names.size(), nullptr);
@@ -107,8 +116,16 @@ TEST_F(Suggestions, PutWhatAPersonWouldTakeFirstForNineInTenOldNames) {
         std::vector<std::string> offered;
         if (check.verdicts[i].verdict == footprints::Verdict::found) offered.push_back(footprints::resolvedId(check.verdicts[i]));
         if (groupOf[i] != nullptr)
-            for (const footprints::Suggestion& suggestion : groupOf[i]->suggestions)
+            for (const footprints::Suggestion& suggestion : groupOf[i]->suggestions) {
                 offered.push_back(suggestion.library + ":" + suggestion.name);
+                // A pad for every pin, as its own number or through the suggestion's pin map.
+                for (const std::string& pin : groupOf[i]->pins) {
+                    std::string pad = pin;
+                    for (const auto& pair : suggestion.pinMap)
+                        if (pair.first == pin) pad = pair.second;
+                    EXPECT_TRUE(suggestion.footprint.hasPad(pad)) << names[i].name << ": " << suggestion.name << " pin " << pin;
+                }
+            }
         bool hit = false;
         for (size_t k = 0; k < offered.size() && k < 3; ++k)
             for (const std::string& acceptable : names[i].acceptable) hit = hit || offered[k] == acceptable;
@@ -116,9 +133,39 @@ TEST_F(Suggestions, PutWhatAPersonWouldTakeFirstForNineInTenOldNames) {
         if (!hit) printf("not among the first three: %s %s %s -> %s\n", names[i].name.c_str(), names[i].prefix.c_str(),
                          names[i].value.c_str(), offered.empty() ? "nothing" : offered[0].c_str());
     }
-    printf("a footprint a person would take among the first three: %zu of %zu\n", inFirstThree, names.size());
+    printf("%s: a footprint a person would take among the first three: %zu of %zu\n", GetParam(), inFirstThree, names.size());
     EXPECT_GE(10 * inFirstThree, 9 * names.size());
 }
+
+// Rank by what the name says: of each table's suggestions, none whose name
+// contradicts what the old name states comes before one that does not,
+// and none of the other polarity before one of the same or none.
+TEST_P(Tables, PutNoneThatContradictsTheNameBeforeOneThatDoesNot) {
+    const std::vector<OldName> names = namesOf(GetParam());
+    const footprints::Check check = footprints::checkNetlist(netlistOf(names), *set, 5);
+    size_t ranked = 0;
+    for (const footprints::PartGroup& group : check.groups) {
+        const OldName& first = names[group.parts[0]];
+        const std::string text = group.footprint.substr(group.footprint.find(':') + 1);
+        const footprints::NameFacts stated =
+            footprints::readName(text, footprints::partKind(first.prefix, first.value), group.pins.size(), first.value).stated;
+        int worst = 0;
+        for (const footprints::Suggestion& suggestion : group.suggestions) {
+            if (footprints::lowered(suggestion.name) == footprints::lowered(text)) continue;
+            const footprints::Agreement agreement = footprints::compareFacts(stated, footprints::readNameFacts(suggestion.name));
+            const int against = agreement.contradictions > 0 ? 2 : agreement.polarity ? 0 : 1;
+            EXPECT_GE(against, worst) << group.footprint << ": " << suggestion.name << " after one that contradicts more";
+            worst = std::max(worst, against);
+            ++ranked;
+        }
+    }
+    EXPECT_GT(ranked, names.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Tables, ::testing::Values("old-names.tsv", "real-names.tsv"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('-'));
+                         });
 
 // Every suggestion has a pad for every pin of every part of its group;
 // parts that share a text and prefix share one group, other prefixes not.
@@ -157,6 +204,36 @@ TEST_F(Suggestions, FollowTheNameAsGiven) {
               "Package_SO:SOIC-8_3.9x4.9mm_P1.27mm");
     ASSERT_FALSE(check.groups[2].suggestions.empty());
     EXPECT_EQ(check.groups[2].suggestions[0].name.rfind("BNC_", 0), 0u) << check.groups[2].suggestions[0].name;
+}
+
+// A name that states its geometry gets the footprint of that geometry,
+// whatever the rest of its family; a maker's part number finds the
+// footprint whose name holds it, its series' xx standing for any two
+// characters, or whose descr does (PHAP33xx, Molex's 22-27-2021).
+TEST_F(Suggestions, FollowWhatTheNameStatesAndTheDescriptions) {
+    const footprints::Netlist netlist = netlistOf({{"C_Disc_D5_P2.5", "C", "100n", {"1", "2"}, {}},
+                                                   {"PHAP3305", "SW", "RESET", {"1", "2"}, {}},
+                                                   {"22-27-2021", "J", "PWR", {"1", "2"}, {}},
+                                                   {"ACY400", "R", "10k", {"1", "2"}, {}},
+                                                   {"USB-B1HS01", "J", "USB", {"1", "2", "3", "4"}, {}}});
+    const footprints::Check check = footprints::checkNetlist(netlist, *set, 5);
+    ASSERT_EQ(check.groups.size(), 5u);
+    EXPECT_EQ(check.groups[0].suggestions.at(0).name, "C_Disc_D5.0mm_W2.5mm_P2.50mm");
+    EXPECT_EQ(check.groups[1].suggestions.at(0).name.rfind("SW_PUSH_6mm_H", 0), 0u) << check.groups[1].suggestions[0].name;
+    EXPECT_EQ(check.groups[2].suggestions.at(0).name, "Molex_KK-254_AE-6410-02A_1x02_P2.54mm_Vertical");
+    EXPECT_EQ(check.groups[3].suggestions.at(0).name, "R_Axial_DIN0207_L6.3mm_D2.5mm_P10.16mm_Horizontal");
+    EXPECT_EQ(check.groups[4].suggestions.at(0).name, "USB_B_OST_USB-B1HSxx_Horizontal");
+}
+
+// The one place that decides whether a footprint takes a part's pins.
+TEST(FitsPins, NeedsAPadOfTheSameNumberForEveryPin) {
+    footprints::Footprint usb;
+    for (const char* number : {"1", "2", "3", "4", "SH", "SH"}) usb.pads.push_back(footprints::Pad{number, "rect", {}, 0, 1, 1});
+    EXPECT_TRUE(footprints::fitsPins(usb, {"1", "2", "3", "4"}));
+    EXPECT_TRUE(footprints::fitsPins(usb, {"SH", "1"}));
+    EXPECT_TRUE(footprints::fitsPins(usb, {}));
+    EXPECT_FALSE(footprints::fitsPins(usb, {"1", "2", "3", "4", "5"}));
+    EXPECT_FALSE(footprints::fitsPins(usb, {"sh"}));
 }
 
 } // namespace

@@ -1,0 +1,132 @@
+// What a footprint's name states (name_facts.h): the facts read from
+// KiCad's names and KiCad 4's, what is not read as a body or a grid, the
+// tolerance a number's digits give, and when two names' facts contradict.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "name_facts.h"
+
+namespace {
+
+using footprints::Measure;
+using footprints::NameFacts;
+
+struct FactsCase {
+    const char* label;
+    const char* name;
+    std::vector<double> pitches, body; // body: its sides as read
+    double diameter, length, width;
+    size_t pins, rows;
+    int exposedPad, polarised;
+    const char* chipCode;
+};
+
+const FactsCase kFacts[] = {
+    {"quad_no_lead", "QFN-20-1EP_4x4mm_P0.5mm_EP2.5x2.5mm", {0.5}, {4, 4}, 0, 0, 0, 20, 0, 1, -1, ""},
+    {"kicad4_pitch", "QFN-16_3x3mm_Pitch0.5mm", {0.5}, {3, 3}, 0, 0, 0, 16, 0, 0, -1, ""},
+    {"kicad4_disc", "C_Disc_D5_P5", {5}, {}, 5, 0, 0, 0, 0, -1, 0, ""},
+    {"two_pitches", "C_Rect_L7.0mm_W3.5mm_P2.50mm_P5.00mm", {2.5, 5}, {}, 0, 7, 3.5, 0, 0, -1, 0, ""},
+    {"polarised_can", "CP_Radial_D5.0mm_P2.50mm", {2.5}, {}, 5, 0, 0, 0, 0, -1, 1, ""},
+    {"grid_of_rows", "PinHeader_2x05_P2.54mm_Vertical", {2.54}, {}, 0, 0, 0, 10, 2, -1, -1, ""},
+    {"hand_solder_land_is_no_body", "R_0805_2012Metric_Pad1.20x1.40mm_HandSolder", {}, {}, 0, 0, 0, 0, 0, -1, -1, "2012"},
+    {"outline_then_leads", "SOT-23-6", {}, {}, 0, 0, 0, 6, 0, 0, -1, ""},
+    {"outline_alone", "TO-92_Inline", {}, {}, 0, 0, 0, 0, 0, -1, -1, ""},
+    {"wide_count", "SOIC-16W_7.5x10.3mm_P1.27mm", {1.27}, {7.5, 10.3}, 0, 0, 0, 16, 0, 0, -1, ""},
+    {"pins_within_a_part", "Crystal_SMD_5032-4Pin_5.0x3.2mm", {}, {5, 3.2}, 0, 0, 0, 4, 0, -1, -1, ""},
+    {"tantalum_case", "CP_EIA-3216-18_Kemet-A", {}, {}, 0, 0, 0, 0, 0, -1, 1, "3216"},
+    {"powerpad", "TSSOP-56-PP", {}, {}, 0, 0, 0, 56, 0, 1, -1, ""},
+    {"raster", "Diode_DO-41_SOD81_Horizontal_RM10", {10}, {}, 0, 0, 0, 0, 0, -1, -1, ""},
+    {"cells_are_no_grid", "BatteryHolder_Keystone_1057_1x2032", {}, {}, 0, 0, 0, 0, 0, -1, -1, ""},
+    {"large_whole_sides_are_a_body", "CP_Elec_10x10", {}, {10, 10}, 0, 0, 0, 0, 0, -1, 1, ""},
+    {"drill_is_no_size", "TestPoint_THTPad_D1.5mm_Drill0.7mm", {}, {}, 1.5, 0, 0, 0, 0, -1, -1, ""},
+    {"nothing_said", "WIDGET", {}, {}, 0, 0, 0, 0, 0, -1, -1, ""},
+};
+
+double valueOf(const Measure& measure) { return measure.stated() ? measure.value : 0; }
+
+class Facts : public ::testing::TestWithParam<FactsCase> {};
+
+TEST_P(Facts, AreReadFromTheName) {
+    const FactsCase& c = GetParam();
+    const NameFacts facts = footprints::readNameFacts(c.name);
+    std::vector<double> pitches, body;
+    for (const Measure* measure : {&facts.pitch, &facts.otherPitch})
+        if (measure->stated()) pitches.push_back(measure->value);
+    for (const Measure* measure : {&facts.sideA, &facts.sideB})
+        if (measure->stated()) body.push_back(measure->value);
+    EXPECT_EQ(pitches, c.pitches);
+    EXPECT_EQ(body, c.body);
+    EXPECT_DOUBLE_EQ(valueOf(facts.diameter), c.diameter);
+    EXPECT_DOUBLE_EQ(valueOf(facts.length), c.length);
+    EXPECT_DOUBLE_EQ(valueOf(facts.width), c.width);
+    EXPECT_EQ(facts.pins, c.pins);
+    EXPECT_EQ(facts.rows, c.rows);
+    EXPECT_EQ(facts.exposedPad, c.exposedPad);
+    EXPECT_EQ(facts.polarised, c.polarised);
+    EXPECT_EQ(facts.chipCode, c.chipCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Facts, ::testing::ValuesIn(kFacts), ByLabel());
+
+TEST(Measures, TakeHalfTheLastDigitOrThreePercent) {
+    EXPECT_DOUBLE_EQ(footprints::measureOf("5").tolerance, 0.5);
+    EXPECT_DOUBLE_EQ(footprints::measureOf("0.5").tolerance, 0.05);
+    EXPECT_NEAR(footprints::measureOf("2.54").tolerance, 0.0762, 1e-9);
+    EXPECT_NEAR(footprints::measureOf("10.16").tolerance, 0.3048, 1e-9);
+}
+
+struct CompareCase {
+    const char* label;
+    const char* stated;
+    const char* candidate;
+    size_t contradictions;
+    bool polarity;
+};
+
+const CompareCase kCompared[] = {
+    {"inch_pitch_is_the_metric_one", "C_Disc_D3_P2.54", "C_Disc_D3.0mm_W1.6mm_P2.50mm", 0, true},
+    {"body_and_pitch_both_wrong", "QFN-20-1EP_4x4mm_Pitch0.5mm", "QFN-20-1EP_3x3mm_P0.4mm_EP1.65x1.65mm", 2, true},
+    {"pins_differ", "SOT-23-6", "SOT-23-5", 1, true},
+    {"a_stated_exposed_pad_wanted", "QFN-20-1EP_4x4mm_Pitch0.5mm", "QFN-20_4x4mm_P0.5mm", 1, true},
+    {"an_exposed_pad_not_said_against", "SOIC-8_3.9x4.9mm_P1.27mm", "SOIC-8-1EP_3.9x4.9mm_P1.27mm_EP2.29x3mm", 0, true},
+    {"one_pitch_of_two", "C_Disc_D5_P5", "C_Rect_L7.0mm_W3.5mm_P2.50mm_P5.00mm", 0, true},
+    {"sides_either_way_round", "Crystal_SMD_3.2x5mm", "Crystal_SMD_5032-4Pin_5.0x3.2mm", 0, true},
+    {"rows_differ", "PinHeader_2x05_P2.54mm_Vertical", "PinHeader_1x10_P2.54mm_Vertical", 1, true},
+    {"chip_code_differs", "R_0805_2012Metric", "R_0603_1608Metric", 1, true},
+    {"other_polarity_has_the_pads", "CP_Elec_5x5.3", "C_Elec_5x5.3", 0, false},
+    {"nothing_in_common_nothing_against", "TO-92_Inline", "R_Axial_DIN0207_L6.3mm_D2.5mm_P10.16mm_Horizontal", 0, true},
+};
+
+class Compared : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(Compared, ContradictOnlyWhatBothState) {
+    const CompareCase& c = GetParam();
+    const footprints::Agreement agreement =
+        footprints::compareFacts(footprints::readNameFacts(c.stated), footprints::readNameFacts(c.candidate));
+    EXPECT_EQ(agreement.contradictions, c.contradictions);
+    EXPECT_EQ(agreement.polarity, c.polarity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Compared, ::testing::ValuesIn(kCompared), ByLabel());
+
+// Closer agreement is worth more: the name's own footprint most of all.
+TEST(Compared, SumHowCloseTheyAgree) {
+    const NameFacts stated = footprints::readNameFacts("C_Disc_D5_P5");
+    const double exact = footprints::compareFacts(stated, footprints::readNameFacts("C_Disc_D5.0mm_W2.5mm_P5.00mm")).closeness;
+    const double near = footprints::compareFacts(stated, footprints::readNameFacts("C_Disc_D4.7mm_W2.5mm_P5.00mm")).closeness;
+    EXPECT_DOUBLE_EQ(exact, 2);
+    EXPECT_GT(near, 0);
+    EXPECT_LT(near, exact);
+    // A body read from a length and a width, against a stated one.
+    NameFacts outline;
+    outline.sideA = footprints::measureAbout(2.4, 0.3);
+    outline.sideB = footprints::measureAbout(4.4, 0.3);
+    const footprints::Agreement box = footprints::compareFacts(outline, footprints::readNameFacts("C_Rect_L4.0mm_W2.5mm_P2.50mm"));
+    EXPECT_EQ(box.contradictions, 0u);
+    EXPECT_GT(box.closeness, 0.5);
+}
+
+} // namespace
