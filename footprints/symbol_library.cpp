@@ -13,13 +13,34 @@ constexpr host::FileLimit kSymbolLimit{size_t(256) << 20, "a symbol library"};
 constexpr size_t kMaxDepth = 1000;
 constexpr int kMaxParents = 16;
 
+// What a byte is to the lexer, outside quotes and in them: the scan looks
+// each byte up once.
+enum ByteClass : unsigned char { kAtomByte, kBlank, kLineEnd, kOpen, kClose, kQuote, kHash, kBackslash };
+
+struct ByteClasses {
+    ByteClass of[256];
+    ByteClasses() {
+        for (ByteClass& each : of) each = kAtomByte;
+        of[static_cast<unsigned char>(' ')] = of[static_cast<unsigned char>('\t')] = kBlank;
+        of[static_cast<unsigned char>('\r')] = of[0] = kBlank;
+        of[static_cast<unsigned char>('\n')] = kLineEnd;
+        of[static_cast<unsigned char>('(')] = kOpen;
+        of[static_cast<unsigned char>(')')] = kClose;
+        of[static_cast<unsigned char>('"')] = kQuote;
+        of[static_cast<unsigned char>('#')] = kHash;
+        of[static_cast<unsigned char>('\\')] = kBackslash;
+    }
+    ByteClass operator()(char c) const { return of[static_cast<unsigned char>(c)]; }
+};
+const ByteClasses kClassOf;
+
 // The bytes of a text in quotes from text[at], the '"' itself, to the
 // next unescaped one, decoded as the lexer decodes them only when asked
 // (out non-null); false for a text not closed on its line.
 bool skipQuoted(const std::string& text, size_t* at, std::string* out) {
     for (size_t i = *at + 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
+        const ByteClass kind = kClassOf(text[i]);
+        if (kind == kQuote) {
             if (out != nullptr) {
                 const std::string quoted = text.substr(*at, i + 1 - *at);
                 Lexer lexer(quoted);
@@ -31,15 +52,19 @@ bool skipQuoted(const std::string& text, size_t* at, std::string* out) {
             *at = i + 1;
             return true;
         }
-        if (c == '\n') return false;
+        if (kind == kLineEnd) return false;
         // An escaped byte never ends the text; a line end after the '\' still does.
-        if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') ++i;
+        if (kind == kBackslash && i + 1 < text.size() && text[i + 1] != '\n') ++i;
     }
     return false;
 }
 
+// Where an atom that is not quoted ends: at a blank, a line end or a parenthesis.
 size_t atomEnd(const std::string& text, size_t at) {
-    while (at < text.size() && !isSeparator(text[at])) ++at;
+    for (; at < text.size(); ++at) {
+        const ByteClass kind = kClassOf(text[at]);
+        if (kind == kBlank || kind == kLineEnd || kind == kOpen || kind == kClose) break;
+    }
     return at;
 }
 
@@ -65,22 +90,29 @@ struct Scan {
         return true;
     }
 
+    // KiCad indents every line: most bytes are blanks, read here without
+    // touching the scan's state until the end.
     void skipBlanks() {
-        while (at < text.size()) {
-            const char c = text[at];
-            if (c == '\n') {
+        const char* bytes = text.data();
+        const size_t size = text.size();
+        size_t i = at;
+        while (i < size) {
+            const ByteClass kind = kClassOf(bytes[i]);
+            if (kind == kBlank) {
+                ++i;
+            } else if (kind == kLineEnd) {
                 ++line;
                 lineStart = true;
-            } else if (c == '#' && lineStart) {
-                const size_t end = text.find('\n', at);
-                at = end == std::string::npos ? text.size() : end;
-                continue;
-            } else if (c != ' ' && c != '\t' && c != '\r' && c != '\0') {
+                ++i;
+            } else if (kind == kHash && lineStart) {
+                const size_t end = text.find('\n', i);
+                i = end == std::string::npos ? size : end;
+            } else {
                 lineStart = false;
-                return;
+                break;
             }
-            ++at;
         }
+        at = i;
     }
 
     // The head of a list just opened, and for a symbol its name.
@@ -107,15 +139,15 @@ struct Scan {
         for (;;) {
             skipBlanks();
             if (at >= text.size()) break;
-            const char c = text[at];
-            if (c == '(') {
+            const ByteClass kind = kClassOf(text[at]);
+            if (kind == kOpen) {
                 if (depth >= kMaxDepth) return fail("lists nested deeper than 1000");
                 openLines.push_back(line);
                 ++depth;
                 const size_t open = at++;
-                if (!opened(open, line)) return false;
+                if (depth <= 2 && !opened(open, line)) return false;
                 library = true;
-            } else if (c == ')') {
+            } else if (kind == kClose) {
                 if (depth == 0) return fail("')' closes no list");
                 if (depth == 2 && !entries->empty() && entries->back().end == 0) entries->back().end = at + 1;
                 --depth;
