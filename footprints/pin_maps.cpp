@@ -322,8 +322,17 @@ std::vector<FoundSymbol> PinMaps::symbolsOf(const std::string& normalized, const
     return found_[key] = found;
 }
 
-PinMaps::Pinout PinMaps::valuePinout(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins,
-                                     const MapTarget& target) {
+const PinMaps::Pinout& PinMaps::valuePinout(const std::string& prefix, const std::string& value,
+                                            const std::vector<std::string>& pins, const MapTarget& target) {
+    const std::vector<std::string> starts = librariesFor(prefix, value, pins);
+    std::string key = value + "\n" + target.name;
+    for (const std::string& start : starts) key += "\n" + start;
+    std::unique_ptr<Pinout>& known = pinouts_[key];
+    if (known == nullptr) known.reset(new Pinout(pinoutOf(value, starts, target)));
+    return *known;
+}
+
+PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<std::string>& starts, const MapTarget& target) {
     Pinout none;
     const std::string normalized = normalizedValue(value), package = packageKey(target.name);
     const std::vector<const PinoutRow*> rows = package.empty() ? std::vector<const PinoutRow*>{} : pinoutRows(normalized, package);
@@ -340,7 +349,7 @@ PinMaps::Pinout PinMaps::valuePinout(const std::string& prefix, const std::strin
         if (row == nullptr) row = each;
         table.merge(own);
     }
-    const std::vector<FoundSymbol> found = symbolsOf(normalized, package, librariesFor(prefix, value, pins));
+    const std::vector<FoundSymbol> found = symbolsOf(normalized, package, starts);
     std::vector<FoundSymbol> fitting;
     Pinout drawn;
     for (const FoundSymbol& symbol : found) {
@@ -413,7 +422,7 @@ PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& va
         proposal.source = "KiCad's polarized capacitor footprints: + on pad 1";
         return proposal;
     }
-    const Pinout pinout = valuePinout(prefix, value, pins, target);
+    const Pinout& pinout = valuePinout(prefix, value, pins, target);
     if (!pinout.found()) return proposal.why = pinout.why, proposal;
     if (!assign(pins, pinout, target, &proposal)) {
         proposal.pairs.clear();
@@ -439,7 +448,7 @@ std::string PinMaps::polarityNote(const std::string& reference, const std::strin
     if (package.empty() || (kind != PartKind::transistor && kind != PartKind::chip && kind != PartKind::diode &&
                             kind != PartKind::led && kind != PartKind::unknown))
         return "";
-    const Pinout pinout = valuePinout(prefix, value, {}, target);
+    const Pinout& pinout = valuePinout(prefix, value, {}, target);
     if (pinout.found()) {
         std::string leads, pads, names;
         for (const Pinout::Lead& lead : pinout.leads) {

@@ -100,13 +100,17 @@ public:
     struct Pinout;
 
 private:
-    Pinout valuePinout(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins,
-                       const MapTarget& target);
+    // The value's pinout on the target, each value, footprint and set of
+    // libraries worked out once.
+    const Pinout& valuePinout(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins,
+                              const MapTarget& target);
+    Pinout pinoutOf(const std::string& value, const std::vector<std::string>& starts, const MapTarget& target);
     std::vector<FoundSymbol> symbolsOf(const std::string& normalized, const std::string& package,
                                        const std::vector<std::string>& starts);
 
     std::unique_ptr<SymbolLibraries> symbols_;
     std::map<std::string, std::vector<FoundSymbol>> found_; // by value, package and libraries
+    std::map<std::string, std::unique_ptr<Pinout>> pinouts_; // by value, footprint and libraries
 };
 
 // Whether a pin's name is a number: a pad already.
