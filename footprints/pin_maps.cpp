@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "package_names.h"
 #include "pinout_table.h"
@@ -159,25 +160,28 @@ bool fitsTarget(const std::string& footprint, const MapTarget& target, const std
     return !other.empty() && !package.empty() && leadPackage(other) == leadPackage(package);
 }
 
-// Where to look for a part's symbols: by its kind, and by what its pins do.
+// The starts of the nicknames of KiCad's libraries that hold the symbols
+// of parts with three leads or two, and where to look for a part's
+// symbols: by its kind, and by what its pins do; in all of them when
+// neither says.
+const char* const kSymbolLibraries[] = {"Transistor_", "Diode", "LED", "Regulator_", "Reference_Voltage", "Sensor_Temperature"};
+
 std::vector<std::string> librariesFor(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins) {
     unsigned roles = 0;
     for (const std::string& pin : pins) roles |= rolesOf(pin);
     const PartKind kind = partKind(prefix, value);
     const bool chip = kind == PartKind::chip, diode = kind == PartKind::diode || kind == PartKind::led;
+    const bool junction = (roles & (kAnode | kCathode)) != 0;
+    const bool wanted[] = {kind == PartKind::transistor || (roles & kTransistorRoles) != 0,
+                           diode || junction,
+                           diode || junction,
+                           chip || (roles & kRegulatorRoles) != 0,
+                           chip || diode || junction || (roles & kReference) != 0,
+                           chip || (roles & kSupply) != 0};
     std::vector<std::string> starts;
-    const auto add = [&starts](bool wanted, const char* start) {
-        if (wanted && std::find(starts.begin(), starts.end(), start) == starts.end()) starts.push_back(start);
-    };
-    add(kind == PartKind::transistor || (roles & kTransistorRoles) != 0, "Transistor_");
-    add(diode || (roles & (kAnode | kCathode)) != 0, "Diode");
-    add(diode || (roles & (kAnode | kCathode)) != 0, "LED");
-    add(chip || (roles & kRegulatorRoles) != 0, "Regulator_");
-    add(chip || diode || (roles & (kReference | kAnode | kCathode)) != 0, "Reference_Voltage");
-    add(chip || (roles & kSupply) != 0, "Sensor_Temperature");
-    if (starts.empty())
-        for (const char* start : {"Transistor_", "Diode", "LED", "Regulator_", "Reference_Voltage", "Sensor_Temperature"})
-            starts.push_back(start);
+    for (size_t i = 0; i < sizeof wanted / sizeof wanted[0]; ++i)
+        if (wanted[i]) starts.push_back(kSymbolLibraries[i]);
+    if (starts.empty()) starts.assign(std::begin(kSymbolLibraries), std::end(kSymbolLibraries));
     return starts;
 }
 
@@ -366,10 +370,17 @@ PinMaps::Pinout PinMaps::valuePinout(const std::string& prefix, const std::strin
         return none.why = "the makers' table holds " + value + " in " + package + " only as KiCad's symbol " + row->symbols +
                           " has it, and no symbol here confirms it",
                none;
-    if (!found.empty())
+    if (found.size() == 1)
         return none.why = "KiCad's symbol " + found.front().library + ":" + found.front().name + " draws " + value + " on " +
                           (found.front().footprint.empty() ? "no footprint" : found.front().footprint) + ", not on " + target.name,
                none;
+    if (!found.empty()) {
+        std::string names;
+        for (size_t i = 0; i < found.size() && i < 3; ++i) names += (i == 0 ? "" : ", ") + found[i].library + ":" + found[i].name;
+        return none.why = "KiCad's symbols of " + value + " (" + names + (found.size() > 3 ? ", ..." : "") +
+                          ") are drawn on other footprints than " + target.name,
+               none;
+    }
     none.why = package.empty() ? "no pinout is known here for " + value + " on " + target.name
                                : "no pinout of " + value + " in " + package + " is known here: no KiCad symbol and no row of the makers' table";
     return none;

@@ -4,10 +4,14 @@
 // temporary folder. Any text, of any length, gives tokens of letters,
 // digits and points alone, templates that start somewhere and weigh
 // something, and at most five suggestions, each once, best first, each with
-// a pad for every pin, none whose name contradicts what the text states
+// a pad for every pin or a pin map (from the makers' table and KiCad's
+// footprint conventions) that sends every pin, once, to a pad of its own,
+// and names its source, none whose name contradicts what the text states
 // before one that does not.
 //
-// The input: byte 0 the pin count (mod 16); byte 1 from 0xFC up repeats
+// The input: byte 0 the pin count (mod 16), and with its bit 0x10 pins
+// named by what they do, from the name its top three bits pick on, rather
+// than numbered; byte 1 from 0xFC up repeats
 // the footprint text 16, 256, 4096 or 65536 times, up to 64 KiB, to
 // reach lengths the fuzzer does not make by itself (rarely: they are slow);
 // then prefix TAB value TAB footprint text.
@@ -52,12 +56,19 @@ const LibraryFootprint kFootprints[] = {
     {"Package_SO", "SOIC-8_5.3x5.3mm_P1.27mm", 8, nullptr},
     {"Package_TO_SOT_SMD", "SOT-23", 3, nullptr},
     {"Package_TO_SOT_SMD", "SOT-23-5", 5, nullptr},
+    {"Package_TO_SOT_THT", "TO-92_Inline", 3, nullptr},
+    {"Package_TO_SOT_THT", "TO-220-3_Vertical", 3, nullptr},
+    {"Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", 2, nullptr},
     {"Connector_PinHeader_2.54mm", "PinHeader_1x04_P2.54mm_Vertical", 4, nullptr},
     {"Connector_PinHeader_2.54mm", "PinHeader_2x02_P2.54mm_Vertical", 4, nullptr},
     {"Crystal", "Crystal_HC49-U_Vertical", 2, nullptr},
     {"Button_Switch_THT", "SW_PUSH_6mm_H5mm", 4, "tactile push button, 6x6mm e.g. PHAP33xx series, height=5mm"},
     {"TestPoint", "TestPoint_Pad_D1.0mm", 1, nullptr},
 };
+
+// Pin n of a named part is the name at 2 * (byte 0's top three bits) + n - 1:
+// E B C, A K, + -, G S D and IN GND OUT begin where those bits point.
+const char* const kPinNames[] = {"E", "B", "C", "X", "A", "K", "+", "-", "G", "S", "D", "REF", "IN", "GND", "OUT", "ADJ"};
 
 std::vector<std::string> madeFiles, madeFolders; // to remove at exit
 
@@ -133,6 +144,18 @@ void checkTemplates(const std::vector<footprints::NameTemplate>& shapes) {
         if (shape.start.empty() || !(shape.weight > 0 && shape.weight <= 110)) fail("a template without a start or a weight");
 }
 
+void checkPinMap(const footprints::Suggestion& suggestion, const std::vector<std::string>& pins) {
+    if (suggestion.pinMapSource.empty()) fail("a pin map from nowhere");
+    if (suggestion.pinMap.size() != pins.size()) fail("a pin map that leaves out a pin");
+    std::set<std::string> mapped, pads;
+    for (const auto& pair : suggestion.pinMap) {
+        if (!mapped.insert(pair.first).second || !pads.insert(pair.second).second) fail("a pin or a pad twice in a pin map");
+        if (!suggestion.footprint.hasPad(pair.second)) fail("a pin map to a pad the footprint lacks");
+    }
+    for (const std::string& pin : pins)
+        if (mapped.count(pin) == 0) fail("a pin map without a pin of the part");
+}
+
 void checkSuggestions(const std::vector<footprints::Suggestion>& suggestions, const std::vector<std::string>& pins,
                       const std::string& footprint, const footprints::NameFacts& stated) {
     if (suggestions.size() > 5) fail("more suggestions than asked for");
@@ -143,8 +166,13 @@ void checkSuggestions(const std::vector<footprints::Suggestion>& suggestions, co
         const footprints::Suggestion& suggestion = suggestions[i];
         if (!names.insert(suggestion.name).second) fail("a footprint suggested twice");
         if (i > 0 && suggestion.score > suggestions[i - 1].score) fail("a better suggestion after a worse");
-        for (const std::string& pin : pins)
-            if (!suggestion.footprint.hasPad(pin)) fail("a suggestion without a pad for a pin");
+        if (!suggestion.pinMap.empty()) {
+            checkPinMap(suggestion, pins);
+        } else {
+            if (!suggestion.pinMapSource.empty()) fail("a source without a pin map");
+            for (const std::string& pin : pins)
+                if (!suggestion.footprint.hasPad(pin)) fail("a suggestion without a pad for a pin");
+        }
         if (footprints::lowered(suggestion.name) == text) continue;
         const footprints::Agreement agreement = footprints::compareFacts(stated, footprints::readNameFacts(suggestion.name));
         const int against = agreement.contradictions > 0 ? 2 : agreement.polarity ? 0 : 1;
@@ -172,7 +200,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t copies = data[1] < 0xFC ? 1 : static_cast<size_t>(1) << (4 * (data[1] - 0xFB));
     for (size_t i = 1; i < copies && footprint.size() + once.size() <= kLongest; ++i) footprint += once;
     std::vector<std::string> pins;
-    for (int pin = 1; pin <= data[0] % 16; ++pin) pins.push_back(std::to_string(pin));
+    const bool named = (data[0] & 0x10) != 0;
+    for (int pin = 1; pin <= data[0] % 16; ++pin)
+        pins.push_back(named ? kPinNames[(2 * static_cast<size_t>(data[0] >> 5) + static_cast<size_t>(pin) - 1) % 16]
+                             : std::to_string(pin));
+    static footprints::PinMaps pinMaps(nullptr);
 
     checkTokens(footprint);
     const footprints::PartKind kind = footprints::partKind(prefix, value);
@@ -180,6 +212,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const footprints::NameReading reading =
         footprints::readName(colon == std::string::npos ? footprint : footprint.substr(colon + 1), kind, pins.size(), value);
     checkTemplates(reading.templates);
-    checkSuggestions(libraries().suggest({footprint, prefix, {value}, pins}, 5), pins, footprint, reading.stated);
+    checkSuggestions(libraries().suggest({footprint, prefix, {value}, pins, &pinMaps}, 5), pins, footprint, reading.stated);
     return 0;
 }

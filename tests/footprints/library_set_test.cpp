@@ -179,7 +179,7 @@ TEST_F(Libraries, FindsSymbolLibrariesByTheRulesOfFootprintTables) {
     EXPECT_TRUE(byNickname(set, "A")->readable);
     EXPECT_EQ(byNickname(set, "A")->kind, footprints::TableKind::symbols);
     EXPECT_FALSE(byNickname(set, "A")->project);
-    EXPECT_EQ(byNickname(set, "B")->folder, footprints::joinPath(project(), "mine.kicad_sym"));
+    EXPECT_EQ(byNickname(set, "B")->folder, project() + "/mine.kicad_sym");
     EXPECT_TRUE(byNickname(set, "B")->project);
     EXPECT_TRUE(byNickname(set, "Off")->disabled);
     EXPECT_EQ(byNickname(set, "Stock")->folder, footprints::defaultSymbolFolder("10.0") + "/Stock.kicad_sym");

@@ -210,6 +210,7 @@ protected:
                                   // Not as the makers have it: a symbol and the table that disagree give nothing.
                                   {"2N3904", "", "Package_TO_SOT_THT:TO-92_Inline", {{"C", "1"}, {"B", "2"}, {"E", "3"}}},
                                   {"LOOP_A", "LOOP_B", "Package_TO_SOT_THT:TO-92_Inline", {}},
+                                  {"2N2219", "Q_NPN_CBE", "Package_TO_SOT_THT:TO-39-3", {}},
                                   {"LOOP_B", "LOOP_A", "", {}}}));
         writeBytes(folder.file("symbols/Regulator_Linear.kicad_sym"),
                    symbolLibrary({{"REG42_TO92", "", "Package_TO_SOT_THT:TO-92_Inline", {{"V_{OUT}", "1"}, {"GND", "2"}, {"V_{IN}", "3"}}},
@@ -240,7 +241,10 @@ const Expected kFromSymbols[] = {
     {"another package's own symbol", "Package_TO_SOT_THT", "TO-220-3_Vertical", kThree, "U", "reg42", {"IN", "GND", "OUT"},
      "IN=1 GND=2 OUT=3", "Regulator_Linear:REG42_TO220"},
     {"no symbol of this package", "Package_TO_SOT_SMD", "SOT-23", kThree, "U", "REG42", {"IN", "GND", "OUT"}, "",
-     "KiCad's symbol Regulator_Linear:REG42_TO92 draws REG42 on Package_TO_SOT_THT:TO-92_Inline, not on SOT-23"},
+     "KiCad's symbols of REG42 (Regulator_Linear:REG42_TO92, Regulator_Linear:REG42_TO220) are drawn on other footprints than "
+     "SOT-23"},
+    {"the one symbol of another package", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "2N2219", {"E", "B", "C"}, "",
+     "KiCad's symbol Transistor_BJT:2N2219 draws 2N2219 on Package_TO_SOT_THT:TO-39-3, not on TO-92_Inline"},
     {"symbol and table disagree", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "2N3904", {"E", "B", "C"}, "",
      "KiCad's symbol Transistor_BJT:2N3904 gives C=1 B=2 E=3, the makers' table E=1 B=2 C=3"},
     {"an unverified row its symbol confirms", "Package_TO_SOT_SMD", "SOT-89-3_Handsoldering", kThree, "U", "L79L05ACU",
