@@ -4,7 +4,9 @@ builds its libraries from: for every case of fixtures/old-names.tsv and
 fixtures/real-names.tsv, the footprints a person would take, the three
 names on either side of each in its library (its other sizes and
 variants), and the five morv-footprints suggests from the whole library
-set. Names, pad numbers, and the descr and tags KiCad's chooser searches.
+set. Names, pad numbers, and of the descr and tags KiCad's chooser
+searches only the words that hold a digit (the part numbers and sizes a
+name may be looked up by), not the libraries' prose.
 
 usage: make_library_names.py FOOTPRINTS_FOLDER OLD_JSON REAL_JSON
   FOOTPRINTS_FOLDER  KiCad's footprint folder (NAME.pretty/*.kicad_mod)
@@ -44,6 +46,12 @@ def cases_of(table):
         return list(csv.DictReader((line for line in file if not line.startswith("#")), delimiter="\t"))
 
 
+def numbered_words(text):
+    """The words of text that hold a digit, but no address."""
+    words = re.split(r"[\s,;()]+", text)
+    return " ".join(w for w in words if re.search(r"[0-9]", w) and "://" not in w and "/" not in w)
+
+
 def main(argv):
     if len(argv) != 4:
         sys.exit(__doc__)
@@ -67,12 +75,13 @@ def main(argv):
             for footprint in component["candidates"] + ([component["resolved"]] if component["found"] else []):
                 wanted.add(tuple(footprint.split(":", 1)))
     with open(os.path.join(here, "fixtures", "library-names.tsv"), "w", encoding="utf-8", newline="\n") as out:
-        out.write("# library\tname\tpads\tdescr\ttags: the names, pad numbers, descriptions and tags of footprints of\n"
+        out.write("# library\tname\tpads\tdescr\ttags: the names, pad numbers, and the numbered words of the descriptions and tags of footprints of\n"
                   "# KiCad's own libraries, written by make_library_names.py; the suggestion test makes a library of each.\n")
         for library, name in sorted(wanted):
             with open(os.path.join(folder, library + ".pretty", name + ".kicad_mod"), encoding="utf-8", errors="replace") as file:
                 text = file.read()
-            out.write(f"{library}\t{name}\t{','.join(pads_of(text))}\t{quoted_after(text, 'descr')}\t{quoted_after(text, 'tags')}\n")
+            descr, tags = numbered_words(quoted_after(text, "descr")), numbered_words(quoted_after(text, "tags"))
+            out.write(f"{library}\t{name}\t{','.join(pads_of(text))}\t{descr}\t{tags}\n")
     print(f"{len(wanted)} footprints of {len({library for library, _ in wanted})} libraries")
 
 
