@@ -1146,29 +1146,11 @@ struct CompiledRule {
 const std::vector<CompiledRule>& compiledRules() {
     static const std::vector<CompiledRule> kCompiled = [] {
         std::vector<CompiledRule> compiled;
-        for (const Rule& rule : kRules) {
-            CompiledRule each{TokenPattern(), &rule};
-            size_t stoppedAt = 0;
-            if (!compileTokenPattern(rule.pattern, &each.pattern, &stoppedAt)) {
-                fprintf(stderr, "package_names: rule '%s' does not read at byte %zu\n", rule.pattern, stoppedAt);
-                abort();
-            }
-            compiled.push_back(std::move(each));
-        }
+        for (const Rule& rule : kRules)
+            compiled.push_back(CompiledRule{tablePattern(rule.pattern, std::string("package_names: rule '") + rule.pattern + "'"), &rule});
         return compiled;
     }();
     return kCompiled;
-}
-
-std::vector<std::string> tokenList(const std::string& tokens) {
-    std::vector<std::string> out;
-    for (size_t start = 0; start < tokens.size();) {
-        size_t end = tokens.find(' ', start);
-        if (end == std::string::npos) end = tokens.size();
-        out.push_back(tokens.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
 }
 
 bool hasWord(const std::string& value, const char* const* words) {
@@ -1265,6 +1247,18 @@ std::string tokensOf(const std::string& name) {
     return out;
 }
 
+std::vector<std::string> tokenWords(const std::string& name) {
+    std::vector<std::string> out;
+    const std::string tokens = tokensOf(name);
+    for (size_t start = 0; start < tokens.size();) {
+        size_t end = tokens.find(' ', start);
+        if (end == std::string::npos) end = tokens.size();
+        out.push_back(tokens.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
 PartKind partKind(const std::string& prefix, const std::string& value) {
     static const char* const kLedWords[] = {"LED", "RED", "GREEN", "BLUE", "YELLOW", "WHITE", "AMBER", "ORANGE", nullptr};
     const std::string p = upper(prefix);
@@ -1289,7 +1283,7 @@ PartKind partKind(const std::string& prefix, const std::string& value) {
 NameReading readName(const std::string& oldName, PartKind kind, size_t pins, const std::string& value) {
     NameReading out;
     out.stated = readNameFacts(oldName);
-    std::vector<std::string> tokens = tokenList(tokensOf(oldName));
+    std::vector<std::string> tokens = tokenWords(oldName);
     if (kind == PartKind::capacitor || kind == PartKind::unknown) {
         const int polarity = polarityOf(tokens);
         if (polarity >= 0) out.stated.polarised = polarity;
@@ -1297,7 +1291,7 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
     readTokens(tokens, kind, pins, value, false, &out);
     if (out.templates.empty()) {
         const std::string shorter = withoutInstanceNumber(oldName);
-        if (shorter.size() != oldName.size()) readTokens(tokenList(tokensOf(shorter)), kind, pins, value, true, &out);
+        if (shorter.size() != oldName.size()) readTokens(tokenWords(shorter), kind, pins, value, true, &out);
     }
     kicadFamily(oldName, &out);
     return out;

@@ -87,6 +87,8 @@ std::vector<NameTemplate> packageTemplates(const std::string& oldName, PartKind 
                                            const std::string& value);
 
 std::string tokensOf(const std::string& name);
+// The same tokens, one an element: "SOT-23-5" gives {"SOT", "23", "5"}.
+std::vector<std::string> tokenWords(const std::string& name);
 
 // The library nicknames that hold footprints of a kind start with one of
 // these ("Resistor_", "Package_TO_SOT_"); none for unknown.

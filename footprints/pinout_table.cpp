@@ -1,8 +1,5 @@
 #include "pinout_table.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-
 #include "token_pattern.h"
 
 namespace footprints {
@@ -140,15 +137,8 @@ std::string tokenPatternOf(const std::string& pattern) {
 const std::vector<TokenPattern>& compiledRows() {
     static const std::vector<TokenPattern> kCompiled = [] {
         std::vector<TokenPattern> compiled;
-        for (const PinoutRow& row : kRows) {
-            TokenPattern pattern;
-            size_t stoppedAt = 0;
-            if (!compileTokenPattern(tokenPatternOf(row.pattern), &pattern, &stoppedAt)) {
-                fprintf(stderr, "pinout_table: the pattern of %s does not read at byte %zu\n", row.family, stoppedAt);
-                abort();
-            }
-            compiled.push_back(std::move(pattern));
-        }
+        for (const PinoutRow& row : kRows)
+            compiled.push_back(tablePattern(tokenPatternOf(row.pattern), std::string("pinout_table: the pattern of ") + row.family));
         return compiled;
     }();
     return kCompiled;

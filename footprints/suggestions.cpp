@@ -29,18 +29,6 @@ constexpr double kContradiction = 1000, kOtherPolarity = 500;
 constexpr double kPartNumber = 150;
 constexpr size_t kPartNumbersRead = 4;
 
-std::vector<std::string> words(const std::string& name) {
-    std::vector<std::string> out;
-    const std::string tokens = tokensOf(name);
-    for (size_t start = 0; start < tokens.size();) {
-        size_t end = tokens.find(' ', start);
-        if (end == std::string::npos) end = tokens.size();
-        out.push_back(tokens.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
 bool isHandSolder(const std::string& lower) { return lower.find("handsolder") != std::string::npos; }
 
 // KiCad 4's names of footprints that KiCad 5 renamed, read as today's.
@@ -125,7 +113,7 @@ SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* fi
         for (size_t n = 0; n < library.names.size(); ++n) {
             const std::string lower = lowered(library.names[n]);
             const bool variant = lower.find("socket") != std::string::npos || lower.find("_longpads") != std::string::npos;
-            names_->entries.push_back(Names::Entry{l, n, lower, words(library.names[n]), isHandSolder(lower), variant});
+            names_->entries.push_back(Names::Entry{l, n, lower, tokenWords(library.names[n]), isHandSolder(lower), variant});
             names_->facts.push_back(readNameFacts(library.names[n]));
         }
     }
@@ -311,10 +299,10 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const NameReading said = readName(name, kind, request.pins.size(), firstValue);
     const std::vector<NameTemplate> shapes = loweredTemplates(said.templates);
     const std::string renamed = renamedSinceKicad4(name);
-    const Wanted wanted = wantedWords(words(name));
+    const Wanted wanted = wantedWords(tokenWords(name));
     std::set<std::string> valueWords;
     for (const std::string& value : request.values)
-        for (const std::string& word : words(value))
+        for (const std::string& word : tokenWords(value))
             if (word.size() >= 3) valueWords.insert(word);
     const std::vector<std::string> kindStarts = kindLibraries(kind);
     const bool handAsked = isHandSolder(lowered(name));

@@ -1,5 +1,7 @@
 #include "token_pattern.h"
 
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <memory>
@@ -408,6 +410,16 @@ bool matchTokens(const TokenPattern& pattern, const std::vector<std::string>& to
         return true;
     }
     return false;
+}
+
+TokenPattern tablePattern(const std::string& text, const std::string& what) {
+    TokenPattern pattern;
+    size_t stoppedAt = 0;
+    if (!compileTokenPattern(text, &pattern, &stoppedAt)) {
+        fprintf(stderr, "%s does not read at byte %zu\n", what.c_str(), stoppedAt);
+        abort();
+    }
+    return pattern;
 }
 
 } // namespace footprints

@@ -64,6 +64,10 @@ struct TokenPattern {
 
 bool compileTokenPattern(const std::string& text, TokenPattern* pattern, size_t* stoppedAt);
 
+// A pattern of the program's own tables: one that does not read is the
+// table's fault, and ends the program naming `what` and the byte.
+TokenPattern tablePattern(const std::string& text, const std::string& what);
+
 bool matchTokens(const TokenPattern& pattern, const std::vector<std::string>& tokens, std::vector<std::string>* captures);
 
 } // namespace footprints
