@@ -4,6 +4,7 @@
 #include <map>
 
 #include "pin_maps.h"
+#include "text.h"
 
 namespace footprints {
 namespace {
@@ -14,24 +15,25 @@ void suggestFor(const SuggestionIndex& index, const Netlist& netlist, PinMaps* p
     group->suggestions = index.suggest(request, count, &group->ranked, &group->unmapped);
 }
 
+// A group's pins are its parts' in order, each once (keepFirstOfEach,
+// when the group is whole).
 void addPins(const NetlistPart& part, std::vector<std::string>* pins) {
-    for (const std::string& pin : part.pins)
-        if (std::find(pins->begin(), pins->end(), pin) == pins->end()) pins->push_back(pin);
+    pins->insert(pins->end(), part.pins.begin(), part.pins.end());
 }
 
 // The group's parts by value, in the order of their first parts.
 std::vector<PartGroup> byValue(const Netlist& netlist, const PartGroup& group) {
     std::vector<PartGroup> split;
+    std::map<std::string, size_t> indexOf;
     for (size_t part : group.parts) {
         const std::string& value = netlist.parts[part].value;
-        auto known = std::find_if(split.begin(), split.end(), [&value](const PartGroup& each) { return each.value == value; });
-        if (known == split.end()) {
-            split.push_back(PartGroup{group.footprint, group.prefix, true, value, {}, {}, {}, 0, {}});
-            known = split.end() - 1;
-        }
-        known->parts.push_back(part);
-        addPins(netlist.parts[part], &known->pins);
+        const auto known = indexOf.emplace(value, split.size());
+        if (known.second) split.push_back(PartGroup{group.footprint, group.prefix, true, value, {}, {}, {}, 0, {}});
+        PartGroup& each = split[known.first->second];
+        each.parts.push_back(part);
+        addPins(netlist.parts[part], &each.pins);
     }
+    for (PartGroup& each : split) keepFirstOfEach(&each.pins);
     return split;
 }
 
@@ -116,6 +118,7 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
         group.parts.push_back(i);
         addPins(part, &group.pins);
     }
+    for (PartGroup& group : check.groups) keepFirstOfEach(&group.pins);
     PinMaps pinMaps(symbols);
     if (suggestions > 0 && !check.groups.empty()) suggestAll(netlist, libraries, &files, &pinMaps, suggestions, &check.groups);
     std::vector<const PartGroup*> groupOfPart(netlist.parts.size(), nullptr);

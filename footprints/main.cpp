@@ -9,6 +9,7 @@
 // usage or input, nothing written.
 #include <stdio.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,7 @@ int runApply(const Options& options) {
     error = refuseOverwriting(output, options.inPlace ? "" : path, maps);
     if (!error.empty()) return badInput(error);
     std::vector<PartChange> changes(netlist.parts.size());
+    std::map<const MapLine*, PadLookup> pairsOf; // each line's pairs, looked up by pin
     std::string report;
     size_t changed = 0, renamed = 0;
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
@@ -229,13 +231,13 @@ int runApply(const Options& options) {
             targetOf(map, MapPart{part.reference, part.footprint, referencePrefix(part.reference), part.value});
         if (line == nullptr) continue;
         const std::string where = " (" + line->file + " line " + std::to_string(line->line) + ")\n";
-        changes[i].pins = line->pins;
+        changes[i].pins = pairsOfPart(part, pairsOf.try_emplace(line, line->pins).first->second);
         if (line->target != part.footprint) {
             changes[i].footprint = line->target;
             ++changed;
             report += part.reference + ": '" + part.footprint + "' -> '" + line->target + "'" + where;
         }
-        const std::string pins = renamedPins(part, line->pins);
+        const std::string pins = renamedPins(part, changes[i].pins);
         if (pins.empty()) continue;
         ++renamed;
         report += part.reference + ": pins " + pins + where;

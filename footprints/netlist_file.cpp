@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "sexpr_reader.h"
+#include "text.h"
 
 namespace footprints {
 namespace {
@@ -52,11 +53,8 @@ bool detectForm(const std::string& text, NetlistForm* form) {
     return false;
 }
 
-void addPin(NetlistPart* part, const std::string& pin) {
-    for (const std::string& known : part->pins)
-        if (known == pin) return;
-    part->pins.push_back(pin);
-}
+// Each pin once, when the whole file is read (keepFirstOfEach).
+void addPin(NetlistPart* part, const std::string& pin) { part->pins.push_back(pin); }
 
 // ---------------------------------------------------------------- S-expression
 
@@ -295,8 +293,10 @@ bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem) {
     *netlist = Netlist{};
     if (!detectForm(text, &netlist->form))
         return fail(problem, 1, "not a KiCad netlist: no line names \"# EESchema Netlist\" or \"(export\"");
-    return netlist->form == NetlistForm::legacy ? readLegacyNetlist(text, netlist, problem)
-                                                : readSexprNetlist(text, netlist, problem);
+    const bool read = netlist->form == NetlistForm::legacy ? readLegacyNetlist(text, netlist, problem)
+                                                           : readSexprNetlist(text, netlist, problem);
+    for (NetlistPart& part : netlist->parts) keepFirstOfEach(&part.pins);
+    return read;
 }
 
 std::string referencePrefix(const std::string& reference) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "text.h"
@@ -56,23 +57,34 @@ bool footprintEdits(const Netlist& netlist, const std::vector<PartChange>& chang
     return true;
 }
 
-// The pins the node's part renames, or null when it renames none.
-const PinMap* pinsOf(const NetlistNode& node, const std::vector<PartChange>& changes) {
-    if (node.part == kNoPart || node.part >= changes.size() || changes[node.part].pins.empty()) return nullptr;
-    return &changes[node.part].pins;
-}
+// The pad each node's pin goes to, through one PadLookup for each part
+// that renames pins.
+class NodePads {
+public:
+    explicit NodePads(const std::vector<PartChange>& changes) : changes_(changes), lookups_(changes.size()) {}
 
-std::string padFor(const NetlistNode& node, const std::vector<PartChange>& changes) {
-    const PinMap* pins = pinsOf(node, changes);
-    return pins == nullptr ? node.pin : padOf(*pins, node.pin);
-}
+    bool renames(const NetlistNode& node) const {
+        return node.part != kNoPart && node.part < changes_.size() && !changes_[node.part].pins.empty();
+    }
+
+    const std::string& padFor(const NetlistNode& node) {
+        if (!renames(node)) return node.pin;
+        std::unique_ptr<PadLookup>& lookup = lookups_[node.part];
+        if (lookup == nullptr) lookup.reset(new PadLookup(changes_[node.part].pins));
+        return lookup->padOf(node.pin);
+    }
+
+private:
+    const std::vector<PartChange>& changes_;
+    std::vector<std::unique_ptr<PadLookup>> lookups_; // by part, made when first asked for
+};
 
 // KiCad takes the first of two nets named for one pad of a part.
-bool refuseSharedPads(const Netlist& netlist, const std::vector<PartChange>& changes, std::string* problem) {
+bool refuseSharedPads(const Netlist& netlist, NodePads* pads, std::string* problem) {
     std::map<std::pair<size_t, std::string>, const NetlistNode*> first;
     for (const NetlistNode& node : netlist.nodes) {
-        if (pinsOf(node, changes) == nullptr) continue;
-        const std::string pad = padFor(node, changes);
+        if (!pads->renames(node)) continue;
+        const std::string& pad = pads->padFor(node);
         const NetlistNode* other = first.emplace(std::make_pair(node.part, pad), &node).first->second;
         if (other->pin == node.pin || other->net == node.net) continue;
         *problem = partAt(netlist.parts[node.part], netlist.parts[node.part].line) + ": the pins '" + other->pin +
@@ -85,14 +97,15 @@ bool refuseSharedPads(const Netlist& netlist, const std::vector<PartChange>& cha
 
 bool pinEdits(const Netlist& netlist, const std::vector<PartChange>& changes, std::vector<Edit>* edits,
               std::string* problem) {
-    if (!refuseSharedPads(netlist, changes, problem)) return false;
+    NodePads pads(changes);
+    if (!refuseSharedPads(netlist, &pads, problem)) return false;
     const bool legacy = netlist.form == NetlistForm::legacy;
     std::string carried; // the pin a node naming none takes, as the rewritten file gives it
     size_t net = 0;
     for (const NetlistNode& node : netlist.nodes) {
         if (node.netIndex != net) carried.clear();
         net = node.netIndex;
-        const std::string pad = padFor(node, changes);
+        const std::string& pad = pads.padFor(node);
         std::string added;
         if (node.pinBegin != node.pinEnd) {
             carried = pad;
@@ -133,12 +146,20 @@ bool rewriteNetlist(const std::string& text, const Netlist& netlist, const std::
 }
 
 std::string renamedPins(const NetlistPart& part, const PinMap& pins) {
+    const PadLookup lookup(pins);
     std::string out;
     for (const std::string& pin : part.pins) {
-        const std::string& pad = padOf(pins, pin);
+        const std::string& pad = lookup.padOf(pin);
         if (pad != pin) out += (out.empty() ? "'" : ", '") + pin + "' -> '" + pad + "'";
     }
     return out;
+}
+
+PinMap pairsOfPart(const NetlistPart& part, const PadLookup& pins) {
+    PinMap pairs;
+    for (const std::string& pin : part.pins)
+        if (const std::string* pad = pins.find(pin)) pairs.emplace_back(pin, *pad);
+    return pairs;
 }
 
 } // namespace footprints

@@ -25,6 +25,8 @@
 //    a blank, tab, parenthesis or line end.
 //  - renamedPins lists the part's pins that pins renames, in the part's
 //    order, as "'E' -> '1', 'B' -> '2'"; empty for none.
+//  - pairsOfPart gives the pairs that name one of the part's pins, in the
+//    part's order: a part's change needs no other.
 //  - Two pins of one part on different nets that would end on one pad are
 //    refused, naming the part, both pins, both nets and the pad; pins on
 //    one net may share a pad.
@@ -48,6 +50,7 @@ bool rewriteNetlist(const std::string& text, const Netlist& netlist, const std::
                     std::string* out, std::string* problem);
 
 std::string renamedPins(const NetlistPart& part, const PinMap& pins);
+PinMap pairsOfPart(const NetlistPart& part, const PadLookup& pins);
 
 } // namespace footprints
 

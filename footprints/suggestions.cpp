@@ -58,10 +58,9 @@ bool fits(const SuggestionRequest& request, const Library& library, const Footpr
     const bool padsForPins = fitsPins(footprint, request.pins);
     if (padsForPins || request.pinMaps == nullptr || request.values.empty()) return padsForPins;
     const MapTarget target{library.nickname, suggestion->name, &footprint};
-    std::vector<std::string> asked;
+    std::set<std::string> asked;
     for (const std::string& value : request.values) {
-        if (std::find(asked.begin(), asked.end(), value) != asked.end()) continue;
-        asked.push_back(value);
+        if (!asked.insert(value).second) continue;
         const PinMapProposal proposal = request.pinMaps->propose(request.prefix, value, request.pins, target);
         // Parts that need other maps cannot share a line.
         if (!proposal.found() || (asked.size() > 1 && proposal.pairs != suggestion->pinMap)) {

@@ -2,6 +2,9 @@
 
 #include <ctype.h>
 
+#include <algorithm>
+#include <numeric>
+
 namespace footprints {
 
 std::string lowered(const std::string& text) {
@@ -30,6 +33,23 @@ std::string quoted(const std::string& text) {
         }
     }
     return out + "\"";
+}
+
+void keepFirstOfEach(std::vector<std::string>* texts) {
+    std::vector<std::string>& all = *texts;
+    if (all.size() < 2) return;
+    std::vector<size_t> order(all.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&all](size_t a, size_t b) { return all[a] < all[b]; });
+    std::vector<bool> again(all.size(), false);
+    for (size_t i = 1; i < order.size(); ++i) again[order[i]] = all[order[i]] == all[order[i - 1]];
+    size_t kept = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (again[i]) continue;
+        if (kept != i) all[kept] = std::move(all[i]);
+        ++kept;
+    }
+    all.resize(kept);
 }
 
 } // namespace footprints
