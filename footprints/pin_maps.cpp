@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 #include "package_names.h"
 #include "pinout_table.h"
@@ -75,12 +76,6 @@ unsigned rolesOf(const std::string& name) {
     for (const RoleName& each : kRoleNames)
         if (plain == each.name) return each.roles;
     return 0;
-}
-
-bool meets(const std::string& pin, const std::string& lead) {
-    const unsigned a = rolesOf(pin), b = rolesOf(lead);
-    if (a == 0 && b == 0) return plainName(pin) == plainName(lead);
-    return (a & b) != 0;
 }
 
 bool startsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
@@ -188,36 +183,62 @@ std::vector<std::string> librariesFor(const std::string& prefix, const std::stri
 } // namespace
 
 // A value's pinout in one package: each pad and what its lead is called by
-// the sources that agree on it.
+// the sources that agree on it, each lead found by its pad and by what
+// its names do, so that a symbol of many pins is read and met in a time
+// that grows as n log n.
 struct PinMaps::Pinout {
     struct Lead {
         std::string pad;
-        std::vector<std::string> names;
+        std::vector<std::string> names; // in the sources' order
+        std::set<std::string> named;    // the same
+        unsigned roles = 0;             // those of its names that have any
+        std::set<std::string> plain;    // the plain names of those that have none
     };
     std::vector<Lead> leads;
+    std::map<std::string, size_t> byPad;                // indices into leads
+    std::map<std::string, std::vector<size_t>> byPlain; // the leads of a plain name without roles
+    std::vector<size_t> byRole[16];                     // the leads of each role
     std::string source, why;
 
     bool found() const { return !source.empty(); }
 
     void add(const std::string& pad, const std::string& name) {
-        for (Lead& lead : leads)
-            if (lead.pad == pad) {
-                if (std::find(lead.names.begin(), lead.names.end(), name) == lead.names.end()) lead.names.push_back(name);
-                return;
-            }
-        leads.push_back(Lead{pad, {name}});
+        const auto known = byPad.emplace(pad, leads.size());
+        if (known.second) leads.push_back(Lead{pad, {}, {}, 0, {}});
+        const size_t index = known.first->second;
+        Lead& lead = leads[index];
+        if (!lead.named.insert(name).second) return;
+        lead.names.push_back(name);
+        const unsigned roles = rolesOf(name), fresh = roles & ~lead.roles;
+        lead.roles |= roles;
+        for (unsigned bit = 0; bit < 16; ++bit)
+            if ((fresh & (1u << bit)) != 0) byRole[bit].push_back(index);
+        if (roles == 0 && lead.plain.insert(plainName(name)).second) byPlain[plainName(name)].push_back(index);
     }
 
-    // Agree where both say what a pad is: some name of each meets.
+    // The leads a pin meets, in their order: a pin and a name meet when
+    // they share a role, or when neither has one and their plain names are
+    // the same.
+    std::vector<size_t> met(const std::string& pin) const {
+        const unsigned roles = rolesOf(pin);
+        std::vector<size_t> leadsMet;
+        const auto plainly = roles == 0 ? byPlain.find(plainName(pin)) : byPlain.end();
+        if (plainly != byPlain.end()) leadsMet = plainly->second;
+        for (unsigned bit = 0; bit < 16; ++bit)
+            if ((roles & (1u << bit)) != 0) leadsMet.insert(leadsMet.end(), byRole[bit].begin(), byRole[bit].end());
+        std::sort(leadsMet.begin(), leadsMet.end());
+        leadsMet.erase(std::unique(leadsMet.begin(), leadsMet.end()), leadsMet.end());
+        return leadsMet;
+    }
+
+    // Agree where both say what a pad is: some name of each meets (met).
     bool agrees(const Pinout& other) const {
-        for (const Lead& lead : leads)
-            for (const Lead& theirs : other.leads) {
-                if (lead.pad != theirs.pad) continue;
-                bool met = false;
-                for (const std::string& a : lead.names)
-                    for (const std::string& b : theirs.names) met = met || meets(a, b);
-                if (!met) return false;
-            }
+        for (const Lead& lead : leads) {
+            const auto same = other.byPad.find(lead.pad);
+            if (same == other.byPad.end()) continue;
+            const Lead& theirs = other.leads[same->second];
+            if ((lead.roles & theirs.roles) == 0 && !shareAny(lead.plain, theirs.plain)) return false;
+        }
         return true;
     }
 
@@ -230,6 +251,29 @@ struct PinMaps::Pinout {
         std::string out;
         for (const Lead& lead : leads) out += (out.empty() ? "" : " ") + lead.names.front() + "=" + lead.pad;
         return out;
+    }
+
+    // Everything it holds, each text after its length: equal for equal pinouts.
+    std::string content() const {
+        std::string out;
+        const auto add = [&out](const std::string& text) { out += std::to_string(text.size()) + ":" + text; };
+        add(source);
+        add(why);
+        for (const Lead& lead : leads) {
+            add(lead.pad);
+            out += std::to_string(lead.names.size()) + ";";
+            for (const std::string& name : lead.names) add(name);
+        }
+        return out;
+    }
+
+private:
+    static bool shareAny(const std::set<std::string>& a, const std::set<std::string>& b) {
+        const std::set<std::string>& fewer = a.size() < b.size() ? a : b;
+        const std::set<std::string>& more = a.size() < b.size() ? b : a;
+        for (const std::string& name : fewer)
+            if (more.count(name) != 0) return true;
+        return false;
     }
 };
 
@@ -252,27 +296,23 @@ Pinout pinoutOfRow(const PinoutRow& row) {
 
 // The pins sent to the pinout's pads on the target, or false with why.
 bool assign(const std::vector<std::string>& pins, const Pinout& pinout, const MapTarget& target, PinMapProposal* proposal) {
-    std::vector<std::string> used;
+    std::set<std::string> used;
     for (const std::string& pin : pins) {
         std::vector<const Pinout::Lead*> met;
-        for (const Pinout::Lead& lead : pinout.leads)
-            for (const std::string& name : lead.names)
-                if (meets(pin, name) && std::find(met.begin(), met.end(), &lead) == met.end()) met.push_back(&lead);
+        for (size_t lead : pinout.met(pin)) met.push_back(&pinout.leads[lead]);
         if (met.empty()) return proposal->why = "its pin " + pin + " is none of the leads " + pinout.text(), false;
         // Several pads are one lead when they share a name (VO on 2 and 4).
         const Pinout::Lead* lowest = met.front();
         for (const Pinout::Lead* lead : met) {
-            bool shared = false;
-            for (const std::string& name : lead->names)
-                shared = shared || std::find(met.front()->names.begin(), met.front()->names.end(), name) != met.front()->names.end();
-            if (!shared) return proposal->why = "its pin " + pin + " could be more than one lead of " + pinout.text(), false;
+            const auto shared = std::find_if(lead->names.begin(), lead->names.end(),
+                                             [&met](const std::string& name) { return met.front()->named.count(name) != 0; });
+            if (shared == lead->names.end())
+                return proposal->why = "its pin " + pin + " could be more than one lead of " + pinout.text(), false;
             if (padBefore(lead->pad, lowest->pad)) lowest = lead;
         }
         if (!target.footprint->hasPad(lowest->pad))
             return proposal->why = target.name + " has no pad " + lowest->pad + " for the pin " + pin, false;
-        if (std::find(used.begin(), used.end(), lowest->pad) != used.end())
-            return proposal->why = "two of its pins would share pad " + lowest->pad, false;
-        used.push_back(lowest->pad);
+        if (!used.insert(lowest->pad).second) return proposal->why = "two of its pins would share pad " + lowest->pad, false;
         proposal->pairs.emplace_back(pin, lowest->pad);
         for (const Pinout::Lead* lead : met)
             if (lead != lowest && target.footprint->hasPad(lead->pad))
@@ -281,7 +321,7 @@ bool assign(const std::vector<std::string>& pins, const Pinout& pinout, const Ma
     }
     const std::string package = packageKey(target.name);
     const bool tabOfItsOwn = package == "SOT-223 (tab pad 4)" || package == "TO-252-3_TabPin4";
-    if (tabOfItsOwn && target.footprint->hasPad("4") && std::find(used.begin(), used.end(), "4") == used.end()) {
+    if (tabOfItsOwn && target.footprint->hasPad("4") && used.count("4") == 0) {
         bool noted = false;
         for (const std::string& note : proposal->notes) noted = noted || note.rfind("pad 4 ", 0) == 0;
         if (!noted)
@@ -327,8 +367,11 @@ const PinMaps::Pinout& PinMaps::valuePinout(const std::string& prefix, const std
     const std::vector<std::string> starts = librariesFor(prefix, value, pins);
     std::string key = value + "\n" + target.name;
     for (const std::string& start : starts) key += "\n" + start;
-    std::unique_ptr<Pinout>& known = pinouts_[key];
-    if (known == nullptr) known.reset(new Pinout(pinoutOf(value, starts, target)));
+    std::shared_ptr<const Pinout>& known = pinouts_[key];
+    if (known == nullptr) {
+        std::shared_ptr<const Pinout> made(new Pinout(pinoutOf(value, starts, target)));
+        known = alike_.emplace(made->content(), made).first->second;
+    }
     return *known;
 }
 
@@ -354,13 +397,14 @@ PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<st
     Pinout drawn;
     for (const FoundSymbol& symbol : found) {
         if (!fitsTarget(symbol.footprint, target, package)) continue;
-        const Pinout own = pinoutOfSymbol(symbol);
+        Pinout own = pinoutOfSymbol(symbol);
         if (!fitting.empty() && !drawn.agrees(own))
             return none.why = "KiCad's symbols " + fitting.front().library + ":" + fitting.front().name + " and " + symbol.library +
                               ":" + symbol.name + " give " + value + " different pads",
                    none;
+        if (fitting.empty()) drawn = std::move(own);
+        else drawn.merge(own);
         fitting.push_back(symbol);
-        drawn.merge(own);
     }
     if (!fitting.empty() && row != nullptr && !drawn.agrees(table))
         return none.why = "KiCad's symbol " + fitting.front().library + ":" + fitting.front().name + " gives " + drawn.text() +

@@ -2,6 +2,8 @@
 
 #include <ctype.h>
 
+#include <set>
+
 #include "host_platform.h"
 #include "sexpr_reader.h"
 
@@ -192,6 +194,7 @@ bool readSymbol(const std::string& text, const SymbolEntry& entry, LibrarySymbol
     };
     std::vector<Frame> open;
     SymbolPin pin;
+    std::set<std::pair<std::string, std::string>> pinsRead; // name, number
     std::string property;
     for (;;) {
         if (!lexer.next(&token, problem)) {
@@ -204,11 +207,8 @@ bool readSymbol(const std::string& text, const SymbolEntry& entry, LibrarySymbol
             continue;
         }
         if (token.kind == Token::Kind::close) {
-            if (open.back().head == "pin" && !pin.number.empty()) {
-                bool known = false;
-                for (const SymbolPin& other : symbol->pins) known = known || (other.name == pin.name && other.number == pin.number);
-                if (!known) symbol->pins.push_back(pin);
-            }
+            if (open.back().head == "pin" && !pin.number.empty() && pinsRead.emplace(pin.name, pin.number).second)
+                symbol->pins.push_back(pin);
             open.pop_back();
             continue;
         }
