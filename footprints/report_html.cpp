@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
+#include "footprint_map.h"
 #include "pin_maps.h"
 #include "text.h"
 
@@ -106,6 +108,62 @@ std::string padText(const Pad& pad, const std::string& text, double across, doub
            "\" paint-order=\"stroke\" font-family=\"sans-serif\" font-weight=\"bold\">" + escaped(text) + "</text>";
 }
 
+// The pads of a footprint in a tree of halves, each split across its
+// wider side, so that the way from a pad to the nearest other one takes a
+// time that grows with the logarithm of the pads. Pads at no finite place
+// are left out: no way to them is shorter than another.
+class NearestPads {
+public:
+    explicit NearestPads(const std::vector<Pad>& pads) : pads_(pads), axis_(pads.size(), 0) {
+        for (size_t i = 0; i < pads.size(); ++i)
+            if (std::isfinite(pads[i].at.x) && std::isfinite(pads[i].at.y)) order_.push_back(i);
+        split(0, order_.size());
+    }
+
+    // The least hypot from pads[of] to another pad; infinity for none.
+    double distance(size_t of) const {
+        double best = INFINITY;
+        const Point& at = pads_[of].at;
+        if (std::isfinite(at.x) && std::isfinite(at.y)) search(0, order_.size(), of, &best);
+        return best;
+    }
+
+private:
+    static double along(const Point& point, unsigned char axis) { return axis == 0 ? point.x : point.y; }
+
+    void split(size_t begin, size_t end) {
+        if (end - begin < 2) return;
+        Box box;
+        for (size_t i = begin; i < end; ++i) box.take(pads_[order_[i]].at.x, pads_[order_[i]].at.y);
+        const unsigned char axis = box.right - box.left >= box.bottom - box.top ? 0 : 1;
+        const size_t middle = begin + (end - begin) / 2;
+        std::nth_element(order_.begin() + static_cast<std::ptrdiff_t>(begin), order_.begin() + static_cast<std::ptrdiff_t>(middle),
+                         order_.begin() + static_cast<std::ptrdiff_t>(end), [this, axis](size_t a, size_t b) {
+                             return along(pads_[a].at, axis) < along(pads_[b].at, axis);
+                         });
+        axis_[middle] = axis;
+        split(begin, middle);
+        split(middle + 1, end);
+    }
+
+    void search(size_t begin, size_t end, size_t of, double* best) const {
+        if (begin >= end || *best == 0) return;
+        const size_t middle = begin + (end - begin) / 2;
+        const Point& at = pads_[of].at;
+        const Point& here = pads_[order_[middle]].at;
+        if (order_[middle] != of) *best = std::min(*best, hypot(here.x - at.x, here.y - at.y));
+        const double across = along(at, axis_[middle]) - along(here, axis_[middle]);
+        const bool before = across < 0;
+        search(before ? begin : middle + 1, before ? middle : end, of, best);
+        // hypot is never below either side by more than its rounding.
+        if (fabs(across) <= *best * (1 + 1e-12)) search(before ? middle + 1 : begin, before ? end : middle, of, best);
+    }
+
+    const std::vector<Pad>& pads_;
+    std::vector<size_t> order_;
+    std::vector<unsigned char> axis_; // by place in order_: the side split across there
+};
+
 // A bar of a round length in millimetres (1, 2 or 5 times a power of ten)
 // near a quarter of the drawing's width, at its bottom left.
 std::string scaleBar(double left, double bottom, double width, double across) {
@@ -125,19 +183,28 @@ double extentOf(const Footprint& footprint) {
     return std::max(box.right - box.left, box.bottom - box.top);
 }
 
+// Each part's nodes, in file order: the labels of every part drawn come
+// from one pass over the nets.
+using NodesOfParts = std::vector<std::vector<const NetlistNode*>>;
+
+NodesOfParts nodesOfParts(const Netlist& netlist) {
+    NodesOfParts nodes(netlist.parts.size());
+    for (const NetlistNode& node : netlist.nodes)
+        if (node.part < nodes.size()) nodes[node.part].push_back(&node);
+    return nodes;
+}
+
 // What each pad of a part's footprint gets: its number, the pin the map
 // sends there (the pad's own number when there is no map) and the pin's
 // net, as "1 K VRAW"; pins of one pad joined.
-PadLabels labelsOf(const Netlist& netlist, size_t part, const std::vector<std::pair<std::string, std::string>>& pinMap) {
+PadLabels labelsOf(const NodesOfParts& nodes, size_t part, const PinMap& pinMap) {
+    const PadLookup pads(pinMap);
     std::map<std::string, std::vector<std::string>> onPad;
-    for (const NetlistNode& node : netlist.nodes) {
-        if (node.part != part) continue;
-        std::string pad = node.pin;
-        for (const auto& pair : pinMap)
-            if (pair.first == node.pin) pad = pair.second;
-        const std::string text = (pad == node.pin ? "" : node.pin + " ") + node.net;
-        std::vector<std::string>& texts = onPad[pad];
-        if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+    std::set<std::pair<std::string, std::string>> shown; // pad, text
+    for (const NetlistNode* node : nodes[part]) {
+        const std::string& pad = pads.padOf(node->pin);
+        const std::string text = (pad == node->pin ? "" : node->pin + " ") + node->net;
+        if (shown.emplace(pad, text).second) onPad[pad].push_back(text);
     }
     PadLabels labels;
     for (const auto& pad : onPad) {
@@ -152,7 +219,7 @@ PadLabels labelsOf(const Netlist& netlist, size_t part, const std::vector<std::p
 // numbers by a convention (those with notes), drawn on the footprint KiCad
 // places or the first suggestion, each pad with its pin and net: a
 // reversed diode or a swapped regulator shows at a glance.
-std::string padsAndNets(const Report& report) {
+std::string padsAndNets(const Report& report, const NodesOfParts& nodes) {
     std::vector<const PartGroup*> groupOf(report.netlist.parts.size(), nullptr);
     for (const PartGroup& group : report.check.groups)
         for (size_t part : group.parts) groupOf[part] = &group;
@@ -169,7 +236,7 @@ std::string padsAndNets(const Report& report) {
         const NetlistPart& part = report.netlist.parts[i];
         const std::string id = placed != report.check.placed.end() ? resolvedId(report.check.verdicts[i]) : first->library + ":" + first->name;
         cards += "<div class=\"card\"><div class=\"drawing\">" +
-                 footprintSvg(*footprint, 224 / extentOf(*footprint), labelsOf(report.netlist, i, mapped ? first->pinMap : kNoMap)) +
+                 footprintSvg(*footprint, 224 / extentOf(*footprint), labelsOf(nodes, i, mapped ? first->pinMap : kNoMap)) +
                  "</div><div><b>" + escaped(part.reference) + "</b> <small>" + escaped(part.value) + "</small></div><div class=\"name\">" +
                  escaped(id) + "</div>";
         for (const std::string& note : report.check.notes[i]) cards += "<div class=\"lib\">" + escaped(note) + "</div>";
@@ -209,12 +276,12 @@ std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre,
     }
     if (labels.empty() && first != nullptr) svg += padText(*first, "1", std::max(w, h));
     std::set<std::string> labelled;
-    for (const Pad& pad : footprint.pads) {
+    const std::unique_ptr<NearestPads> nearest(labels.empty() ? nullptr : new NearestPads(footprint.pads));
+    for (size_t i = 0; i < footprint.pads.size(); ++i) {
+        const Pad& pad = footprint.pads[i];
         const auto label = labels.find(pad.number);
         if (label == labels.end() || !labelled.insert(pad.number).second) continue;
-        double room = 2 * std::max(w, h);
-        for (const Pad& other : footprint.pads)
-            if (&other != &pad) room = std::min(room, 2 * hypot(other.at.x - pad.at.x, other.at.y - pad.at.y) - pad.width);
+        const double room = std::min(2 * std::max(w, h), 2 * nearest->distance(i) - pad.width);
         svg += padText(pad, label->second, std::max(w, h), std::max(room, pad.width));
     }
     return svg + scaleBar(left, box.bottom, w, across) + "</svg>";
@@ -231,6 +298,7 @@ std::string checkHtml(const Report& report, const std::string& version) {
             "<code>morv-footprints map</code> writes.</p>\n";
     if (report.check.groups.empty() && report.check.unchecked == 0)
         html += "<p class=\"found\">KiCad 10.0.7 finds every footprint.</p>\n";
+    const NodesOfParts nodes = nodesOfParts(report.netlist);
     for (const PartGroup& group : report.check.groups) {
         html += "<h2>'" + escaped(group.footprint) + "' (" + escaped(group.prefix) +
                 (group.byValue ? ", " + escaped(group.value) : "") + ")</h2>\n<p class=\"parts\">";
@@ -248,7 +316,7 @@ std::string checkHtml(const Report& report, const std::string& version) {
             const Suggestion& suggestion = group.suggestions[i];
             html += std::string("<div class=\"card") + (i == 0 ? " first" : "") + "\"><div class=\"drawing\">" +
                     footprintSvg(suggestion.footprint, 224 / largest,
-                                 i == 0 ? labelsOf(report.netlist, group.parts.front(), suggestion.pinMap) : PadLabels{}) +
+                                 i == 0 ? labelsOf(nodes, group.parts.front(), suggestion.pinMap) : PadLabels{}) +
                     "</div><div><span class=\"rank\">" +
                     std::to_string(i + 1) +
                     ".</span> <span class=\"name\">" + escaped(suggestion.name) + "</span></div><div class=\"lib\">" +
@@ -260,7 +328,7 @@ std::string checkHtml(const Report& report, const std::string& version) {
         }
         html += "</div>\n";
     }
-    html += padsAndNets(report);
+    html += padsAndNets(report, nodes);
     html += "<h2>Every part</h2>\n<table><tr><th>part</th><th>footprint</th><th>KiCad</th></tr>\n";
     for (size_t i = 0; i < report.netlist.parts.size(); ++i) {
         const NetlistPart& part = report.netlist.parts[i];
