@@ -76,7 +76,7 @@ std::vector<std::string> notesOf(const NetlistPart& part, const Resolution& verd
         target = MapTarget{verdict.library, verdict.name, library == nullptr ? nullptr : files->read(*library, verdict.name, &problem)};
     } else if (group != nullptr && !group->suggestions.empty()) {
         const Suggestion& first = group->suggestions.front();
-        target = MapTarget{first.library, first.name, &first.footprint};
+        target = MapTarget{first.library, first.name, first.footprint.get()};
     }
     if (target.footprint != nullptr) {
         const bool mapped = group != nullptr && !group->suggestions.empty() && !group->suggestions.front().pinMap.empty();
@@ -87,7 +87,7 @@ std::vector<std::string> notesOf(const NetlistPart& part, const Resolution& verd
     }
     if (group != nullptr && group->suggestions.empty() && !group->unmapped.name.empty()) {
         const Suggestion& unmapped = group->unmapped;
-        const MapTarget guess{unmapped.library, unmapped.name, &unmapped.footprint};
+        const MapTarget guess{unmapped.library, unmapped.name, unmapped.footprint.get()};
         notes.push_back("no pin map for " + part.reference + " (" + part.value + ") on " + unmapped.library + ":" + unmapped.name +
                         ": " + pinMaps->propose(prefix, part.value, group->pins, guess).why +
                         "; write the pad of each pin in the map");
@@ -128,10 +128,10 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
         check.notes.push_back(notesOf(netlist.parts[i], check.verdicts[i], groupOfPart[i], libraries, &files, &pinMaps));
         const Library* library = libraryNamed(libraries, check.verdicts[i].library);
         std::string problem;
-        const Footprint* found = check.notes.back().empty() || check.verdicts[i].verdict != Verdict::found || library == nullptr
-                                     ? nullptr
-                                     : files.read(*library, check.verdicts[i].name, &problem);
-        if (found != nullptr) check.placed.emplace(i, *found);
+        std::shared_ptr<const Footprint> found;
+        if (!check.notes.back().empty() && check.verdicts[i].verdict == Verdict::found && library != nullptr)
+            found = files.share(*library, check.verdicts[i].name, &problem);
+        if (found != nullptr) check.placed.emplace(i, std::move(found));
     }
     check.refused = files.refused();
     if (const SymbolLibraries* read = pinMaps.symbols()) {

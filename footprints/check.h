@@ -36,6 +36,7 @@
 #define MORV_FOOTPRINTS_CHECK_H
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ struct Check {
     std::vector<std::vector<std::string>> notes; // one list per part
     // The footprint KiCad places for each found part that has notes, by
     // part: what the page draws for it.
-    std::map<size_t, Footprint> placed;
+    std::map<size_t, std::shared_ptr<const Footprint>> placed;
     size_t problems = 0;
     size_t unchecked = 0; // parts in libraries that cannot be read here
     size_t symbolLibraries = 0, symbolFilesRead = 0;

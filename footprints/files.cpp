@@ -54,6 +54,10 @@ bool listFolder(const std::string& path, std::vector<FolderEntry>* entries, Fold
     return error ? failed(error, problem) : true;
 }
 
+bool replaceFile(const std::string& path, const std::string& bytes, std::string* error) {
+    return replaceFileWith(path, [&bytes](const TextSink& write) { write(bytes); }, error);
+}
+
 bool isFolder(const std::string& path) {
     fs::path name;
     std::error_code error;

@@ -154,10 +154,10 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
     return "";
 }
 
-bool readNetlistFile(const std::string& path, std::string* text, Netlist* netlist, std::string* error) {
+bool readNetlistFile(const std::string& path, std::string* text, Netlist* netlist, std::string* error, bool keepNodes = true) {
     if (!host::readFile(path, kNetlistLimit, text, error)) return false;
     Problem problem;
-    if (readNetlist(*text, netlist, &problem)) return true;
+    if (readNetlist(*text, netlist, &problem, keepNodes)) return true;
     *error = named(problem, path).text();
     return false;
 }
@@ -177,7 +177,9 @@ int runCheckOrMap(const Options& options) {
     const std::string& path = options.files[0];
     std::string text, error;
     Netlist netlist;
-    if (!readNetlistFile(path, &text, &netlist, &error)) return badInput(error);
+    // Only the page labels pads with nodes; the bytes are needed no more.
+    if (!readNetlistFile(path, &text, &netlist, &error, !options.html.empty())) return badInput(error);
+    std::string().swap(text);
     LibrarySet libraries;
     Problem problem;
     if (!loadLibraries(options.setup, &libraries, &problem)) return badInput(problem.text());
@@ -190,16 +192,19 @@ int runCheckOrMap(const Options& options) {
     if (!output.empty()) {
         error = refuseOverwriting(output, path, {});
         if (!error.empty()) return badInput(error);
-        const std::string bytes =
-            options.command == "map" ? mapText(report, MORV_VERSION) : checkHtml(report, MORV_VERSION);
-        if (!replaceFile(output, bytes, &error)) return badInput(error);
+        const bool map = options.command == "map";
+        const auto write = [&report, map](const TextSink& sink) {
+            map ? writeMapText(report, MORV_VERSION, sink) : writeCheckHtml(report, MORV_VERSION, sink);
+        };
+        if (!replaceFileWith(output, write, &error)) return badInput(error);
     }
     if (options.command == "map") {
         printf("Wrote %s: %zu lines to review (one per footprint text and reference prefix), for %zu parts\n",
                options.output.c_str(), check.groups.size(), check.problems);
         return kExitAllFound;
     }
-    fputs((options.json ? checkJson(report) : checkText(report)).c_str(), stdout);
+    const TextSink toStdout = [](const std::string& piece) { fputs(piece.c_str(), stdout); };
+    options.json ? writeCheckJson(report, toStdout) : writeCheckText(report, toStdout);
     if (!options.html.empty() && !options.json) printf("Wrote %s\n", options.html.c_str());
     return check.problems == 0 && check.unchecked == 0 ? kExitAllFound : kExitNotFound;
 }
@@ -242,9 +247,9 @@ int runApply(const Options& options) {
         ++renamed;
         report += part.reference + ": pins " + pins + where;
     }
-    std::string bytes;
-    if (!rewriteNetlist(text, netlist, changes, &bytes, &error)) return badInput(path + ": " + error);
-    if (!replaceFile(output, bytes, &error)) return badInput(error);
+    std::vector<NetlistEdit> edits;
+    if (!netlistEdits(text, netlist, changes, &edits, &error)) return badInput(path + ": " + error);
+    if (!replaceFileWith(output, [&](const TextSink& sink) { writeEdited(text, edits, sink); }, &error)) return badInput(error);
     fputs(report.c_str(), stdout);
     for (const MapLine& line : map.lines)
         if (!line.used && line.key != MapKey::value)

@@ -104,10 +104,11 @@ std::string noSuggestion(const PartGroup& group) {
     return none + ", and the pinout is unknown: 'map' writes " + id(group.unmapped) + " with each pin to give its pad";
 }
 
-std::string checkText(const Report& report) {
+void writeCheckText(const Report& report, const TextSink& sink) {
     const Netlist& netlist = report.netlist;
-    std::string out = report.netlistFile + ": " + formName(netlist.form) + ", " + std::to_string(netlist.parts.size()) +
-                      " parts\nLibraries: " + tableSummary(report) + "\nSymbols:   " + symbolSummary(report) + "\n\n";
+    PiecesOut out(sink);
+    out += report.netlistFile + ": " + formName(netlist.form) + ", " + std::to_string(netlist.parts.size()) +
+           " parts\nLibraries: " + tableSummary(report) + "\nSymbols:   " + symbolSummary(report) + "\n\n";
     size_t width = 4;
     for (const NetlistPart& part : netlist.parts) width = std::max(width, shown(part.reference).size() + 2);
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
@@ -145,14 +146,26 @@ std::string checkText(const Report& report) {
         out += std::to_string(report.check.unchecked) + " of " + parts +
                " parts are not checked: their footprints are in libraries of a type morv-footprints cannot read, "
                "where KiCad may or may not find them.\n";
+}
+
+// One part's object, as it stands in the whole: each of its lines set in
+// by four blanks. Texts that are not UTF-8 go out with U+FFFD, as JSON
+// must be UTF-8.
+std::string componentJson(const nlohmann::json& component) {
+    const std::string alone = component.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string out = "    ";
+    for (const char c : alone) out += c == '\n' ? std::string("\n    ") : std::string(1, c);
     return out;
 }
 
-std::string checkJson(const Report& report) {
+void writeCheckJson(const Report& report, const TextSink& sink) {
     std::vector<const PartGroup*> groupOf(report.netlist.parts.size(), nullptr);
     for (const PartGroup& group : report.check.groups)
         for (size_t part : group.parts) groupOf[part] = &group;
-    nlohmann::json components = nlohmann::json::array();
+    // Written one part at a time: a tree of every part would take many
+    // times the netlist's memory.
+    PiecesOut out(sink);
+    out += "{\n  \"components\": [";
     for (size_t i = 0; i < report.netlist.parts.size(); ++i) {
         const NetlistPart& part = report.netlist.parts[i];
         const Resolution& verdict = report.check.verdicts[i];
@@ -168,7 +181,8 @@ std::string checkJson(const Report& report) {
             pinMap = nlohmann::json::object();
             for (const auto& pair : groupOf[i]->suggestions.front().pinMap) pinMap[pair.first] = pair.second;
         }
-        components.push_back({{"ref", part.reference},
+        out += (i == 0 ? "\n" : ",\n") +
+               componentJson({{"ref", part.reference},
                               {"footprint", part.footprint},
                               {"found", foundOrUnknown},
                               {"resolved", found ? nlohmann::json(resolvedId(verdict)) : nlohmann::json(nullptr)},
@@ -177,22 +191,22 @@ std::string checkJson(const Report& report) {
                               {"pin_map", pinMap},
                               {"notes", notesOf(report.check, i)}});
     }
-    // Texts that are not UTF-8 go out with U+FFFD, as JSON must be UTF-8.
-    return nlohmann::json{{"components", components}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    out += report.netlist.parts.empty() ? "]\n}\n" : "\n  ]\n}\n";
 }
 
-std::string mapText(const Report& report, const std::string& version) {
+void writeMapText(const Report& report, const std::string& version, const TextSink& sink) {
     // A file name holding a line end would end the comment early.
     const std::string netlistFile = shown(report.netlistFile);
-    std::string out = "# morv-footprints " + version + " map for " + netlistFile +
-                      "\n"
-                      "# Each line: \"FOOTPRINT\" \"PREFIX\" \"Library:Name\": the parts of that reference prefix whose\n"
-                      "# footprint is FOOTPRINT get Library:Name. Under each, the other suggestions, best first:\n"
-                      "# to take one, put a '#' before the line above it and take the '#' off its own. Lines of\n"
-                      "# KiCad's .equ form, 'VALUE' 'Library:Name', match parts by their value instead. Pairs\n"
-                      "# \"PIN\"=\"PAD\" after the footprint send each pin of that name to that pad; a line with a\n"
-                      "# \"VALUE\" before the footprint is for the parts of that value alone. Then:\n"
-                      "#   morv-footprints apply " + netlistFile + " THIS-MAP -o NEW.net\n";
+    PiecesOut out(sink);
+    out += "# morv-footprints " + version + " map for " + netlistFile +
+           "\n"
+           "# Each line: \"FOOTPRINT\" \"PREFIX\" \"Library:Name\": the parts of that reference prefix whose\n"
+           "# footprint is FOOTPRINT get Library:Name. Under each, the other suggestions, best first:\n"
+           "# to take one, put a '#' before the line above it and take the '#' off its own. Lines of\n"
+           "# KiCad's .equ form, 'VALUE' 'Library:Name', match parts by their value instead. Pairs\n"
+           "# \"PIN\"=\"PAD\" after the footprint send each pin of that name to that pad; a line with a\n"
+           "# \"VALUE\" before the footprint is for the parts of that value alone. Then:\n"
+           "#   morv-footprints apply " + netlistFile + " THIS-MAP -o NEW.net\n";
     for (const PartGroup& group : report.check.groups) {
         const Resolution& verdict = report.check.verdicts[group.parts.front()];
         out += "\n# " + partsOf(report, group) + ": " + shown(verdict.reason) + "\n";
@@ -214,7 +228,18 @@ std::string mapText(const Report& report, const std::string& version) {
         }
     }
     if (report.check.groups.empty()) out += "\n# KiCad finds every footprint: nothing to map.\n";
-    return out;
+}
+
+std::string checkText(const Report& report) {
+    return gathered([&report](const TextSink& sink) { writeCheckText(report, sink); });
+}
+
+std::string checkJson(const Report& report) {
+    return gathered([&report](const TextSink& sink) { writeCheckJson(report, sink); });
+}
+
+std::string mapText(const Report& report, const std::string& version) {
+    return gathered([&](const TextSink& sink) { writeMapText(report, version, sink); });
 }
 
 } // namespace footprints

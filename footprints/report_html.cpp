@@ -197,13 +197,13 @@ NodesOfParts nodesOfParts(const Netlist& netlist) {
 // What each pad of a part's footprint gets: its number, the pin the map
 // sends there (the pad's own number when there is no map) and the pin's
 // net, as "1 K VRAW"; pins of one pad joined.
-PadLabels labelsOf(const NodesOfParts& nodes, size_t part, const PinMap& pinMap) {
+PadLabels labelsOf(const Netlist& netlist, const NodesOfParts& nodes, size_t part, const PinMap& pinMap) {
     const PadLookup pads(pinMap);
     std::map<std::string, std::vector<std::string>> onPad;
     std::set<std::pair<std::string, std::string>> shown; // pad, text
     for (const NetlistNode* node : nodes[part]) {
         const std::string& pad = pads.padOf(node->pin);
-        const std::string text = (pad == node->pin ? "" : node->pin + " ") + node->net;
+        const std::string text = (pad == node->pin ? "" : node->pin + " ") + netlist.nets[node->netIndex];
         if (shown.emplace(pad, text).second) onPad[pad].push_back(text);
     }
     PadLabels labels;
@@ -219,37 +219,61 @@ PadLabels labelsOf(const NodesOfParts& nodes, size_t part, const PinMap& pinMap)
 // numbers by a convention (those with notes), drawn on the footprint KiCad
 // places or the first suggestion, each pad with its pin and net: a
 // reversed diode or a swapped regulator shows at a glance.
-std::string padsAndNets(const Report& report, const NodesOfParts& nodes) {
+void padsAndNets(const Report& report, const NodesOfParts& nodes, PiecesOut* html) {
     std::vector<const PartGroup*> groupOf(report.netlist.parts.size(), nullptr);
     for (const PartGroup& group : report.check.groups)
         for (size_t part : group.parts) groupOf[part] = &group;
-    static const std::vector<std::pair<std::string, std::string>> kNoMap;
-    std::string cards;
+    static const PinMap kNoMap;
+    bool any = false;
     for (size_t i = 0; i < report.netlist.parts.size(); ++i) {
         const PartGroup* group = groupOf[i];
         const Suggestion* first = group != nullptr && !group->suggestions.empty() ? &group->suggestions.front() : nullptr;
         const auto placed = report.check.placed.find(i);
         const bool mapped = first != nullptr && !first->pinMap.empty();
         if (!mapped && report.check.notes[i].empty()) continue;
-        const Footprint* footprint = placed != report.check.placed.end() ? &placed->second : first != nullptr ? &first->footprint : nullptr;
+        const Footprint* footprint = placed != report.check.placed.end() ? placed->second.get() : first != nullptr ? first->footprint.get() : nullptr;
         if (footprint == nullptr) continue;
+        if (!any)
+            *html += "<h2>Pads and nets</h2>\n<p>Each polarized or pin-mapped part on its footprint, each pad with the pin it gets "
+                     "and that pin's net.</p>\n<div class=\"cards\">\n";
+        any = true;
         const NetlistPart& part = report.netlist.parts[i];
         const std::string id = placed != report.check.placed.end() ? resolvedId(report.check.verdicts[i]) : first->library + ":" + first->name;
-        cards += "<div class=\"card\"><div class=\"drawing\">" +
-                 footprintSvg(*footprint, 224 / extentOf(*footprint), labelsOf(nodes, i, mapped ? first->pinMap : kNoMap)) +
-                 "</div><div><b>" + escaped(part.reference) + "</b> <small>" + escaped(part.value) + "</small></div><div class=\"name\">" +
+        *html += "<div class=\"card\"><div class=\"drawing\">";
+        drawFootprint(*footprint, 224 / extentOf(*footprint), labelsOf(report.netlist, nodes, i, mapped ? first->pinMap : kNoMap), html);
+        *html += "</div><div><b>" + escaped(part.reference) + "</b> <small>" + escaped(part.value) + "</small></div><div class=\"name\">" +
                  escaped(id) + "</div>";
-        for (const std::string& note : report.check.notes[i]) cards += "<div class=\"lib\">" + escaped(note) + "</div>";
-        cards += "</div>\n";
+        for (const std::string& note : report.check.notes[i]) *html += "<div class=\"lib\">" + escaped(note) + "</div>";
+        *html += "</div>\n";
     }
-    if (cards.empty()) return "";
-    return "<h2>Pads and nets</h2>\n<p>Each polarized or pin-mapped part on its footprint, each pad with the pin it gets "
-           "and that pin's net.</p>\n<div class=\"cards\">\n" + cards + "</div>\n";
+    if (any) *html += "</div>\n";
+}
+
+// A group's suggestions, each drawn at the group's one scale, so that sizes
+// compare; the first's pads labelled with the group's first part's pins.
+void suggestionCards(const Netlist& netlist, const PartGroup& group, const NodesOfParts& nodes, PiecesOut* html) {
+    double largest = 0;
+    for (const Suggestion& suggestion : group.suggestions) largest = std::max(largest, extentOf(*suggestion.footprint));
+    *html += "<div class=\"cards\">\n";
+    for (size_t i = 0; i < group.suggestions.size(); ++i) {
+        const Suggestion& suggestion = group.suggestions[i];
+        *html += std::string("<div class=\"card") + (i == 0 ? " first" : "") + "\"><div class=\"drawing\">";
+        drawFootprint(*suggestion.footprint, 224 / largest, i == 0 ? labelsOf(netlist, nodes, group.parts.front(), suggestion.pinMap) : PadLabels{},
+                      html);
+        *html += "</div><div><span class=\"rank\">" + std::to_string(i + 1) + ".</span> <span class=\"name\">" +
+                 escaped(suggestion.name) + "</span></div><div class=\"lib\">" + escaped(suggestion.library) + ", " +
+                 std::to_string(padCount(*suggestion.footprint)) + " pads</div>" +
+                 (suggestion.pinMap.empty() ? ""
+                                            : "<div class=\"lib\">" + escaped(pairsText(suggestion.pinMap)) + " <small>(" +
+                                                  escaped(suggestion.pinMapSource) + ")</small></div>") +
+                 "</div>\n";
+    }
+    *html += "</div>\n";
 }
 
 } // namespace
 
-std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre, const PadLabels& labels) {
+void drawFootprint(const Footprint& footprint, double pixelsPerMillimetre, const PadLabels& labels, PiecesOut* out) {
     Box box = drawnBox(footprint);
     const double across = std::max(box.right - box.left, box.bottom - box.top);
     // Room below for the scale bar.
@@ -258,9 +282,9 @@ std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre,
     // Small parts stay big enough to see; no drawing outgrows its card.
     const double scale = std::min(std::max(pixelsPerMillimetre, 48 / std::max(w, h)), 224 / std::max(w, h));
     const int width = static_cast<int>(w * scale + 0.5), height = static_cast<int>(h * scale + 0.5);
-    std::string svg = "<svg width=\"" + std::to_string(width) + "\" height=\"" +
-                      std::to_string(height) + "\" viewBox=\"" + num(left) + " " + num(top) + " " + num(w) + " " +
-                      num(h) + "\" preserveAspectRatio=\"xMidYMid meet\">";
+    PiecesOut& svg = *out;
+    svg += "<svg width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"" + num(left) + " " +
+           num(top) + " " + num(w) + " " + num(h) + "\" preserveAspectRatio=\"xMidYMid meet\">";
     const double stroke = std::max(w, h) / 160;
     for (const std::vector<Point>& line : footprint.outline) {
         if (line.size() < 2) continue;
@@ -284,12 +308,20 @@ std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre,
         const double room = std::min(2 * std::max(w, h), 2 * nearest->distance(i) - pad.width);
         svg += padText(pad, label->second, std::max(w, h), std::max(room, pad.width));
     }
-    return svg + scaleBar(left, box.bottom, w, across) + "</svg>";
+    svg += scaleBar(left, box.bottom, w, across) + "</svg>";
 }
 
-std::string checkHtml(const Report& report, const std::string& version) {
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Footprints of " +
-                       escaped(report.netlistFile) + "</title><style>" + kStyle + "</style></head><body>\n";
+std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre, const PadLabels& labels) {
+    return gathered([&](const TextSink& sink) {
+        PiecesOut out(sink);
+        drawFootprint(footprint, pixelsPerMillimetre, labels, &out);
+    });
+}
+
+void writeCheckHtml(const Report& report, const std::string& version, const TextSink& sink) {
+    PiecesOut html(sink);
+    html += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Footprints of " + escaped(report.netlistFile) +
+            "</title><style>" + kStyle + "</style></head><body>\n";
     html += "<h1>The footprints of " + escaped(report.netlistFile) + " in KiCad 10.0.7</h1>\n";
     html += "<p>" + std::to_string(report.check.problems) + " of " + std::to_string(report.netlist.parts.size()) +
             " parts, checked against " + std::to_string(report.libraries.libraries.size()) +
@@ -308,27 +340,9 @@ std::string checkHtml(const Report& report, const std::string& version) {
         }
         html += "</p>\n<p class=\"why\">" + escaped(report.check.verdicts[group.parts.front()].reason) + "</p>\n";
         if (group.suggestions.empty()) html += "<p class=\"none\">" + escaped(noSuggestion(group)) + ".</p>\n";
-        // One scale for a group, so that sizes compare.
-        double largest = 0;
-        for (const Suggestion& suggestion : group.suggestions) largest = std::max(largest, extentOf(suggestion.footprint));
-        html += "<div class=\"cards\">\n";
-        for (size_t i = 0; i < group.suggestions.size(); ++i) {
-            const Suggestion& suggestion = group.suggestions[i];
-            html += std::string("<div class=\"card") + (i == 0 ? " first" : "") + "\"><div class=\"drawing\">" +
-                    footprintSvg(suggestion.footprint, 224 / largest,
-                                 i == 0 ? labelsOf(nodes, group.parts.front(), suggestion.pinMap) : PadLabels{}) +
-                    "</div><div><span class=\"rank\">" +
-                    std::to_string(i + 1) +
-                    ".</span> <span class=\"name\">" + escaped(suggestion.name) + "</span></div><div class=\"lib\">" +
-                    escaped(suggestion.library) + ", " + std::to_string(padCount(suggestion.footprint)) + " pads</div>" +
-                    (suggestion.pinMap.empty() ? ""
-                                               : "<div class=\"lib\">" + escaped(pairsText(suggestion.pinMap)) + " <small>(" +
-                                                     escaped(suggestion.pinMapSource) + ")</small></div>") +
-                    "</div>\n";
-        }
-        html += "</div>\n";
+        suggestionCards(report.netlist, group, nodes, &html);
     }
-    html += padsAndNets(report, nodes);
+    padsAndNets(report, nodes, &html);
     html += "<h2>Every part</h2>\n<table><tr><th>part</th><th>footprint</th><th>KiCad</th></tr>\n";
     for (size_t i = 0; i < report.netlist.parts.size(); ++i) {
         const NetlistPart& part = report.netlist.parts[i];
@@ -341,7 +355,11 @@ std::string checkHtml(const Report& report, const std::string& version) {
         html += "<tr><td>" + escaped(part.reference) + "</td><td class=\"fp\">" + escaped(part.footprint) + "</td><td class=\"" +
                 kiCad + "</td></tr>\n";
     }
-    return html + "</table>\n</body></html>\n";
+    html += "</table>\n</body></html>\n";
+}
+
+std::string checkHtml(const Report& report, const std::string& version) {
+    return gathered([&](const TextSink& sink) { writeCheckHtml(report, version, sink); });
 }
 
 } // namespace footprints

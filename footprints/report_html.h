@@ -23,10 +23,14 @@
 #include <string>
 
 #include "report.h"
+#include "text.h"
 
 namespace footprints {
 
 std::string checkHtml(const Report& report, const std::string& version);
+// The same, handed on in pieces as it is made, so that a page of many
+// drawings of a large footprint is never held whole (text.h).
+void writeCheckHtml(const Report& report, const std::string& version, const TextSink& sink);
 
 // A text for a pad, by its number: "1 K VRAW".
 using PadLabels = std::map<std::string, std::string>;
@@ -35,6 +39,7 @@ using PadLabels = std::map<std::string, std::string>;
 // pixels across, with a scale bar in millimetres; each pad labels names is
 // labelled, or pad 1 with its number when labels is empty.
 std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre, const PadLabels& labels = {});
+void drawFootprint(const Footprint& footprint, double pixelsPerMillimetre, const PadLabels& labels, PiecesOut* out);
 
 } // namespace footprints
 

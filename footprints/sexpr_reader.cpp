@@ -149,14 +149,14 @@ void Lexer::unescape(std::string* out) {
     *out += '\\';
 }
 
-bool readSexpr(const std::string& text, std::vector<Sexpr>* top, Problem* error, Escapes escapes) {
-    top->clear();
-    Lexer lexer(text, escapes);
-    std::vector<Sexpr> open; // the lists not yet closed, outermost first
+bool readList(Lexer* lexer, const Token& first, Sexpr* list, Problem* error) {
+    std::vector<Sexpr> open(1); // the lists not yet closed, outermost first
+    open.back().isList = true;
+    open.back().begin = first.begin;
+    open.back().line = first.line;
     Token token;
     for (;;) {
-        if (!lexer.next(&token, error)) return false;
-        if (token.kind == Token::Kind::end) return true;
+        if (!lexer->next(&token, error)) return false;
         if (token.kind == Token::Kind::open) {
             open.emplace_back();
             open.back().isList = true;
@@ -175,7 +175,32 @@ bool readSexpr(const std::string& text, std::vector<Sexpr>* top, Problem* error,
             done.line = token.line;
         }
         done.end = token.end;
-        (open.empty() ? *top : open.back().items).push_back(std::move(done));
+        if (open.empty()) {
+            *list = std::move(done);
+            return true;
+        }
+        open.back().items.push_back(std::move(done));
+    }
+}
+
+bool readSexpr(const std::string& text, std::vector<Sexpr>* top, Problem* error, Escapes escapes) {
+    top->clear();
+    Lexer lexer(text, escapes);
+    Token token;
+    for (;;) {
+        if (!lexer.next(&token, error)) return false;
+        if (token.kind == Token::Kind::end) return true;
+        Sexpr item;
+        if (token.kind == Token::Kind::open) {
+            if (!readList(&lexer, token, &item, error)) return false;
+        } else {
+            item.quoted = token.quoted;
+            item.text = token.text;
+            item.begin = token.begin;
+            item.end = token.end;
+            item.line = token.line;
+        }
+        top->push_back(std::move(item));
     }
 }
 

@@ -414,16 +414,16 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         if (!seen.insert(suggestion.name).second) continue;
         suggestion.file = FootprintFiles::pathOf(library, suggestion.name);
         std::string problem;
-        const Footprint* read = files_->read(library, suggestion.name, &problem);
+        const std::shared_ptr<const Footprint> read = files_->share(library, suggestion.name, &problem);
         if (read == nullptr) continue;
         if (!fits(request, library, *read, &suggestion)) {
             if (unmapped != nullptr && unmapped->name.empty() && wantsMap(request, *read)) {
                 *unmapped = suggestion;
-                unmapped->footprint = *read;
+                unmapped->footprint = read;
             }
             continue;
         }
-        suggestion.footprint = *read;
+        suggestion.footprint = read;
         std::set<std::string> pads;
         for (const Pad& pad : read->pads)
             if (!pad.number.empty()) pads.insert(pad.number);

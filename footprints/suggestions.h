@@ -58,7 +58,7 @@ struct Suggestion {
     std::string library;
     std::string name;
     std::string file; // the .kicad_mod it was read from
-    Footprint footprint;
+    std::shared_ptr<const Footprint> footprint;
     std::string pinMapSource; // where pinMap comes from, in words; empty with it
     double score = 0;
     // Pin to pad, for parts whose pins are not named as the footprint's

@@ -6,6 +6,11 @@
 #include <numeric>
 
 namespace footprints {
+namespace {
+
+constexpr size_t kPiece = size_t(1) << 20;
+
+} // namespace
 
 std::string lowered(const std::string& text) {
     std::string out = text;
@@ -50,6 +55,33 @@ void keepFirstOfEach(std::vector<std::string>* texts) {
         ++kept;
     }
     all.resize(kept);
+}
+
+PiecesOut& PiecesOut::operator+=(const std::string& text) {
+    gathered_ += text;
+    if (gathered_.size() >= kPiece) flush();
+    return *this;
+}
+
+void PiecesOut::append(const std::string& text, size_t begin, size_t count) {
+    for (size_t at = begin, end = begin + count; at < end;) {
+        const size_t some = std::min(end - at, kPiece - std::min(kPiece, gathered_.size()));
+        gathered_.append(text, at, some);
+        at += some;
+        if (gathered_.size() >= kPiece) flush();
+    }
+}
+
+void PiecesOut::flush() {
+    if (gathered_.empty()) return;
+    sink_(gathered_);
+    gathered_.clear();
+}
+
+std::string gathered(const std::function<void(const TextSink&)>& write) {
+    std::string whole;
+    write([&whole](const std::string& piece) { whole += piece; });
+    return whole;
 }
 
 } // namespace footprints

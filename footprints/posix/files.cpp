@@ -30,7 +30,7 @@ std::string home() {
 
 } // namespace
 
-bool replaceFile(const std::string& path, const std::string& bytes, std::string* error) {
+bool replaceFileWith(const std::string& path, const std::function<void(const TextSink&)>& produce, std::string* error) {
     std::string temporary = path + ".morv-XXXXXX";
     const int file = mkstemp(&temporary[0]);
     if (file < 0) {
@@ -40,9 +40,15 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string*
     // mkstemp makes the file for its owner alone; a netlist is as readable as any file.
     const mode_t mask = umask(0);
     umask(mask);
-    bool done = fchmod(file, 0666 & ~mask) == 0 && writeAll(file, bytes) && fsync(file) == 0;
-    const int writeError = errno;
-    done = close(file) == 0 && done;
+    int writeError = 0; // the first failure's
+    const auto failed = [&writeError] {
+        if (writeError == 0) writeError = errno;
+        return false;
+    };
+    bool done = fchmod(file, 0666 & ~mask) == 0 || failed();
+    produce([&](const std::string& piece) { done = done && (writeAll(file, piece) || failed()); });
+    done = done && (fsync(file) == 0 || failed());
+    done = (close(file) == 0 || failed()) && done;
     if (done && rename(temporary.c_str(), path.c_str()) == 0) return true;
     *error = "cannot write " + path + ": " + strerror(done ? errno : writeError);
     unlink(temporary.c_str());

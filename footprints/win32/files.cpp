@@ -26,7 +26,7 @@ bool writeAll(HANDLE file, const std::string& bytes) {
 
 } // namespace
 
-bool replaceFile(const std::string& path, const std::string& bytes, std::string* error) {
+bool replaceFileWith(const std::string& path, const std::function<void(const TextSink&)>& produce, std::string* error) {
     const std::string temporary = path + ".morv-" + std::to_string(GetCurrentProcessId()) + ".tmp";
     const HANDLE file = CreateFileW(wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -34,15 +34,22 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string*
         *error = "cannot create a file beside " + path + ": " + lastErrorText();
         return false;
     }
-    bool done = writeAll(file, bytes) && FlushFileBuffers(file);
-    done = CloseHandle(file) && done;
+    std::string why; // the system's words for the first failure
+    const auto failed = [&why] {
+        if (why.empty()) why = lastErrorText();
+        return false;
+    };
+    bool done = true;
+    produce([&](const std::string& piece) { done = done && (writeAll(file, piece) || failed()); });
+    done = done && (FlushFileBuffers(file) || failed());
+    done = (CloseHandle(file) || failed()) && done;
     // Not std::filesystem::rename: libstdc++ 12 lets MoveFileExW copy
     // across volumes, leaves out the write-through and turns most failures
     // into "Input/output error".
     if (done && MoveFileExW(wide(temporary).c_str(), wide(path).c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    *error = "cannot write " + path + ": " + lastErrorText();
+    *error = "cannot write " + path + ": " + (done ? lastErrorText() : why);
     DeleteFileW(wide(temporary).c_str());
     return false;
 }

@@ -123,7 +123,7 @@ TEST_P(Tables, PutWhatAPersonWouldTakeAmongTheFirstThreeForNineInTen) {
                     std::string pad = pin;
                     for (const auto& pair : suggestion.pinMap)
                         if (pair.first == pin) pad = pair.second;
-                    EXPECT_TRUE(suggestion.footprint.hasPad(pad)) << names[i].name << ": " << suggestion.name << " pin " << pin;
+                    EXPECT_TRUE(suggestion.footprint->hasPad(pad)) << names[i].name << ": " << suggestion.name << " pin " << pin;
                 }
             }
         bool hit = false;
@@ -183,7 +183,7 @@ TEST_F(Suggestions, FitEveryPinOfTheirGroupAndGroupByTextAndPrefix) {
     for (const footprints::PartGroup& group : check.groups) {
         ASSERT_FALSE(group.suggestions.empty()) << group.footprint;
         for (const footprints::Suggestion& suggestion : group.suggestions)
-            for (const std::string& pin : group.pins) EXPECT_TRUE(suggestion.footprint.hasPad(pin)) << suggestion.name << " pin " << pin;
+            for (const std::string& pin : group.pins) EXPECT_TRUE(suggestion.footprint->hasPad(pin)) << suggestion.name << " pin " << pin;
     }
     EXPECT_EQ(check.groups[0].suggestions[0].name, "SOT-223");
     EXPECT_EQ(check.groups[1].suggestions[0].name, "R_0805_2012Metric");
