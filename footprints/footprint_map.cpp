@@ -111,12 +111,14 @@ bool takeTexts(const LineTokens& tokens, MapLine* entry) {
     return true;
 }
 
-MapLineKey keyOf(MapKey kind, const std::string& reference, const std::string& footprint, const std::string& prefix,
-                 const std::string& value) {
-    return MapLineKey{kind, reference, footprint, prefix, value};
+std::string keyOf(MapKey kind, const std::string& reference, const std::string& footprint, const std::string& prefix,
+                  const std::string& value) {
+    std::string key(1, static_cast<char>('0' + static_cast<int>(kind)));
+    for (const std::string* text : {&reference, &footprint, &prefix, &value}) key += std::to_string(text->size()) + ":" + *text;
+    return key;
 }
 
-MapLineKey keyOf(const MapLine& line) { return keyOf(line.key, line.reference, line.footprint, line.prefix, line.value); }
+std::string keyOf(const MapLine& line) { return keyOf(line.key, line.reference, line.footprint, line.prefix, line.value); }
 
 bool sameContent(const MapLine& a, const MapLine& b) {
     PinMap one = a.pins, two = b.pins;
@@ -138,7 +140,7 @@ std::string keyText(const MapLine& line) {
 std::string contentText(const MapLine& line) { return "'" + line.target + "'" + pinMapText(line.pins); }
 
 // The keys of the lines that match a part, the most specific first.
-std::vector<MapLineKey> keysOf(const MapPart& part) {
+std::vector<std::string> keysOf(const MapPart& part) {
     return {keyOf(MapKey::reference, part.reference, "", "", ""),
             keyOf(MapKey::footprintAndValue, "", part.footprint, part.prefix, part.value),
             keyOf(MapKey::footprint, "", part.footprint, part.prefix, ""), keyOf(MapKey::value, "", "", "", part.value)};
@@ -186,7 +188,7 @@ bool readMap(const std::string& text, const std::string& file, FootprintMap* map
 
 const MapLine* targetOf(const FootprintMap& map, const MapPart& part) {
     const MapLine* best = nullptr;
-    for (const MapLineKey& key : keysOf(part)) {
+    for (const std::string& key : keysOf(part)) {
         const auto same = map.byKey.find(key);
         if (same == map.byKey.end()) continue;
         for (size_t line : same->second) map.lines[line].used = true;

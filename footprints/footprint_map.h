@@ -34,15 +34,14 @@
 //    footprint and prefix, then by value alone. It marks every line that
 //    matches the part used, the winner and the lines it beats alike.
 //  - readMap keeps the lines by key (byKey), so that each line read and
-//    each part looked up takes a time that grows with the logarithm of the
-//    lines; padOf's PadLookup, built once for a line's pairs, finds a pin's
-//    pad the same way.
+//    each part looked up takes a time that does not grow with the lines;
+//    padOf's PadLookup, built once for a line's pairs, finds a pin's pad
+//    in a time that grows with the logarithm of the pairs.
 #ifndef MORV_FOOTPRINTS_FOOTPRINT_MAP_H
 #define MORV_FOOTPRINTS_FOOTPRINT_MAP_H
 
-#include <map>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -67,12 +66,11 @@ struct MapLine {
     mutable bool used = false;
 };
 
-// What a line matches parts by: its kind and its texts for that kind.
-using MapLineKey = std::tuple<MapKey, std::string, std::string, std::string, std::string>;
-
 struct FootprintMap {
     std::vector<MapLine> lines;
-    std::map<MapLineKey, std::vector<size_t>> byKey; // indices into lines, in order
+    // Indices into lines, in order, by what they match parts by: their
+    // kind and their texts for that kind, each after its length.
+    std::unordered_map<std::string, std::vector<size_t>> byKey;
 };
 
 // What a map line can match a part by.

@@ -1,12 +1,13 @@
 #include "netlist_file.h"
 
 #include <ctype.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <stdlib.h>
 
+#include <functional>
 #include <memory>
-#include <string_view>
 #include <unordered_map>
 
 #include "sexpr_reader.h"
@@ -158,6 +159,43 @@ bool skipTo(Lexer* lexer, size_t level, const Token& last, Problem* problem) {
     return true;
 }
 
+// The first part of each reference, which takes every node that names it:
+// an open table of the parts' indices, half full at most, looked up by
+// their references. A table of nodes holding the references would take,
+// on a board of 577,000 parts, 24 MB more at the reading's peak.
+class FirstParts {
+public:
+    explicit FirstParts(const std::vector<NetlistPart>& parts) : parts_(parts) {
+        size_t size = 1;
+        while (size < 2 * parts.size()) size *= 2;
+        slots_.assign(size, kEmpty);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            uint32_t& slot = slots_[at(parts[i].reference)];
+            if (slot == kEmpty) slot = static_cast<uint32_t>(i);
+        }
+    }
+
+    // The part's index, or kNoPart.
+    size_t find(const std::string& reference) const {
+        const uint32_t slot = slots_[at(reference)];
+        return slot == kEmpty ? kNoPart : slot;
+    }
+
+private:
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+
+    // The slot of the reference's part, or the empty one where it would go.
+    size_t at(const std::string& reference) const {
+        const size_t mask = slots_.size() - 1;
+        size_t slot = std::hash<std::string>()(reference) & mask;
+        while (slots_[slot] != kEmpty && parts_[slots_[slot]].reference != reference) slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    const std::vector<NetlistPart>& parts_;
+    std::vector<uint32_t> slots_;
+};
+
 // The S-expression form, read one child of a comp or a net at a time, so
 // that no tree of the file is built, nor of a net of every part. What the
 // lists say is judged once the whole file lexes, as when it was read whole:
@@ -194,23 +232,25 @@ public:
     }
 
 private:
-    // Room for every list headed comp or node the file holds, which its
-    // parts and nodes cannot outnumber: vectors that grew by doubling
-    // would hold, as they grew, up to three times as much.
+    // Room for every list headed comp, node or net the file holds, which
+    // its parts, nodes and nets cannot outnumber: vectors that grew by
+    // doubling would hold, as they grew, up to three times as much.
     void takeRoom() {
         Lexer lexer(text_);
         Token token;
         Problem ignored;
-        size_t comps = 0, nodes = 0;
+        size_t comps = 0, nodes = 0, nets = 0;
         for (bool opened = false; lexer.next(&token, &ignored) && token.kind != Token::Kind::end;) {
             if (opened && token.kind == Token::Kind::atom) {
                 comps += token.text == "comp";
                 nodes += token.text == "node";
+                nets += token.text == "net";
             }
             opened = token.kind == Token::Kind::open;
         }
         netlist_->parts.reserve(comps);
         if (keepNodes_) netlist_->nodes.reserve(nodes);
+        if (keepNodes_) netlist_->nets.reserve(nets);
     }
 
     bool readRoot(Lexer* lexer, Problem* problem) {
@@ -241,7 +281,7 @@ private:
     // The comps of (components ...) or the nets of (nets ...), its head
     // just read, up to the first item that is no such list, where KiCad stops.
     bool readItems(Lexer* lexer, bool parts, Problem* problem) {
-        for (size_t i = 0; !parts && i < netlist_->parts.size(); ++i) firstPart_.emplace(netlist_->parts[i].reference, i);
+        if (!parts) firstPart_.reset(new FirstParts(netlist_->parts));
         const size_t level = lexer->depth();
         bool stopped = false;
         Token token, head;
@@ -311,10 +351,10 @@ private:
             node.netIndex = netlist_->nets.size();
             misread_ = !readNode(text_, item, &reference, &node, &meaning_);
             pin = node.pin;
-            const auto part = firstPart_.find(reference);
-            if (code >= 1 && part != firstPart_.end()) {
-                node.part = part->second;
-                addPin(&netlist_->parts[part->second], pin);
+            const size_t part = firstPart_->find(reference);
+            if (code >= 1 && part != kNoPart) {
+                node.part = part;
+                addPin(&netlist_->parts[part], pin);
             }
             if (keepNodes_) netlist_->nodes.push_back(std::move(node));
         }
@@ -327,9 +367,7 @@ private:
     const bool keepNodes_;
     bool componentsRead_ = false, netsSeen_ = false;
     std::unique_ptr<Token> netsAt_; // the (nets ...) that came before the parts, to read once they are known
-    // The first part of each reference takes its nodes; it is made once the
-    // parts are all read, which then stay where they are.
-    std::unordered_map<std::string_view, size_t> firstPart_;
+    std::unique_ptr<FirstParts> firstPart_; // made once the parts are all read, which then stay where they are
     bool misread_ = false;
     Problem meaning_; // the first problem with what the lists say
 };
