@@ -108,62 +108,6 @@ std::string padText(const Pad& pad, const std::string& text, double across, doub
            "\" paint-order=\"stroke\" font-family=\"sans-serif\" font-weight=\"bold\">" + escaped(text) + "</text>";
 }
 
-// The pads of a footprint in a tree of halves, each split across its
-// wider side, so that the way from a pad to the nearest other one takes a
-// time that grows with the logarithm of the pads. Pads at no finite place
-// are left out: no way to them is shorter than another.
-class NearestPads {
-public:
-    explicit NearestPads(const std::vector<Pad>& pads) : pads_(pads), axis_(pads.size(), 0) {
-        for (size_t i = 0; i < pads.size(); ++i)
-            if (std::isfinite(pads[i].at.x) && std::isfinite(pads[i].at.y)) order_.push_back(i);
-        split(0, order_.size());
-    }
-
-    // The least hypot from pads[of] to another pad; infinity for none.
-    double distance(size_t of) const {
-        double best = INFINITY;
-        const Point& at = pads_[of].at;
-        if (std::isfinite(at.x) && std::isfinite(at.y)) search(0, order_.size(), of, &best);
-        return best;
-    }
-
-private:
-    static double along(const Point& point, unsigned char axis) { return axis == 0 ? point.x : point.y; }
-
-    void split(size_t begin, size_t end) {
-        if (end - begin < 2) return;
-        Box box;
-        for (size_t i = begin; i < end; ++i) box.take(pads_[order_[i]].at.x, pads_[order_[i]].at.y);
-        const unsigned char axis = box.right - box.left >= box.bottom - box.top ? 0 : 1;
-        const size_t middle = begin + (end - begin) / 2;
-        std::nth_element(order_.begin() + static_cast<std::ptrdiff_t>(begin), order_.begin() + static_cast<std::ptrdiff_t>(middle),
-                         order_.begin() + static_cast<std::ptrdiff_t>(end), [this, axis](size_t a, size_t b) {
-                             return along(pads_[a].at, axis) < along(pads_[b].at, axis);
-                         });
-        axis_[middle] = axis;
-        split(begin, middle);
-        split(middle + 1, end);
-    }
-
-    void search(size_t begin, size_t end, size_t of, double* best) const {
-        if (begin >= end || *best == 0) return;
-        const size_t middle = begin + (end - begin) / 2;
-        const Point& at = pads_[of].at;
-        const Point& here = pads_[order_[middle]].at;
-        if (order_[middle] != of) *best = std::min(*best, hypot(here.x - at.x, here.y - at.y));
-        const double across = along(at, axis_[middle]) - along(here, axis_[middle]);
-        const bool before = across < 0;
-        search(before ? begin : middle + 1, before ? middle : end, of, best);
-        // hypot is never below either side by more than its rounding.
-        if (fabs(across) <= *best * (1 + 1e-12)) search(before ? middle + 1 : begin, before ? end : middle, of, best);
-    }
-
-    const std::vector<Pad>& pads_;
-    std::vector<size_t> order_;
-    std::vector<unsigned char> axis_; // by place in order_: the side split across there
-};
-
 // A bar of a round length in millimetres (1, 2 or 5 times a power of ten)
 // near a quarter of the drawing's width, at its bottom left.
 std::string scaleBar(double left, double bottom, double width, double across) {
@@ -309,6 +253,52 @@ void drawFootprint(const Footprint& footprint, double pixelsPerMillimetre, const
         svg += padText(pad, label->second, std::max(w, h), std::max(room, pad.width));
     }
     svg += scaleBar(left, box.bottom, w, across) + "</svg>";
+}
+
+NearestPads::NearestPads(const std::vector<Pad>& pads) : pads_(pads), axis_(pads.size(), 0) {
+    for (size_t i = 0; i < pads.size(); ++i)
+        if (std::isfinite(pads[i].at.x) && std::isfinite(pads[i].at.y)) order_.push_back(i);
+    split(0, order_.size());
+}
+
+double NearestPads::distance(size_t of) const {
+    double best = INFINITY;
+    const Point& at = pads_[of].at;
+    if (std::isfinite(at.x) && std::isfinite(at.y)) search(0, order_.size(), of, &best);
+    return best;
+}
+
+namespace {
+
+double along(const Point& point, unsigned char axis) { return axis == 0 ? point.x : point.y; }
+
+} // namespace
+
+void NearestPads::split(size_t begin, size_t end) {
+    if (end - begin < 2) return;
+    Box box;
+    for (size_t i = begin; i < end; ++i) box.take(pads_[order_[i]].at.x, pads_[order_[i]].at.y);
+    const unsigned char axis = box.right - box.left >= box.bottom - box.top ? 0 : 1;
+    const size_t middle = begin + (end - begin) / 2;
+    std::nth_element(order_.begin() + static_cast<std::ptrdiff_t>(begin), order_.begin() + static_cast<std::ptrdiff_t>(middle),
+                     order_.begin() + static_cast<std::ptrdiff_t>(end),
+                     [this, axis](size_t a, size_t b) { return along(pads_[a].at, axis) < along(pads_[b].at, axis); });
+    axis_[middle] = axis;
+    split(begin, middle);
+    split(middle + 1, end);
+}
+
+void NearestPads::search(size_t begin, size_t end, size_t of, double* best) const {
+    if (begin >= end || *best == 0) return;
+    const size_t middle = begin + (end - begin) / 2;
+    const Point& at = pads_[of].at;
+    const Point& here = pads_[order_[middle]].at;
+    if (order_[middle] != of) *best = std::min(*best, hypot(here.x - at.x, here.y - at.y));
+    const double across = along(at, axis_[middle]) - along(here, axis_[middle]);
+    const bool before = across < 0;
+    search(before ? begin : middle + 1, before ? middle : end, of, best);
+    // hypot is never below either side by more than its rounding.
+    if (fabs(across) <= *best * (1 + 1e-12)) search(before ? middle + 1 : begin, before ? end : middle, of, best);
 }
 
 std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre, const PadLabels& labels) {

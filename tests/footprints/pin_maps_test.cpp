@@ -289,6 +289,33 @@ TEST_F(Symbols, ReadsOnlyTheFilesOfTheKindAsked) {
         << proposal.why;
 }
 
+// A symbol of thousands of pins gives what one of three gives: each pin
+// meets its lead by role or by name among all the others; a name on many
+// pads is one lead, on the lowest, with a note for each other; a pin that
+// could be two leads gives none.
+TEST_F(Symbols, ReadASymbolOfManyPinsAsOneOfThree) {
+    std::vector<std::pair<std::string, std::string>> pins = {{"C", "1"}, {"B", "2"}, {"E", "3"}};
+    for (int pad = 4; pad <= 5000; ++pad) pins.emplace_back(pad % 2 == 0 ? "P" + std::to_string(pad) : "NC", std::to_string(pad));
+    pins.insert(pins.end(), {{"X", "4999"}, {"A", "4996"}, {"AN", "4994"}});
+    makeFolders(folder.file("project"));
+    writeBytes(folder.file("project/sym-lib-table"), libraryTable({{"Big", "${KIPRJMOD}/big.kicad_sym"}}, "sym_lib_table"));
+    writeBytes(folder.file("project/big.kicad_sym"), symbolLibrary({{"BIGQ", "", "Package_TO_SOT_THT:TO-92_Inline", pins}}));
+    const footprints::LibrarySet set = load(folder.file("project"));
+    PinMaps maps(&set);
+    expectProposal(&maps, {"many pins", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "BIGQ", {"E", "B", "C"}, "C=1 B=2 E=3",
+                           "Big:BIGQ, KiCad's symbol"});
+    const footprints::Footprint many = footprintOf(numberedPads(5000));
+    const PinMapProposal named = maps.propose("Q", "BIGQ", {"E", "P4000", "C"}, MapTarget{"Package_TO_SOT_THT", "TO-92_Inline", &many});
+    EXPECT_EQ(footprints::pairsText(named.pairs), "C=1 E=3 P4000=4000") << named.why;
+    const PinMapProposal shared = maps.propose("Q", "BIGQ", {"E", "NC", "C"}, MapTarget{"Package_TO_SOT_THT", "TO-92_Inline", &many});
+    EXPECT_EQ(footprints::pairsText(shared.pairs), "C=1 E=3 NC=5") << shared.why;
+    ASSERT_EQ(shared.notes.size(), 2497u);
+    EXPECT_EQ(shared.notes.back(), "pad 4999 of TO-92_Inline is NC too, and no pin goes there: KiCad leaves it without a net");
+    const PinMapProposal two = maps.propose("Q", "BIGQ", {"E", "A", "C"}, MapTarget{"Package_TO_SOT_THT", "TO-92_Inline", &many});
+    EXPECT_FALSE(two.found());
+    EXPECT_NE(two.why.find("its pin A could be more than one lead"), std::string::npos) << two.why;
+}
+
 // What a polarized part whose pins are pads already is told to check.
 TEST_F(Symbols, NotesHowTheFootprintNumbersAPolarizedPart) {
     const footprints::LibrarySet set = load();
