@@ -12,7 +12,8 @@ result, and count each part as right (KiCad places a footprint of its
 `acceptable` column), left for the user (the map gave it no footprint, and
 KiCad finds none) or wrong (KiCad places one that is not acceptable, or the
 map gave it one KiCad does not find). A row with an empty `acceptable`
-column is right only when left for the user. Prints the rows of each kind.
+column has no footprint to take: left for the user is its right outcome, and
+any footprint it gets is wrong. Prints the rows of each kind.
 
 usage: score_names.py MORV_FOOTPRINTS FOOTPRINTS_FOLDER TABLE.tsv [JSON_OUT] [--symbols SYMBOLS_FOLDER]
   JSON_OUT        where to keep what check --json printed for the table's
@@ -51,41 +52,53 @@ def netlist_of(rows):
     return ("(export (version \"E\")\n  (components\n" + "\n".join(comps) + ")\n  (nets\n" + "\n".join(nets) + "))\n")
 
 
-def write_table(path, kind, variable, folder, extension):
-    """A global library table of kind (fp or sym) naming every library of folder."""
-    libraries = sorted(name[:-len(extension)] for name in os.listdir(folder) if name.endswith(extension))
+def library_names(folder, suffix):
+    return sorted(name[:-len(suffix)] for name in os.listdir(folder) if name.endswith(suffix))
+
+
+def write_table(path, kind, variable, names):
+    """A global library table of kind (fp or sym) naming each library of names in ${variable}."""
+    head, suffix = ("fp_lib_table", ".pretty") if kind == "fp" else ("sym_lib_table", ".kicad_sym")
     with open(path, "w", encoding="utf-8") as out:
-        out.write(f"({kind}_lib_table\n  (version 7)\n")
-        for library in libraries:
-            out.write(f"  (lib (name {quoted(library)}) (type \"KiCad\") "
-                      f"(uri \"${{{variable}}}/{library}{extension}\") (options \"\") (descr \"\"))\n")
+        out.write(f"({head}\n  (version 7)\n")
+        for name in names:
+            out.write(f"  (lib (name {quoted(name)}) (type \"KiCad\") "
+                      f"(uri \"${{{variable}}}/{name}{suffix}\") (options \"\") (descr \"\"))\n")
         out.write(")\n")
-    return libraries
 
 
-class Tool:
-    """morv-footprints run against a scratch KiCad configuration of the given folders."""
+def library_options(config, footprints, symbols=None):
+    """KiCad 10 global tables in config naming every library of the footprint folder (and of the symbol
+    folder); the options that make morv-footprints read them."""
+    os.makedirs(os.path.join(config, "10.0"), exist_ok=True)
+    options = ["--kicad-config", config]
+    for kind, folder, variable, suffix in (("fp", footprints, "KICAD10_FOOTPRINT_DIR", ".pretty"),
+                                           ("sym", symbols, "KICAD10_SYMBOL_DIR", ".kicad_sym")):
+        if folder:
+            write_table(os.path.join(config, "10.0", f"{kind}-lib-table"), kind, variable, library_names(folder, suffix))
+            options += ["--var", f"{variable}={folder}"]
+    return options
 
-    def __init__(self, program, scratch, folder, symbols):
-        self.program = program
-        config = os.path.join(scratch, "config")
-        os.makedirs(os.path.join(config, "10.0"))
-        self.libraries = write_table(os.path.join(config, "10.0", "fp-lib-table"), "fp",
-                                     "KICAD10_FOOTPRINT_DIR", folder, ".pretty")
-        self.options = ["--kicad-config", config, "--var", f"KICAD10_FOOTPRINT_DIR={folder}"]
-        if symbols:
-            write_table(os.path.join(config, "10.0", "sym-lib-table"), "sym", "KICAD10_SYMBOL_DIR", symbols, ".kicad_sym")
-            self.options += ["--var", f"KICAD10_SYMBOL_DIR={symbols}"]
 
-    def run(self, *args, library_options=True, statuses=(0,)):
-        command = [self.program, *args] + (self.options if library_options else [])
-        done = subprocess.run(command, capture_output=True, text=True)
-        if done.returncode not in statuses:
-            sys.exit(f"morv-footprints {args[0]} failed ({done.returncode}): {done.stderr}")
-        return done.stdout
+def run(command, allowed=(0,)):
+    done = subprocess.run(command, capture_output=True, text=True)
+    if done.returncode not in allowed:
+        sys.exit(f"{' '.join(command[:2])} failed ({done.returncode}): {done.stderr}")
+    return done.stdout
 
-    def check(self, netlist):
-        return self.run("check", netlist, "--json", statuses=(0, 1))
+
+def check(program, netlist, options):
+    return run([program, "check", netlist, "--json"] + options, allowed=(0, 1))
+
+
+def map_as_written(program, netlist, options):
+    """Maps the netlist (NAME.net beside NAME.map), applies the map with no edit to applied.net beside
+    it, and checks that: the applied netlist's path and what check printed."""
+    mapped = os.path.splitext(netlist)[0] + ".map"
+    applied = os.path.join(os.path.dirname(netlist), "applied.net")
+    run([program, "map", netlist, "-o", mapped] + options)
+    run([program, "apply", netlist, mapped, "-o", applied])
+    return applied, check(program, applied, options)
 
 
 def acceptable_of(row):
@@ -119,12 +132,7 @@ def verdict(row, before, after):
     return "left" if after["footprint"] == before["footprint"] else "wrong"
 
 
-def score_map(rows, tool, scratch, netlist, before):
-    map_file = os.path.join(scratch, "names.map")
-    applied = os.path.join(scratch, "applied.net")
-    tool.run("map", netlist, "-o", map_file)
-    tool.run("apply", netlist, map_file, "-o", applied, library_options=False)
-    after = json.loads(tool.check(applied))["components"]
+def score_map(rows, before, after):
     kinds = {"right": [], "left": [], "wrong": []}
     for row, old, new in zip(rows, before, after):
         placed = new["resolved"] if new["found"] else f"{new['footprint']} (not found)"
@@ -151,22 +159,23 @@ def main(argv):
     program, folder, table = args[:3]
     rows = rows_of(table)
     with tempfile.TemporaryDirectory() as scratch:
-        tool = Tool(program, scratch, folder, symbols)
+        options = library_options(os.path.join(scratch, "config"), folder, symbols)
         netlist = os.path.join(scratch, "names.net")
         with open(netlist, "w", encoding="utf-8") as out:
             out.write(netlist_of(rows))
-        report = tool.check(netlist)
+        report = check(program, netlist, options)
         if len(args) == 4:
             with open(args[3], "w", encoding="utf-8") as out:
                 out.write(report)
         before = json.loads(report)["components"]
         first, three = score_suggestions(rows, before)
-        counts = score_map(rows, tool, scratch, netlist, before)
+        after = json.loads(map_as_written(program, netlist, options)[1])["components"]
+        counts = score_map(rows, before, after)
     total = len(rows)
     keyed = sum(1 for row in rows if acceptable_of(row))
     print(f"{os.path.basename(table)}: first {first}, first three {three}, of {keyed} with an acceptable footprint "
-          f"({percent(three, keyed)}) against {len(tool.libraries)} libraries"
-          f"{' and their symbols' if symbols else ''}")
+          f"({percent(three, keyed)}) against {len(library_names(folder, '.pretty'))} libraries"
+          f"{' and every symbol library of ' + symbols if symbols else ''}")
     print(f"{os.path.basename(table)}: the map as written: right {counts['right']} ({percent(counts['right'], total)}), "
           f"left for the user {counts['left']} ({percent(counts['left'], total)}), "
           f"wrong {counts['wrong']} ({percent(counts['wrong'], total)})")
