@@ -170,9 +170,11 @@ void timeLines(const std::string& folder, const std::string& config, const RunPr
     timeLine("check: a KiCad symbol of 60,000 pins", "10 x one of 6,000 pins",
              check(folder + "/symbol60000/board.net", {"--project", folder + "/symbol60000"}),
              10 * check(folder + "/symbol6000/board.net", {"--project", folder + "/symbol6000"}));
-    write(folder + "/diodes.net", diodesNetlist(100000, "Diode_THT:D_DO-35_SOD27_P7.62mm_Horizontal"));
-    timeLine("check --html: 100,000 diodes drawn", "the same check without --html",
-             check(folder + "/diodes.net", {"--html", folder + "/diodes.html"}), check(folder + "/diodes.net", {}));
+    const char kDiode[] = "Diode_THT:D_DO-35_SOD27_P7.62mm_Horizontal";
+    write(folder + "/diodes.net", diodesNetlist(100000, kDiode));
+    write(folder + "/diodes-tenth.net", diodesNetlist(10000, kDiode));
+    timeLine("check --html: 100,000 diodes drawn", "10 x 10,000 drawn", check(folder + "/diodes.net", {"--html", folder + "/diodes.html"}),
+             10 * check(folder + "/diodes-tenth.net", {"--html", folder + "/diodes.html"}));
     write(folder + "/numbers.net", partNumbersNetlist(10000));
     write(folder + "/numbers-tenth.net", partNumbersNetlist(1000));
     timeLine("check: 10,000 names read as part numbers", "10 x 1,000 such names", check(folder + "/numbers.net", {}),

@@ -2,9 +2,10 @@
 // or memory once grew faster than the input, each at the size where it
 // did, beside its floor:
 //   - time: the run against a run that does the same work the linear way
-//     (the same pins over many parts, the same check without --html) or
-//     against ten runs of a tenth of the input: a ratio near 1, or below
-//     it, is a time that grows as the input does; 10 would be a square;
+//     (the same pins over many parts) or against ten runs of a tenth of
+//     the input: a ratio near 1, or below it, is a time that grows as the
+//     input does; 10 would be a square (above 1, a little, where the
+//     larger input no longer fits the processor's caches);
 //   - memory: the program's peak beside the largest input, the goal being
 //     at most three times it.
 // Every input is made in a folder of its own under the scratch folder and

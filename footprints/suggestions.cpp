@@ -29,6 +29,8 @@ constexpr double kContradiction = 1000, kOtherPolarity = 500;
 // A footprint that names the maker's part number the old name holds.
 constexpr double kPartNumber = 150;
 constexpr size_t kPartNumbersRead = 4;
+// The shortest a part number is: a run of letters and digits, a dashed one.
+constexpr size_t kShortestRun = 6, kShortestDashed = 8;
 
 bool isHandSolder(const std::string& lower) { return lower.find("handsolder") != std::string::npos; }
 
@@ -156,7 +158,7 @@ Run runAt(const std::string& text, size_t at) {
 // A letter first, at least six long, two letters and three digits, and no
 // package's name (TSSOP20, SOT223) nor a cell's (CR2032, IEC's lithium coin).
 bool partNumberRun(const std::string& text, size_t at, const Run& run) {
-    if (run.end - at < 6 || run.letters < 2 || run.digits < 3 || run.lead == 0) return false;
+    if (run.end - at < kShortestRun || run.letters < 2 || run.digits < 3 || run.lead == 0) return false;
     std::string family = text.substr(at, run.lead);
     for (char& c : family) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     const bool cell = family == "CR" || family == "BR" || family == "LR" || family == "SR";
@@ -173,7 +175,7 @@ size_t dashedNumberEnd(const std::string& text, size_t at, const Run& run) {
         for (++end; end < text.size() && isDigit(text[end]);) ++end;
     }
     const bool whole = end == text.size() || !isAlnum(text[end]);
-    return dashes >= 2 && end - at >= 8 && whole ? end : at;
+    return dashes >= 2 && end - at >= kShortestDashed && whole ? end : at;
 }
 
 // What in a name reads as a maker's part number: a run of letters and
@@ -203,9 +205,10 @@ std::vector<std::string> partNumbers(const std::string& lower) {
 // it as a whole run of letters and digits, a run's trailing x's standing
 // for any character (KiCad writes a series as PHAP33xx, USB-B1HSxx), more
 // than two before them, or holds a dashed number whole, between bytes that
-// are neither letters, digits nor '-'. Each text is read once; a number
-// then finds the texts that name it in a time that grows with its length
-// and what it finds.
+// are neither letters, digits nor '-'. Each text is read once, and only
+// its runs as long as a part number can be are kept; a number then finds
+// the texts that name it in a time that grows with its length and what it
+// finds.
 class PartNumberIndex {
 public:
     void add(size_t entry, const std::string& text) {
@@ -213,15 +216,14 @@ public:
             const size_t end = isAlnum(text[at]) ? runAt(text, at).end : at + 1;
             size_t kept = end;
             while (kept > at && text[kept - 1] == 'x') --kept;
-            if (kept > at + 2) keep(&runs_[{end - at, kept - at}][text.substr(at, kept - at)], entry);
+            if (kept > at + 2 && end - at >= kShortestRun) keep(&runs_[{end - at, kept - at}][text.substr(at, kept - at)], entry);
             at = end;
         }
         for (size_t at = 0; at < text.size();) {
             size_t end = at;
             while (end < text.size() && (isAlnum(text[end]) || text[end] == '-')) ++end;
-            if (std::find(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(end), '-') !=
-                text.begin() + static_cast<std::ptrdiff_t>(end))
-                keep(&dashed_[text.substr(at, end - at)], entry);
+            const auto run = text.begin() + static_cast<std::ptrdiff_t>(at), past = text.begin() + static_cast<std::ptrdiff_t>(end);
+            if (end - at >= kShortestDashed && std::find(run, past, '-') != past) keep(&dashed_[text.substr(at, end - at)], entry);
             at = end == at ? at + 1 : end;
         }
     }
