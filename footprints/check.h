@@ -24,7 +24,8 @@
 //    pins are its pads (pin_maps.h, polarityNote); what its pin map leaves
 //    without a net; and, for a group with only an unmapped footprint, why
 //    no pin map is known for the part. None changes a verdict. placed
-//    holds the footprint of every found part that has notes.
+//    holds the footprint of every found part that has notes, each
+//    footprint once for all the parts and suggestions that show it.
 //  - Suggestions are made only when asked (count > 0), up to count. Pin
 //    maps come from the symbol libraries given (none when null), the
 //    makers' table and KiCad's footprint conventions.
