@@ -242,6 +242,8 @@ const BadInput kBadInputs[] = {
      "/components/0/refNumber: number 2147483648 is outside the 32-bit range"},
     {"too small", R"({"components": [{"refPrefix": "R", "refNumber": -2147483649, "value": "", "footprint": null}], "nets": []})",
      "/components/0/refNumber: number -2147483649 is outside the 32-bit range"},
+    {"number past a double", "{\"components\": [],\n \"nets\": [], \"x\": -1e400}",
+     "in.json: line 2, column 19: number -1e400 is too large to read"},
     {"fraction", R"({"components": [{"refPrefix": "R", "refNumber": 1.5, "value": "", "footprint": null}], "nets": []})",
      "/components/0/refNumber: expected a whole number, got a fractional number"},
     {"nul in text", R"({"components": [{"refPrefix": "R\u0000", "refNumber": 1, "value": "", "footprint": null}], "nets": []})",
