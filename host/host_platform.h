@@ -21,8 +21,8 @@
 //    cannot be opened or read ("cannot read PATH: why").
 //    Every file readFile or readFileStart reads is kept in mind, by
 //    identity, for the rest of the process: readAs(path) is the name one
-//    was read by when path names it, by any name (a link, a hard link,
-//    another spelling), and empty otherwise.
+//    was last read by when path names it, by any name (a link, a hard
+//    link, another spelling), and empty otherwise.
 //  - readFileStart reads at most `bytes` bytes from a regular file's
 //    start (all of a shorter one); false when it cannot be opened or read,
 //    or is no regular file (a FIFO is not waited for).

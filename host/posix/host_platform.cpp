@@ -56,7 +56,7 @@ std::mutex filesReadLock;
 
 void keepInMind(const struct stat& info, const std::string& path) {
     const std::lock_guard<std::mutex> held(filesReadLock);
-    filesRead().emplace(Identity{info.st_dev, info.st_ino}, path);
+    filesRead()[Identity{info.st_dev, info.st_ino}] = path;
 }
 
 // Opening a FIFO must not wait for its writer: O_NONBLOCK.

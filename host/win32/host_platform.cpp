@@ -64,7 +64,7 @@ std::mutex filesReadLock;
 
 void keepInMind(const BY_HANDLE_FILE_INFORMATION& info, const std::string& path) {
     const std::lock_guard<std::mutex> held(filesReadLock);
-    filesRead().emplace(identityOf(info), path);
+    filesRead()[identityOf(info)] = path;
 }
 
 HANDLE openToRead(const std::string& path) {
