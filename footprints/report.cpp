@@ -205,7 +205,7 @@ std::string mapText(const Report& report, const std::string& version) {
             out += "# " + key + quoted(id(group.unmapped)) + pinMapText(unknown) +
                    "  # pinout unknown: write the pad of each pin\n";
         } else if (group.suggestions.empty()) {
-            out += "# " + key + "\"?\"  " + noSuggestion(group) + "\n";
+            out += "# " + key + "\"?\"  # " + shown(noSuggestion(group)) + "\n";
         }
         for (size_t i = 0; i < group.suggestions.size(); ++i) {
             const Suggestion& suggestion = group.suggestions[i];

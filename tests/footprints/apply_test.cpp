@@ -640,4 +640,75 @@ TEST(Maps, MapWritesThePairsApplyReads) {
     EXPECT_EQ(map.lines[0].pins, pins);
 }
 
+// Every line map writes applies once the user fills it in: its first
+// suggestion as it stands, each other suggestion with its '#' taken off,
+// a group without suggestions with a footprint for its "?", a pinout
+// nobody knows with a pad for each "?" as well.
+TEST(Maps, EveryLineMapWritesAppliesOnceFilledIn) {
+    footprints::Netlist netlist;
+    footprints::Check check;
+    const auto addGroup = [&](const char* reference, const char* value, const char* footprint, const char* prefix) {
+        footprints::NetlistPart part;
+        part.reference = reference;
+        part.value = value;
+        part.footprint = footprint;
+        netlist.parts.push_back(part);
+        check.verdicts.emplace_back();
+        check.verdicts.back().reason = std::string("no library holds a footprint named '") + footprint + "'";
+        footprints::PartGroup group;
+        group.footprint = footprint;
+        group.prefix = prefix;
+        group.parts = {netlist.parts.size() - 1};
+        check.groups.push_back(group);
+        return &check.groups.back();
+    };
+    const auto suggestion = [](const char* name, footprints::PinMap pins, const char* source) {
+        footprints::Suggestion made;
+        made.library = "Lib";
+        made.name = name;
+        made.pinMap = std::move(pins);
+        made.pinMapSource = source;
+        return made;
+    };
+    addGroup("U1", "XYZZY", "XYZZY_FOO", "U")->ranked = 0;
+    footprints::PartGroup* crowded = addGroup("U2", "LM358", "SO8", "U");
+    crowded->ranked = 12;
+    crowded->pins = {"1", "9"};
+    footprints::PartGroup* unknown = addGroup("Q6", "2N2222", "TO92", "Q");
+    unknown->byValue = true;
+    unknown->value = "2N2222";
+    unknown->pins = {"E", "B", "C"};
+    unknown->ranked = 3;
+    unknown->unmapped = suggestion("TO-92_Inline", {}, "");
+    footprints::PartGroup* mapped = addGroup("Q1", "2N3904", "TO92", "Q");
+    mapped->suggestions = {suggestion("TO-92_Inline", {{"E", "1"}, {"B", "2"}, {"C", "3"}}, "Transistor_BJT:2N3904, KiCad's symbol"),
+                           suggestion("TO-92_Wide", {{"E", "1"}, {"B", "2"}, {"C", "3"}}, "the makers' table"),
+                           suggestion("TO-92", {}, "")};
+    const footprints::LibrarySet libraries;
+    const std::string text = footprints::mapText(footprints::Report{"board.net", netlist, libraries, check}, "1.0");
+
+    size_t lines = 0;
+    // After the header, whose words are no line to fill in.
+    for (size_t start = text.find("\n\n"); start < text.size();) {
+        const size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("# \"", 0) == 0) line.erase(0, 2);
+        if (line.empty() || line[0] != '"') continue;
+        for (size_t at = line.find("=\"?\""); at != std::string::npos; at = line.find("=\"?\""))
+            line.replace(at, 4, "=\"7\"");
+        const size_t hole = line.find("\"?\"");
+        if (hole != std::string::npos) line.replace(hole, 3, "\"Lib:Mine\"");
+        SCOPED_TRACE(line);
+        footprints::FootprintMap map;
+        footprints::Problem problem;
+        ASSERT_TRUE(footprints::readMap(line + "\n", "board.map", &map, &problem)) << problem.text();
+        ASSERT_EQ(map.lines.size(), 1u);
+        EXPECT_EQ(map.lines[0].target.rfind("Lib:", 0), 0u);
+        for (const auto& pair : map.lines[0].pins) EXPECT_NE(pair.second, "?");
+        ++lines;
+    }
+    EXPECT_EQ(lines, 6u) << text; // two without suggestions, one of a pinout nobody knows, three suggestions
+}
+
 } // namespace
