@@ -76,6 +76,19 @@ JsonProblem jsonProblem(const std::string& text, size_t byte, const json::except
     return problem;
 }
 
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            const std::string escaped = json(std::string(1, c)).dump();
+            out += escaped.substr(1, escaped.size() - 2);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool locateJsonProblem(const std::string& text, JsonProblem* problem) {
     Locator locator(text, problem);
     return json::sax_parse(text, &locator);

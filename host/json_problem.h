@@ -1,5 +1,6 @@
 // Where a JSON text stops parsing, and why, for the two programs' readers
-// of JSON (morv-host's netlist, morv-footprints' kicad_common.json).
+// of JSON (morv-host's netlist, morv-footprints' kicad_common.json); and
+// texts made safe for a message of one line, as JSON writes them.
 //
 // Contract:
 //  - jsonProblem turns nlohmann/json's report of a failed parse (the byte
@@ -13,6 +14,8 @@
 //  - locateJsonProblem parses text keeping nothing, in time linear in its
 //    length: true when it is JSON; false with *problem filled when not.
 //  - JsonProblem::text() is "line L, column C: what".
+//  - oneLine gives text with each character below U+0020 as JSON writes
+//    it in a string (\n, \t, \u0001) and every other byte as it is.
 #ifndef MORV_HOST_JSON_PROBLEM_H
 #define MORV_HOST_JSON_PROBLEM_H
 
@@ -33,6 +36,7 @@ struct JsonProblem {
 
 JsonProblem jsonProblem(const std::string& text, size_t byte, const nlohmann::json::exception& error);
 bool locateJsonProblem(const std::string& text, JsonProblem* problem);
+std::string oneLine(const std::string& text);
 
 } // namespace host
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host_platform.h"
+#include "json_problem.h"
 #include "netlist_json.h"
 #include "utf.h"
 
@@ -214,11 +215,13 @@ void warnOfLegacyLibraries(const std::string& typeName, const Options& options, 
         if (named++ == 0) first = &component;
     }
     if (first == nullptr) return;
+    // The texts are the JSON's: a control character there would break the line.
+    const std::string reference = host::oneLine(first->refPrefix != nullptr ? first->refPrefix : "");
+    const std::string footprint = host::oneLine(first->footprint);
     fprintf(stderr,
             "morv-host: warning: %d footprint%s name%s a library (%s%d: %s), which KiCad never finds in a \"KiCAD\" "
             "file; give --bare-footprints\n",
-            named, named == 1 ? "" : "s", named == 1 ? "s" : "", first->refPrefix != nullptr ? first->refPrefix : "",
-            first->refNumber, first->footprint);
+            named, named == 1 ? "" : "s", named == 1 ? "s" : "", reference.c_str(), first->refNumber, footprint.c_str());
 }
 
 int reportResult(int32_t result, const std::string& output, const NetList& records) {

@@ -77,14 +77,11 @@ std::string pointerStep(const std::string& key) {
     for (const char c : key) {
         if (c == '~' || c == '/') {
             step += c == '~' ? "~0" : "~1";
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            const std::string escaped = spelled(std::string(1, c));
-            step += escaped.substr(1, escaped.size() - 2);
         } else {
             step += c;
         }
     }
-    return step;
+    return oneLine(step);
 }
 
 constexpr size_t kTextBlock = size_t(1) << 20;

@@ -338,6 +338,19 @@ TEST(PosixOnlyHost, WarnsOnceOfLibrariesInALegacyFile) {
     }
 }
 
+// The warning's texts come from the JSON: its control characters are
+// written as JSON writes them, and the warning stays one line.
+TEST(PosixOnlyHost, WritesTheJsonsControlCharactersInItsWarningEscaped) {
+    TempFolder folder;
+    const std::string input = folder.file("in.json"), output = folder.file("out.net");
+    writeBytes(input, R"({"components": [
+        {"refPrefix": "R\u001b[2J", "refNumber": 1, "value": "10k", "footprint": "Lib:R\n0603\u0007"}], "nets": []})");
+    const HostRun run = runHost(folder, {"--plugin", MORV_LEGACY_PLUGIN, input, output});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "morv-host: warning: 1 footprint names a library (R\\u001b[2J1: Lib:R\\n0603\\u0007), "
+                       "which KiCad never finds in a \"KiCAD\" file; give --bare-footprints\n");
+}
+
 TEST(PosixOnlyHost, ExplainsItsUsageAndTellsItsVersion) {
     TempFolder folder;
     const HostRun help = runHost(folder, {"--help"});
