@@ -203,6 +203,44 @@ TEST(SexprRewrite, AddsAMissingFootprintWithTheFileLineEnds) {
     }
 }
 
+// A '\\' is escaped whether or not the text holds a '"' too: KiCad reads
+// an unescaped one as the start of an escape (Lib:R\\n0805 coming back
+// with a line feed in it).
+TEST(SexprRewrite, KeepsEachBackslashEscaped) {
+    const char kBoard[] = "(export (version \"E\")\n  (components\n"
+                          "    (comp (ref \"R1\") (value \"10k\") (footprint \"0805\") (tstamps \"00000001\"))\n"
+                          "    (comp (ref \"R2\") (value \"10k\") (footprint \"0805\") (tstamps \"00000002\"))\n"
+                          "    (comp (ref \"R3\") (value \"10k\") (footprint \"0805\") (tstamps \"00000003\"))))\n";
+    const std::vector<std::string> targets = {"Lib:R\\n0805", "C:\\new\\lib:R", "Lib:R\\"};
+    std::string rewritten, problem;
+    ASSERT_TRUE(footprints::rewriteNetlist(kBoard, read(kBoard), footprintsOnly(targets), &rewritten, &problem)) << problem;
+    // KiCad's lexer gives the very text after each (footprint.
+    std::vector<std::string> texts, footprintTexts;
+    std::string error;
+    ASSERT_TRUE(kicad::lexTexts(rewritten, &texts, &error)) << error << "\n" << rewritten;
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        if (texts[i] == "footprint") footprintTexts.push_back(texts[i + 1]);
+    EXPECT_EQ(footprintTexts, targets) << rewritten;
+}
+
+// Parts are a (components ...)'s (comp ...) children, up to the first
+// child that is none, where KiCad stops: no (comp ...) below another list,
+// nor one after such a child, nor in (libparts ...), is a part.
+TEST(SexprNetlist, ReadsPartsFromTheComponentsCompChildrenAlone) {
+    const Netlist netlist = read("(export (version \"E\")\n"
+                                 "  (components\n"
+                                 "    (comp (ref \"R1\") (value \"1k\") (footprint \"A\") (tstamps \"1\")\n"
+                                 "      (property (comp (ref \"X1\") (value \"inner\"))))\n"
+                                 "    (group (comp (ref \"X2\") (value \"grouped\")))\n"
+                                 "    (comp (ref \"X3\") (value \"after\") (footprint \"B\") (tstamps \"3\")))\n"
+                                 "  (libparts (libpart (comp (ref \"X4\") (value \"libpart\"))))\n"
+                                 "  (nets))\n");
+    ASSERT_EQ(netlist.parts.size(), 1u);
+    EXPECT_EQ(netlist.parts[0].reference, "R1");
+    EXPECT_EQ(netlist.parts[0].value, "1k");
+    EXPECT_EQ(netlist.parts[0].footprint, "A");
+}
+
 std::vector<std::string> crlfLines(const std::string& text) {
     std::vector<std::string> lines;
     for (size_t start = 0; start < text.size();) {
@@ -548,6 +586,24 @@ TEST(Maps, TheMoreSpecificLineWins) {
     footprints::Problem problem;
     ASSERT_TRUE(footprints::readMap(kMap, "one.map", &map, &problem));
     EXPECT_EQ(footprints::targetOf(map, {"Q7", "TO92", "Q", "2N3904"})->pins, footprints::PinMap({{"E", "3"}}));
+}
+
+// A footprint-and-prefix line beats a value line that matches the same
+// part, whichever comes first and in whichever map.
+TEST(Maps, AFootprintLineBeatsAValueLine) {
+    const std::string byFootprint = "\"0805\" \"R\" \"Lib:ByFootprint\"\n", byValue = "'10k' 'Lib:ByValue'\n";
+    for (const std::vector<std::string>& maps : {std::vector<std::string>{byFootprint + byValue},
+                                                 std::vector<std::string>{byValue + byFootprint},
+                                                 std::vector<std::string>{byValue, byFootprint}}) {
+        footprints::FootprintMap map;
+        footprints::Problem problem;
+        for (size_t i = 0; i < maps.size(); ++i)
+            ASSERT_TRUE(footprints::readMap(maps[i], "map" + std::to_string(i), &map, &problem)) << problem.text();
+        const footprints::MapLine* line = footprints::targetOf(map, {"R1", "0805", "R", "10k"});
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->target, "Lib:ByFootprint") << maps.front();
+        EXPECT_EQ(footprints::targetOf(map, {"R1", "0603", "R", "10k"})->target, "Lib:ByValue");
+    }
 }
 
 // One key, two contents (footprint or pairs): refused at the later line,
