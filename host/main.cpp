@@ -34,8 +34,8 @@ constexpr int kExitNotWritten = 3;
 constexpr int kExitNoNetList = 4;
 constexpr int kExitUnknownResult = 5;
 // The JSON of a board of 100,000 parts is some tens of MB; read, it takes
-// about twice its size (docs/json-input.md).
-constexpr host::FileLimit kJsonLimit{host::perBuild(size_t(256) << 20, size_t(128) << 20), "a JSON netlist"};
+// about twice its size, which a 32-bit build holds too (docs/json-input.md).
+constexpr host::FileLimit kJsonLimit{size_t(256) << 20, "a JSON netlist"};
 
 // The plug-in loaded without --plugin, and the other one, by library name.
 const char kDefaultPlugin[] = "morvKICADsexpr";
