@@ -79,15 +79,17 @@ const char kHelp[] =
     "  --var NAME=VALUE    a variable for the tables' paths, before the\n"
     "                      environment and kicad_common.json\n"
     "\n"
-    "The output of map and apply replaces a file only once it is whole; apply\n"
-    "writes over the NETLIST only with --in-place.\n"
+    "The output of map and apply (and check's page) replaces a file only once\n"
+    "it is whole, and never one the run reads or one that is no regular file;\n"
+    "apply writes over the NETLIST only with --in-place.\n"
     "\n"
     "Exit status:\n"
     "  0  every footprint found, with a pad for every pin (check); the file\n"
     "     written (map, apply)\n"
     "  1  some footprint not found, without a pad for a pin, or not checked\n"
     "     because its library is of a type read nowhere here (check)\n"
-    "  2  bad usage or input; nothing written\n";
+    "  2  bad usage or input, an output refused, out of memory, or stdout not\n"
+    "     written; nothing written\n";
 
 struct Options {
     std::string command;
