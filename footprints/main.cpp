@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <map>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "footprint_map.h"
 #include "host_platform.h"
 #include "netlist_file.h"
+#include "program_main.h"
 #include "report.h"
 #include "report_html.h"
 #include "rewrite.h"
@@ -295,16 +294,6 @@ int runApply(const Options& options) {
     return kExitAllFound;
 }
 
-// Out of memory anywhere: one line, and nothing written.
-int runWithinMemory(const Options& options) {
-    try {
-        return options.command == "apply" ? runApply(options) : runCheckOrMap(options);
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    return badInput("out of memory: the inputs need more than this process can have (docs/footprints.md, \"Limits\")");
-}
-
 int dispatch(int argc, char** argv) {
     const std::vector<std::string> arguments = host::commandLine(argc, argv);
     for (const std::string& argument : arguments) {
@@ -320,16 +309,14 @@ int dispatch(int argc, char** argv) {
     Options options;
     const std::string problem = parseArguments(arguments, &options);
     if (!problem.empty()) return badUsage(problem);
-    return runWithinMemory(options);
+    return options.command == "apply" ? runApply(options) : runCheckOrMap(options);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    host::ignoreFileSizeSignal();
-    const int status = dispatch(argc, argv);
-    std::string why;
-    if (host::standardOutputWritten(&why)) return status;
-    fprintf(stderr, "morv-footprints: cannot write to the standard output: %s\n", why.c_str());
-    return kExitBadInput;
+    static_assert(kExitBadInput == host::kExitFailed, "out of memory and stdout are bad input's status");
+    return host::programMain({"morv-footprints",
+                              "the inputs need more than this process can have (docs/footprints.md, \"Limits\")", dispatch},
+                             argc, argv);
 }

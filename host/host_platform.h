@@ -44,10 +44,8 @@
 //  - ignoreFileSizeSignal makes a write past the file size limit (ulimit
 //    -f) fail with the system's reason instead of ending the process
 //    (POSIX's SIGXFSZ; Windows has no such signal). Only the programs call
-//    it: a plug-in lives in its host's process and leaves its signals be.
-//  - standardOutputWritten flushes stdout: false, with the system's
-//    reason, when anything written to it could not be (a full disk, a
-//    file size limit, a closed descriptor).
+//    it (program_main.h): a plug-in lives in its host's process and leaves
+//    its signals be.
 //  - obstacleToWriting looks at the file system, changing nothing on it,
 //    for what keeps a file from being written at path; unknown when it
 //    sees nothing. The first that holds: path is a folder; its folder does
@@ -127,8 +125,6 @@ void removeTemporary(const std::string& temporary);
 std::string temporaryName(const std::string& folder, const std::string& name, const std::string& suffix);
 
 void ignoreFileSizeSignal();
-// In output_files.cpp too.
-bool standardOutputWritten(std::string* error);
 
 enum class WriteObstacle { isFolder, missingFolder, noPermission, diskFull, fileSizeLimit, unknown };
 struct WriteLook {

@@ -15,14 +15,13 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host_platform.h"
 #include "json_problem.h"
 #include "netlist_json.h"
+#include "program_main.h"
 #include "utf.h"
 
 namespace {
@@ -300,16 +299,6 @@ int run(const Options& options) {
     return reportResult(result, options.output, netList.records);
 }
 
-// Out of memory anywhere: one line, and nothing written.
-int runWithinMemory(const Options& options) {
-    try {
-        return run(options);
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    return badInput("out of memory: " + options.input + " needs more than this process can have (docs/json-input.md)");
-}
-
 int dispatch(int argc, char** argv) {
     Options options;
     const std::string problem = parseArguments(host::commandLine(argc, argv), &options);
@@ -322,16 +311,13 @@ int dispatch(int argc, char** argv) {
         puts("morv-host (morvKICAD) " MORV_VERSION);
         return kExitWritten;
     }
-    return runWithinMemory(options);
+    return run(options);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    host::ignoreFileSizeSignal();
-    const int status = dispatch(argc, argv);
-    std::string why;
-    if (host::standardOutputWritten(&why)) return status;
-    fprintf(stderr, "morv-host: cannot write to the standard output: %s\n", why.c_str());
-    return kExitBadInput;
+    static_assert(kExitBadInput == host::kExitFailed, "out of memory and stdout are bad input's status");
+    return host::programMain({"morv-host", "the netlist needs more than this process can have (docs/json-input.md)", dispatch},
+                             argc, argv);
 }

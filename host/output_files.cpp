@@ -1,10 +1,5 @@
 // What writing the programs' outputs takes on every platform: the name of
-// the new file that replaces an output, and the check that what went to
-// stdout got there.
-#include <errno.h>
-#include <stdio.h>
-#include <string.h>
-
+// the new file that replaces an output.
 #include "host_platform.h"
 
 namespace host {
@@ -23,13 +18,6 @@ std::string temporaryName(const std::string& folder, const std::string& name, co
     size_t kept = name.size() < room ? name.size() : room;
     while (kept > 0 && kept < name.size() && isContinuationByte(name[kept])) --kept;
     return folder + name.substr(0, kept) + suffix;
-}
-
-bool standardOutputWritten(std::string* error) {
-    errno = 0;
-    if (fflush(stdout) == 0 && !ferror(stdout)) return true;
-    *error = errno != 0 ? strerror(errno) : "the write failed";
-    return false;
 }
 
 } // namespace host

@@ -284,7 +284,7 @@ TEST(PosixOnlyHost, SaysWhenItRunsOutOfMemory) {
         return setrlimit(RLIMIT_AS, &limit) == 0;
     });
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "morv-host: out of memory: " + input + " needs more than this process can have (docs/json-input.md)\n");
+    EXPECT_EQ(run.err, "morv-host: out of memory: the netlist needs more than this process can have (docs/json-input.md)\n");
     EXPECT_TRUE(readBytes(output) == "keep me");
 }
 
