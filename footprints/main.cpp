@@ -87,8 +87,8 @@ const char kHelp[] =
     "     written (map, apply)\n"
     "  1  some footprint not found, without a pad for a pin, or not checked\n"
     "     because its library is of a type read nowhere here (check)\n"
-    "  2  bad usage or input, an output refused, out of memory, or stdout not\n"
-    "     written; nothing written\n";
+    "  2  bad usage or input, an output refused, or out of memory: nothing\n"
+    "     written; or stdout could not be written\n";
 
 struct Options {
     std::string command;
