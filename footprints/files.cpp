@@ -85,6 +85,10 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string*
     return false;
 }
 
+bool readFileStart(const std::string& path, size_t bytes, std::string* text) {
+    return host::readFileStart(path, bytes, text);
+}
+
 std::string linkedFile(const std::string& path) {
     fs::path name;
     std::error_code error;

@@ -23,6 +23,10 @@
 //    refused ("PATH is not a regular file") and left as it is. On failure
 //    the new file is removed and *error says why. The new file's name fits
 //    beside any name path's folder takes (host_platform.h).
+//  - readFileStart reads at most `bytes` bytes from a file's start (all of
+//    a shorter one); false when it cannot be opened or read, or is no
+//    regular file (a FIFO is not opened). The file counts as read
+//    (host::readAs), as host::readFile's do.
 //  - linkedFile is the file a symbolic link at path leads to, through
 //    every link, as a whole path; path itself when it is no link or the
 //    link leads nowhere.
@@ -65,6 +69,7 @@ bool listFolder(const std::string& path, std::vector<FolderEntry>* entries, Fold
 bool isFolder(const std::string& path);
 bool fileExists(const std::string& path);
 bool replaceFile(const std::string& path, const std::string& bytes, std::string* error);
+bool readFileStart(const std::string& path, size_t bytes, std::string* text);
 std::string linkedFile(const std::string& path);
 bool environmentVariable(const std::string& name, std::string* value);
 std::string userConfigFolder();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host_platform.h"
+#include "files.h"
 #include "text.h"
 
 namespace footprints {
@@ -31,7 +31,7 @@ std::string describedWordsOf(const std::string& start) {
 
 std::string describedWords(const std::string& path) {
     std::string start;
-    return host::readFileStart(path, kFootprintHead, &start) ? describedWordsOf(start) : std::string();
+    return readFileStart(path, kFootprintHead, &start) ? describedWordsOf(start) : std::string();
 }
 
 } // namespace footprints
