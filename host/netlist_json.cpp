@@ -85,6 +85,8 @@ std::string pointerStep(const std::string& key) {
 }
 
 constexpr size_t kTextBlock = size_t(1) << 20;
+// A netlist nests five deep; what an unknown field holds may nest further.
+constexpr size_t kMaxDepth = 512;
 
 // A copy of text, NUL-ended, that stays where it is.
 const char* keepText(OwnedNetList* netList, const std::string& text) {
@@ -251,6 +253,11 @@ bool Reader::number(bool nonNegative, uint64_t magnitude, int64_t value) {
 }
 
 bool Reader::start(bool isArray, const char* kind) {
+    // The parser takes any depth; each level read costs a frame here.
+    if (frames_.size() >= kMaxDepth) {
+        stopped_ = "top level: objects and arrays nested more than " + std::to_string(kMaxDepth) + " deep";
+        return false;
+    }
     const Want want = wanted();
     Role role = Role::ignored;
     if (frames_.empty()) {

@@ -14,7 +14,8 @@
 // large to read, otherwise a JSON pointer (such as /components/3/refNumber),
 // of the object for a key given twice; the document itself is called "top
 // level". Text that is not JSON, then a key given twice, come before any
-// other problem, wherever each stands. Texts are kept as UTF-8, or, given
+// other problem, wherever each stands; objects and arrays nested more than
+// 512 deep stop the reading where they do. Texts are kept as UTF-8, or, given
 // a conversion, as the bytes it makes of them; the JSON pointer of each
 // text the conversion could not hold whole goes to *lossy. The document is
 // read in one pass, in time linear in its length, and no tree of it is

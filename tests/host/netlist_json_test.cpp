@@ -55,6 +55,11 @@ TEST(HostJson, SaysWhatIsNotJsonBeforeWhatIsNotANetlist) {
               "/components/0/value: expected a text or null, got object");
     EXPECT_EQ(problemOf(R"({"components": [], "nets": [{"name": null, "nodes": [{"pin": "1"}]}]})"),
               "/nets/0/nodes/0: missing field \"reference\"");
+    // Each level read is held: the depth is bounded, not the memory it takes.
+    EXPECT_EQ(problemOf("{\"components\": [], \"nets\": [], \"x\": " + std::string(1000000, '[')),
+              "top level: objects and arrays nested more than 512 deep");
+    EXPECT_EQ(problemOf("{\"components\": [], \"nets\": [], \"x\": " + std::string(510, '[') + std::string(510, ']') + "}"),
+              "top level: unknown field \"x\"");
 }
 
 TEST(HostJson, PutsEveryNetsNodesInPlace) {
