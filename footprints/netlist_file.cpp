@@ -140,12 +140,7 @@ bool nextItem(Lexer* lexer, Sexpr* item, bool* closed, Problem* problem) {
     if (!lexer->next(&token, problem)) return false;
     *closed = token.kind == Token::Kind::close;
     if (token.kind == Token::Kind::open) return readList(lexer, token, item, problem);
-    *item = Sexpr{};
-    item->quoted = token.quoted;
-    item->text = token.text;
-    item->begin = token.begin;
-    item->end = token.end;
-    item->line = token.line;
+    *item = atomOf(token);
     return true;
 }
 

@@ -149,6 +149,16 @@ void Lexer::unescape(std::string* out) {
     *out += '\\';
 }
 
+Sexpr atomOf(const Token& token) {
+    Sexpr atom;
+    atom.quoted = token.quoted;
+    atom.text = token.text;
+    atom.begin = token.begin;
+    atom.end = token.end;
+    atom.line = token.line;
+    return atom;
+}
+
 bool readList(Lexer* lexer, const Token& first, Sexpr* list, Problem* error) {
     std::vector<Sexpr> open(1); // the lists not yet closed, outermost first
     open.back().isList = true;
@@ -164,16 +174,8 @@ bool readList(Lexer* lexer, const Token& first, Sexpr* list, Problem* error) {
             open.back().line = token.line;
             continue;
         }
-        Sexpr done;
-        if (token.kind == Token::Kind::close) {
-            done = std::move(open.back());
-            open.pop_back();
-        } else {
-            done.quoted = token.quoted;
-            done.text = token.text;
-            done.begin = token.begin;
-            done.line = token.line;
-        }
+        Sexpr done = token.kind == Token::Kind::close ? std::move(open.back()) : atomOf(token);
+        if (token.kind == Token::Kind::close) open.pop_back();
         done.end = token.end;
         if (open.empty()) {
             *list = std::move(done);
@@ -191,15 +193,8 @@ bool readSexpr(const std::string& text, std::vector<Sexpr>* top, Problem* error,
         if (!lexer.next(&token, error)) return false;
         if (token.kind == Token::Kind::end) return true;
         Sexpr item;
-        if (token.kind == Token::Kind::open) {
-            if (!readList(&lexer, token, &item, error)) return false;
-        } else {
-            item.quoted = token.quoted;
-            item.text = token.text;
-            item.begin = token.begin;
-            item.end = token.end;
-            item.line = token.line;
-        }
+        if (token.kind != Token::Kind::open) item = atomOf(token);
+        else if (!readList(&lexer, token, &item, error)) return false;
         top->push_back(std::move(item));
     }
 }

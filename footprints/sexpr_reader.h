@@ -99,6 +99,8 @@ private:
 
 bool readSexpr(const std::string& text, std::vector<Sexpr>* top, Problem* error, Escapes escapes = Escapes::decoded);
 bool readList(Lexer* lexer, const Token& open, Sexpr* list, Problem* error);
+// The element an atom's token is.
+Sexpr atomOf(const Token& token);
 
 } // namespace footprints
 
