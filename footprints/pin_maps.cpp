@@ -7,81 +7,14 @@
 #include <iterator>
 
 #include "package_names.h"
+#include "pin_names.h"
 #include "pinout_table.h"
 
 namespace footprints {
 namespace {
 
-// What a pin or a lead does; a name may stand for more than one.
-enum Role : unsigned {
-    kAnode = 1u << 0,
-    kCathode = 1u << 1,
-    kEmitter = 1u << 2,
-    kBase = 1u << 3,
-    kCollector = 1u << 4,
-    kGate = 1u << 5,
-    kDrain = 1u << 6,
-    kSource = 1u << 7,
-    kInput = 1u << 8,
-    kOutput = 1u << 9,
-    kGround = 1u << 10,
-    kAdjust = 1u << 11,
-    kReference = 1u << 12,
-    kSupply = 1u << 13,
-    kPlus = 1u << 14,
-    kMinus = 1u << 15,
-};
-
-constexpr unsigned kTransistorRoles = kEmitter | kBase | kCollector | kGate | kDrain | kSource;
+constexpr unsigned kTransistorRoles = kEmitter | kBase | kCollector | kGate | kDrain | kSource | kMainTerminal1 | kMainTerminal2;
 constexpr unsigned kRegulatorRoles = kInput | kOutput | kGround | kAdjust;
-
-struct RoleName {
-    const char* name;
-    unsigned roles;
-};
-const RoleName kRoleNames[] = {
-    {"A", kAnode},          {"AN", kAnode},         {"ANODE", kAnode},         {"K", kCathode},
-    {"KA", kCathode},       {"CA", kCathode},       {"CATHODE", kCathode},     {"KATHODE", kCathode},
-    {"C", kCathode | kCollector}, {"COLLECTOR", kCollector}, {"E", kEmitter},  {"EMITTER", kEmitter},
-    {"B", kBase},           {"BASE", kBase},        {"G", kGate},              {"GATE", kGate},
-    {"D", kDrain},          {"DRAIN", kDrain},      {"S", kSource},            {"SOURCE", kSource},
-    {"IN", kInput},         {"VI", kInput},         {"VIN", kInput},           {"INPUT", kInput},
-    {"OUT", kOutput},       {"VO", kOutput},        {"VOUT", kOutput},         {"OUTPUT", kOutput},
-    {"GND", kGround},       {"COM", kGround},       {"COMMON", kGround},       {"GROUND", kGround},
-    {"ADJ", kAdjust},       {"ADJUST", kAdjust},    {"ADJ/GND", kAdjust | kGround}, {"GND/ADJ", kAdjust | kGround},
-    {"REF", kReference},    {"+VS", kSupply},       {"VS", kSupply},           {"V+", kSupply},
-    {"+V", kSupply},        {"VCC", kSupply},       {"VDD", kSupply},          {"+", kPlus},
-    {"-", kMinus},
-};
-
-// A name as the roles read it: upper case, without blanks and without
-// KiCad's marks for sub- and superscript and overbar ("+V_{S}" is "+VS").
-std::string plainName(const std::string& name) {
-    std::string out;
-    for (size_t at = 0; at < name.size(); ++at) {
-        const char c = name[at];
-        if ((c == '_' || c == '^' || c == '~') && at + 1 < name.size() && name[at + 1] == '{') {
-            ++at;
-            continue;
-        }
-        if (c == '}' || c == ' ' || c == '\t') continue;
-        out += static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
-
-unsigned rolesOf(const std::string& name) {
-    const std::string plain = plainName(name);
-    for (const RoleName& each : kRoleNames)
-        if (plain == each.name) return each.roles;
-    return 0;
-}
-
-bool meets(const std::string& pin, const std::string& lead) {
-    const unsigned a = rolesOf(pin), b = rolesOf(lead);
-    if (a == 0 && b == 0) return plainName(pin) == plainName(lead);
-    return (a & b) != 0;
-}
 
 bool startsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
 
@@ -121,6 +54,30 @@ bool isPolarizedCapacitor(const MapTarget& target) {
 
 const char* diodeKind(const MapTarget& target) { return startsWith(target.library, "LED_") ? "LED" : "diode"; }
 
+// KiCad's exposed pad of a footprint named "...-N-1EP...": N+1, where the
+// numbered pads are 1 to N+1 (the pad may be split in several of that
+// number); empty for any other footprint.
+std::string exposedPadOf(const MapTarget& target) {
+    const std::string& name = target.name;
+    const size_t mark = name.find("-1EP");
+    if (mark == std::string::npos || mark == 0) return "";
+    size_t start = mark;
+    while (start > 0 && isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
+    if (start == mark || start == 0 || name[start - 1] != '-' || mark - start > 4) return "";
+    const long leads = atol(name.c_str() + start);
+    std::vector<bool> seen(static_cast<size_t>(leads) + 2, false);
+    for (const Pad& pad : target.footprint->pads) {
+        if (pad.number.empty()) continue;
+        if (!isNumbered(pad.number) || pad.number.size() > 4) return "";
+        const long number = atol(pad.number.c_str());
+        if (number < 1 || number > leads + 1) return "";
+        seen[static_cast<size_t>(number)] = true;
+    }
+    for (long pad = 1; pad <= leads + 1; ++pad)
+        if (!seen[static_cast<size_t>(pad)]) return "";
+    return std::to_string(leads + 1);
+}
+
 // A pad's number of a symbol's pin: KiCad 10 writes a pin on several pads
 // as "[2,3,6,7]" or "[1-4]".
 std::vector<std::string> padsOfNumber(const std::string& number) {
@@ -150,32 +107,47 @@ std::string symbolNames(const std::vector<FoundSymbol>& symbols) {
     return out + (symbols.size() == 1 ? ", KiCad's symbol" : ", KiCad's symbols");
 }
 
+// A footprint's name without KiCad's hand-solder variant's suffix: the
+// variant has the plain one's pads, larger.
+std::string plainVariant(const std::string& name) {
+    for (const char* suffix : {"_HandSoldering", "_Handsoldering", "_HandSolder"}) {
+        const std::string end(suffix);
+        if (name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0)
+            return name.substr(0, name.size() - end.size());
+    }
+    return name;
+}
+
 // Whether a symbol drawn on `footprint` is one for the target: its very
-// name, or one of the same leads.
+// name or its hand-solder variant, or one of the same leads.
 bool fitsTarget(const std::string& footprint, const MapTarget& target, const std::string& package) {
     if (footprint.empty()) return false;
     const size_t colon = footprint.find(':');
-    if ((colon == std::string::npos ? footprint : footprint.substr(colon + 1)) == target.name) return true;
+    const std::string name = colon == std::string::npos ? footprint : footprint.substr(colon + 1);
+    if (plainVariant(name) == plainVariant(target.name)) return true;
     const std::string other = packageKey(footprint);
     return !other.empty() && !package.empty() && leadPackage(other) == leadPackage(package);
 }
 
 // The starts of the nicknames of KiCad's libraries that hold the symbols
-// of parts with three leads or two, and where to look for a part's
-// symbols: by its kind, and by what its pins do; in all of them when
-// neither says.
-const char* const kSymbolLibraries[] = {"Transistor_", "Diode", "LED", "Regulator_", "Reference_Voltage", "Sensor_Temperature"};
+// of parts with few leads, and where to look for a part's symbols first:
+// by its kind, and by what its pins do; in all of them when neither says.
+const char* const kSymbolLibraries[] = {"Transistor_",       "Triac_Thyristor",    "Diode", "LED", "Regulator_",
+                                        "Converter_",        "Reference_Voltage", "Sensor_Temperature"};
 
 std::vector<std::string> librariesFor(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins) {
     unsigned roles = 0;
-    for (const std::string& pin : pins) roles |= rolesOf(pin);
+    for (const std::string& pin : pins) roles |= pinRoles(pin);
     const PartKind kind = partKind(prefix, value);
     const bool chip = kind == PartKind::chip, diode = kind == PartKind::diode || kind == PartKind::led;
-    const bool junction = (roles & (kAnode | kCathode)) != 0;
-    const bool wanted[] = {kind == PartKind::transistor || (roles & kTransistorRoles) != 0,
+    const bool junction = (roles & (kAnode | kCathode)) != 0, transistor = kind == PartKind::transistor || (roles & kTransistorRoles) != 0;
+    const bool regulator = chip || (roles & kRegulatorRoles) != 0;
+    const bool wanted[] = {transistor,
+                           transistor || junction,
                            diode || junction,
                            diode || junction,
-                           chip || (roles & kRegulatorRoles) != 0,
+                           regulator,
+                           regulator,
                            chip || diode || junction || (roles & kReference) != 0,
                            chip || (roles & kSupply) != 0};
     std::vector<std::string> starts;
@@ -185,13 +157,21 @@ std::vector<std::string> librariesFor(const std::string& prefix, const std::stri
     return starts;
 }
 
+// Two names of leads, each as KiCad or the makers' table spells it, for
+// the same lead.
+bool sameLead(const std::string& a, const std::string& b) {
+    return eagleFunction(a) == eagleFunction(b) || (leadRoles(a) & leadRoles(b)) != 0;
+}
+
+bool isPower(const std::string& type) { return type == "power_in" || type == "power_out"; }
+
 } // namespace
 
-// A value's pinout in one package: each pad and what its lead is called by
-// the sources that agree on it.
+// A value's pinout in one package: its leads, each with its pads and what
+// the sources that agree on it call it.
 struct PinMaps::Pinout {
     struct Lead {
-        std::string pad;
+        std::vector<std::string> pads; // in pad order
         std::vector<std::string> names;
     };
     std::vector<Lead> leads;
@@ -199,37 +179,58 @@ struct PinMaps::Pinout {
 
     bool found() const { return !source.empty(); }
 
-    void add(const std::string& pad, const std::string& name) {
-        for (Lead& lead : leads)
-            if (lead.pad == pad) {
-                if (std::find(lead.names.begin(), lead.names.end(), name) == lead.names.end()) lead.names.push_back(name);
-                return;
-            }
-        leads.push_back(Lead{pad, {name}});
+    const Lead* leadOf(const std::string& pad) const {
+        for (const Lead& lead : leads)
+            if (std::find(lead.pads.begin(), lead.pads.end(), pad) != lead.pads.end()) return &lead;
+        return nullptr;
+    }
+
+    static void addName(Lead* lead, const std::string& name) {
+        if (!name.empty() && std::find(lead->names.begin(), lead->names.end(), name) == lead->names.end()) lead->names.push_back(name);
+    }
+
+    static void addPad(Lead* lead, const std::string& pad) {
+        if (std::find(lead->pads.begin(), lead->pads.end(), pad) != lead->pads.end()) return;
+        lead->pads.push_back(pad);
+        std::stable_sort(lead->pads.begin(), lead->pads.end(), padBefore);
     }
 
     // Agree where both say what a pad is: some name of each meets.
     bool agrees(const Pinout& other) const {
         for (const Lead& lead : leads)
-            for (const Lead& theirs : other.leads) {
-                if (lead.pad != theirs.pad) continue;
+            for (const std::string& pad : lead.pads) {
+                const Lead* theirs = other.leadOf(pad);
+                if (theirs == nullptr || lead.names.empty() || theirs->names.empty()) continue;
                 bool met = false;
                 for (const std::string& a : lead.names)
-                    for (const std::string& b : theirs.names) met = met || meets(a, b);
+                    for (const std::string& b : theirs->names) met = met || sameLead(a, b);
                 if (!met) return false;
             }
         return true;
     }
 
     void merge(const Pinout& other) {
-        for (const Lead& lead : other.leads)
-            for (const std::string& name : lead.names) add(lead.pad, name);
+        for (const Lead& lead : other.leads) {
+            Lead* mine = nullptr;
+            for (const std::string& pad : lead.pads)
+                if (mine == nullptr) mine = const_cast<Lead*>(leadOf(pad));
+            if (mine == nullptr) {
+                leads.push_back(lead);
+                continue;
+            }
+            for (const std::string& pad : lead.pads)
+                if (leadOf(pad) == nullptr) addPad(mine, pad);
+            for (const std::string& name : lead.names) addName(mine, name);
+        }
     }
 
+    // "E=1 B=2 C=3", by pad.
     std::string text() const {
-        std::string out;
-        for (const Lead& lead : leads) out += (out.empty() ? "" : " ") + lead.names.front() + "=" + lead.pad;
-        return out;
+        std::vector<std::pair<std::string, std::string>> pads;
+        for (const Lead& lead : leads)
+            for (const std::string& pad : lead.pads) pads.emplace_back(lead.names.empty() ? "?" : lead.names.front(), pad);
+        sortByPad(&pads);
+        return pairsText(pads);
     }
 };
 
@@ -237,48 +238,139 @@ namespace {
 
 using Pinout = PinMaps::Pinout;
 
+// A symbol's leads: a pin each, joined where KiCad makes them one.
 Pinout pinoutOfSymbol(const FoundSymbol& symbol) {
     Pinout pinout;
-    for (const SymbolPin& pin : symbol.pins)
-        for (const std::string& pad : padsOfNumber(pin.number)) pinout.add(pad, pin.name);
+    std::vector<const SymbolPin*> firsts; // each lead's first pin
+    for (const SymbolPin& pin : symbol.pins) {
+        const std::string name = pin.name == "~" ? "" : pin.name;
+        const std::vector<std::string> pads = padsOfNumber(pin.number);
+        Pinout::Lead* joined = nullptr;
+        for (size_t l = 0; l < pinout.leads.size() && joined == nullptr; ++l) {
+            Pinout::Lead& lead = pinout.leads[l];
+            const SymbolPin& first = *firsts[l];
+            bool samePad = false;
+            for (const std::string& pad : pads) samePad = samePad || std::find(lead.pads.begin(), lead.pads.end(), pad) != lead.pads.end();
+            const bool sameName = !name.empty() && first.name == pin.name;
+            const bool onePlace = first.unit == pin.unit && first.x == pin.x && first.y == pin.y;
+            if (samePad || (sameName && (onePlace || (isPower(first.type) && isPower(pin.type))))) joined = &lead;
+        }
+        if (joined == nullptr) {
+            pinout.leads.emplace_back();
+            firsts.push_back(&pin);
+            joined = &pinout.leads.back();
+        }
+        for (const std::string& pad : pads) Pinout::addPad(joined, pad);
+        Pinout::addName(joined, name);
+    }
     return pinout;
 }
 
+// A row's leads: pads of one name are one lead (a tab and its pin).
 Pinout pinoutOfRow(const PinoutRow& row) {
     Pinout pinout;
-    for (const auto& pad : rowPads(row)) pinout.add(pad.first, pad.second);
+    for (const auto& pad : rowPads(row)) {
+        Pinout::Lead* lead = nullptr;
+        for (Pinout::Lead& each : pinout.leads)
+            if (each.names.front() == pad.second) lead = &each;
+        if (lead == nullptr) {
+            pinout.leads.emplace_back();
+            lead = &pinout.leads.back();
+            lead->names.push_back(pad.second);
+        }
+        Pinout::addPad(lead, pad.first);
+    }
     return pinout;
+}
+
+// KiCad's footprint conventions as a pinout: a diode's cathode on pad 1, a
+// polarized capacitor's + on pad 1. Not found for any other footprint.
+Pinout conventionPinout(const MapTarget& target, const std::string& prefix, const std::string& value) {
+    Pinout pinout;
+    if (!padsOneAndTwo(target)) return pinout;
+    if (isDiodeFootprint(target) && partKind(prefix, value) != PartKind::capacitor) {
+        pinout.leads = {{{"1"}, {"K"}}, {{"2"}, {"A"}}};
+        pinout.source = std::string("KiCad's ") + diodeKind(target) + " footprints: cathode on pad 1";
+    } else if (isPolarizedCapacitor(target)) {
+        pinout.leads = {{{"1"}, {"+", "A"}}, {{"2"}, {"-", "K"}}};
+        pinout.source = "KiCad's polarized capacitor footprints: + on pad 1";
+    }
+    return pinout;
+}
+
+std::string padList(const std::vector<std::string>& pads) {
+    std::string out;
+    for (size_t i = 0; i < pads.size(); ++i) out += (i == 0 ? "" : i + 1 == pads.size() ? " and " : ", ") + pads[i];
+    return out;
+}
+
+// The leads a pin meets, each once.
+std::vector<const Pinout::Lead*> leadsMet(const std::string& pin, const Pinout& pinout) {
+    std::vector<const Pinout::Lead*> met;
+    for (const Pinout::Lead& lead : pinout.leads)
+        for (const std::string& name : lead.names)
+            if (meets(pin, name) && std::find(met.begin(), met.end(), &lead) == met.end()) met.push_back(&lead);
+    return met;
 }
 
 // The pins sent to the pinout's pads on the target, or false with why.
 bool assign(const std::vector<std::string>& pins, const Pinout& pinout, const MapTarget& target, PinMapProposal* proposal) {
-    std::vector<std::string> used;
+    // Each pin's lead, or its pad where the footprint alone gives it (an
+    // exposed pad the pinout does not name).
+    std::vector<const Pinout::Lead*> leadOfPin;
+    std::vector<std::pair<std::string, std::string>> pairs;
     for (const std::string& pin : pins) {
-        std::vector<const Pinout::Lead*> met;
-        for (const Pinout::Lead& lead : pinout.leads)
-            for (const std::string& name : lead.names)
-                if (meets(pin, name) && std::find(met.begin(), met.end(), &lead) == met.end()) met.push_back(&lead);
-        if (met.empty()) return proposal->why = "its pin " + pin + " is none of the leads " + pinout.text(), false;
-        // Several pads are one lead when they share a name (VO on 2 and 4).
-        const Pinout::Lead* lowest = met.front();
-        for (const Pinout::Lead* lead : met) {
-            bool shared = false;
-            for (const std::string& name : lead->names)
-                shared = shared || std::find(met.front()->names.begin(), met.front()->names.end(), name) != met.front()->names.end();
-            if (!shared) return proposal->why = "its pin " + pin + " could be more than one lead of " + pinout.text(), false;
-            if (padBefore(lead->pad, lowest->pad)) lowest = lead;
+        const std::vector<const Pinout::Lead*> met = leadsMet(pin, pinout);
+        if (met.size() > 1) {
+            std::vector<std::string> pads;
+            bool oneName = true;
+            for (const Pinout::Lead* lead : met) {
+                pads.insert(pads.end(), lead->pads.begin(), lead->pads.end());
+                oneName = oneName && eagleFunction(lead->names.front()) == eagleFunction(met.front()->names.front());
+            }
+            std::stable_sort(pads.begin(), pads.end(), padBefore);
+            if (oneName)
+                return proposal->why = met.front()->names.front() + " is on separate leads, pads " + padList(pads) +
+                                       ": which of them the pin " + pin + " is, nothing here says",
+                       false;
+            return proposal->why = "its pin " + pin + " could be more than one lead of " + pinout.text(), false;
         }
-        if (!target.footprint->hasPad(lowest->pad))
-            return proposal->why = target.name + " has no pad " + lowest->pad + " for the pin " + pin, false;
-        if (std::find(used.begin(), used.end(), lowest->pad) != used.end())
-            return proposal->why = "two of its pins would share pad " + lowest->pad, false;
-        used.push_back(lowest->pad);
-        proposal->pairs.emplace_back(pin, lowest->pad);
-        for (const Pinout::Lead* lead : met)
-            if (lead != lowest && target.footprint->hasPad(lead->pad))
-                proposal->notes.push_back("pad " + lead->pad + " of " + target.name + " is " + pin + " too, and no pin goes there: "
-                                          "KiCad leaves it without a net");
+        const std::string exposed = (pinRoles(pin) & kExposedPad) != 0 ? exposedPadOf(target) : "";
+        if (met.empty() && exposed.empty()) return proposal->why = "its pin " + pin + " is none of the leads " + pinout.text(), false;
+        leadOfPin.push_back(met.empty() ? nullptr : met.front());
+        if (met.empty()) pairs.emplace_back(pin, exposed);
     }
+    // A lead's pins take its pads in turn (Eagle's OUT@1, OUT@2), on the
+    // pads the footprint has.
+    std::vector<std::string> used;
+    for (const auto& pair : pairs) used.push_back(pair.second);
+    for (const Pinout::Lead& lead : pinout.leads) {
+        std::vector<size_t> on;
+        for (size_t p = 0; p < pins.size(); ++p)
+            if (leadOfPin[p] == &lead) on.push_back(p);
+        if (on.empty()) continue;
+        std::stable_sort(on.begin(), on.end(), [&pins](size_t a, size_t b) { return eagleIndex(pins[a]) < eagleIndex(pins[b]); });
+        std::vector<std::string> pads;
+        for (const std::string& pad : lead.pads)
+            if (target.footprint->hasPad(pad)) pads.push_back(pad);
+        if (pads.empty()) return proposal->why = target.name + " has no pad " + padList(lead.pads) + " for the pin " + pins[on[0]], false;
+        if (on.size() > pads.size())
+            return proposal->why = "its pins " + pins[on[0]] + " and " + pins[on[1]] + " would share pad " + pads[0], false;
+        for (size_t i = 0; i < on.size(); ++i) {
+            pairs.emplace_back(pins[on[i]], pads[i]);
+            used.push_back(pads[i]);
+        }
+        for (size_t i = on.size(); i < pads.size(); ++i)
+            proposal->notes.push_back("pad " + pads[i] + " of " + target.name + " is " + pins[on[0]] +
+                                      " too, and no pin goes there: KiCad leaves it without a net");
+    }
+    for (size_t i = 0; i < used.size(); ++i)
+        if (std::find(used.begin() + static_cast<std::ptrdiff_t>(i) + 1, used.end(), used[i]) != used.end())
+            return proposal->why = "two of its pins would share pad " + used[i], false;
+    // Back in the pins' order.
+    for (const std::string& pin : pins)
+        for (const auto& pair : pairs)
+            if (pair.first == pin) proposal->pairs.push_back(pair);
     const std::string package = packageKey(target.name);
     const bool tabOfItsOwn = package == "SOT-223 (tab pad 4)" || package == "TO-252-3_TabPin4";
     if (tabOfItsOwn && target.footprint->hasPad("4") && std::find(used.begin(), used.end(), "4") == used.end()) {
@@ -292,6 +384,23 @@ bool assign(const std::vector<std::string>& pins, const Pinout& pinout, const Ma
     return true;
 }
 
+// Numbered pins stay on their pads; an exposed pad goes to the footprint's.
+bool numberedAndExposed(const std::vector<std::string>& pins, const std::vector<std::string>& numbers, const MapTarget& target,
+                        PinMapProposal* proposal) {
+    std::vector<std::string> used;
+    const std::string exposed = exposedPadOf(target);
+    for (size_t i = 0; i < pins.size(); ++i) {
+        const std::string pad = isNumbered(numbers[i]) ? numbers[i] : exposed;
+        if (pad.empty()) return proposal->why = target.name + " has no exposed pad by KiCad's naming for the pin " + pins[i], false;
+        if (!target.footprint->hasPad(pad)) return proposal->why = target.name + " has no pad " + pad + " for the pin " + pins[i], false;
+        if (std::find(used.begin(), used.end(), pad) != used.end())
+            return proposal->why = "two of its pins would share pad " + pad, false;
+        used.push_back(pad);
+        proposal->pairs.emplace_back(pins[i], pad);
+    }
+    return true;
+}
+
 } // namespace
 
 PinMaps::PinMaps(const LibrarySet* symbols)
@@ -299,13 +408,8 @@ PinMaps::PinMaps(const LibrarySet* symbols)
 
 PinMaps::~PinMaps() = default;
 
-std::vector<FoundSymbol> PinMaps::symbolsOf(const std::string& normalized, const std::string& package,
+std::vector<FoundSymbol> PinMaps::symbolsIn(const std::string& normalized, const std::string& package,
                                             const std::vector<std::string>& starts) {
-    if (symbols_ == nullptr || normalized.empty()) return {};
-    std::string key = normalized + "\n" + package;
-    for (const std::string& start : starts) key += "\n" + start;
-    const auto known = found_.find(key);
-    if (known != found_.end()) return known->second;
     std::vector<FoundSymbol> found = symbols_->withBase(normalized, starts);
     // Else the symbols named by the longest start of the value that the
     // table reads as one family with it (BC547 for BC547BTA, LM7805_TO220
@@ -319,6 +423,27 @@ std::vector<FoundSymbol> PinMaps::symbolsOf(const std::string& normalized, const
         for (const PinoutRow* row : rows) family = family || matchesRow(*row, start);
         if (family) found = symbols_->withBase(start, starts);
     }
+    if (!found.empty()) return found;
+    // Else the names the value spells, the best way any does.
+    std::vector<std::pair<Spelling, FoundSymbol>> spelled = symbols_->spelledBy(normalized, starts);
+    Spelling best = Spelling::none;
+    for (const auto& each : spelled)
+        if (best == Spelling::none || each.first < best) best = each.first;
+    for (auto& each : spelled)
+        if (each.first == best) found.push_back(std::move(each.second));
+    return found;
+}
+
+std::vector<FoundSymbol> PinMaps::symbolsOf(const std::string& normalized, const std::string& package,
+                                            const std::vector<std::string>& starts) {
+    if (symbols_ == nullptr || normalized.empty()) return {};
+    std::string key = normalized + "\n" + package;
+    for (const std::string& start : starts) key += "\n" + start;
+    const auto known = found_.find(key);
+    if (known != found_.end()) return known->second;
+    std::vector<FoundSymbol> found = symbolsIn(normalized, package, starts);
+    // A value the libraries of its kind lack may be in any other.
+    if (found.empty() && !starts.empty()) found = symbolsIn(normalized, package, {});
     return found_[key] = found;
 }
 
@@ -398,29 +523,50 @@ PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<st
 PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins,
                                 const MapTarget& target) {
     PinMapProposal proposal;
-    for (const std::string& pin : pins)
-        if (isNumbered(pin)) return proposal.why = "its pin " + pin + " is a number, which no map renames", proposal;
+    // Eagle's P$n is the pin n.
+    std::vector<std::string> numbers;
+    bool eagle = false, named = false;
+    for (const std::string& pin : pins) {
+        const std::string pad = eaglePin(pin);
+        eagle = eagle || !pad.empty();
+        numbers.push_back(pad.empty() ? pin : pad);
+        named = named || !isNumbered(numbers.back());
+    }
+    const auto numbered = std::find_if(numbers.begin(), numbers.end(), isNumbered);
+    if (numbered != numbers.end()) {
+        // Numbers stay on their pads: the pins beside them may only be an
+        // exposed pad, which the footprint's name places.
+        const std::string& pin = pins[static_cast<size_t>(numbered - numbers.begin())];
+        bool exposedOnly = true;
+        for (size_t i = 0; i < pins.size(); ++i) exposedOnly = exposedOnly && (isNumbered(numbers[i]) || (pinRoles(pins[i]) & kExposedPad) != 0);
+        if ((!eagle && !named) || !exposedOnly) return proposal.why = "its pin " + pin + " is a number, which no map renames", proposal;
+        if (!numberedAndExposed(pins, numbers, target, &proposal)) return proposal.pairs.clear(), proposal;
+        proposal.source = named ? "KiCad's exposed-pad footprints: the pad after the leads" : "Eagle's P$n: the symbol's pin n";
+        sortByPad(&proposal.pairs);
+        return proposal;
+    }
     const bool twoPads = padsOneAndTwo(target);
     if (twoPads && pins.size() == 2 && isDiodeFootprint(target)) {
         // C is the cathode where the other pin is the anode.
-        const bool anodeFirst = (rolesOf(pins[0]) & kAnode) != 0, anodeSecond = (rolesOf(pins[1]) & kAnode) != 0;
-        const auto isCathode = [](const std::string& pin, bool otherIsAnode) {
-            const unsigned roles = rolesOf(pin);
-            return roles == kCathode || (otherIsAnode && (roles & kCathode) != 0);
-        };
-        if ((anodeFirst && isCathode(pins[1], true)) || (anodeSecond && isCathode(pins[0], true))) {
-            for (const std::string& pin : pins) proposal.pairs.emplace_back(pin, (rolesOf(pin) & kAnode) != 0 ? "2" : "1");
+        const bool anodeFirst = (pinRoles(pins[0]) & kAnode) != 0, anodeSecond = (pinRoles(pins[1]) & kAnode) != 0;
+        const auto isCathode = [](const std::string& pin) { return (pinRoles(pin) & kCathode) != 0; };
+        if ((anodeFirst && isCathode(pins[1]) && !anodeSecond) || (anodeSecond && isCathode(pins[0]) && !anodeFirst)) {
+            for (const std::string& pin : pins) proposal.pairs.emplace_back(pin, (pinRoles(pin) & kAnode) != 0 ? "2" : "1");
             sortByPad(&proposal.pairs);
             proposal.source = std::string("KiCad's ") + diodeKind(target) + " footprints: cathode on pad 1";
             return proposal;
         }
     }
-    if (twoPads && pins.size() == 2 && isPolarizedCapacitor(target) && rolesOf(pins[0]) + rolesOf(pins[1]) == kPlus + kMinus &&
-        rolesOf(pins[0]) != rolesOf(pins[1])) {
-        for (const std::string& pin : pins) proposal.pairs.emplace_back(pin, rolesOf(pin) == kPlus ? "1" : "2");
-        sortByPad(&proposal.pairs);
-        proposal.source = "KiCad's polarized capacitor footprints: + on pad 1";
-        return proposal;
+    if (twoPads && pins.size() == 2 && isPolarizedCapacitor(target)) {
+        // + or an anode, and - or a cathode (a tantalum's A and C).
+        const auto positive = [](const std::string& pin) { return (pinRoles(pin) & (kPlus | kAnode)) != 0; };
+        const auto negative = [](const std::string& pin) { return (pinRoles(pin) & (kMinus | kCathode)) != 0; };
+        if ((positive(pins[0]) && negative(pins[1]) && !positive(pins[1])) || (positive(pins[1]) && negative(pins[0]) && !positive(pins[0]))) {
+            for (const std::string& pin : pins) proposal.pairs.emplace_back(pin, positive(pin) ? "1" : "2");
+            sortByPad(&proposal.pairs);
+            proposal.source = "KiCad's polarized capacitor footprints: + on pad 1";
+            return proposal;
+        }
     }
     const Pinout& pinout = valuePinout(prefix, value, pins, target);
     if (!pinout.found()) return proposal.why = pinout.why, proposal;
@@ -431,6 +577,7 @@ PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& va
         return proposal;
     }
     proposal.source = pinout.source;
+    proposal.ofValue = true;
     sortByPad(&proposal.pairs);
     return proposal;
 }
@@ -450,12 +597,16 @@ std::string PinMaps::polarityNote(const std::string& reference, const std::strin
         return "";
     const Pinout& pinout = valuePinout(prefix, value, {}, target);
     if (pinout.found()) {
+        std::vector<std::pair<std::string, std::string>> onPads;
+        for (const Pinout::Lead& lead : pinout.leads)
+            for (const std::string& pad : lead.pads)
+                if (target.footprint->hasPad(pad)) onPads.emplace_back(lead.names.empty() ? "?" : lead.names.front(), pad);
+        sortByPad(&onPads);
         std::string leads, pads, names;
-        for (const Pinout::Lead& lead : pinout.leads) {
-            if (!target.footprint->hasPad(lead.pad)) continue;
-            leads += (leads.empty() ? "" : ", ") + lead.names.front() + " on pad " + lead.pad;
-            pads += (pads.empty() ? "" : ", ") + lead.pad;
-            names += (names.empty() ? "" : ", ") + lead.names.front();
+        for (const auto& each : onPads) {
+            leads += (leads.empty() ? "" : ", ") + each.first + " on pad " + each.second;
+            pads += (pads.empty() ? "" : ", ") + each.second;
+            names += (names.empty() ? "" : ", ") + each.first;
         }
         return value + " on " + target.name + " has " + leads + " (" + pinout.source + "): check that " + reference +
                "'s pins " + pads + " are its " + names;
@@ -463,6 +614,46 @@ std::string PinMaps::polarityNote(const std::string& reference, const std::strin
     if (kind != PartKind::transistor) return "";
     return "KiCad's " + leadPackage(package) + " footprints number the leads as the makers do, and no pinout of " + value +
            " is known here: check " + reference + "'s pin numbers against its datasheet";
+}
+
+std::string PinMaps::contradiction(const std::string& reference, const std::string& prefix, const std::string& value,
+                                   const MapTarget& target, const std::string& pad, const std::string& function) {
+    if (function.empty() || target.footprint == nullptr) return "";
+    const Pinout conventions = conventionPinout(target, prefix, value);
+    const Pinout& pinout = conventions.found() ? conventions : valuePinout(prefix, value, {function}, target);
+    if (!pinout.found()) return "";
+    const Pinout::Lead* here = pinout.leadOf(pad);
+    if (here != nullptr)
+        for (const std::string& name : here->names)
+            if (meets(function, name)) return "";
+    std::vector<std::string> elsewhere;
+    for (const Pinout::Lead* lead : leadsMet(function, pinout))
+        for (const std::string& each : lead->pads) elsewhere.push_back(each);
+    if (elsewhere.empty()) return "";
+    std::stable_sort(elsewhere.begin(), elsewhere.end(), padBefore);
+    const std::string what = here == nullptr || here->names.empty() ? "no lead" : here->names.front();
+    return reference + "'s pin " + pad + " is " + function + " in the netlist, but " +
+           (value.empty() ? std::string("the part") : value) + " on " + target.name + " has " + what + " on pad " + pad + " and " +
+           function + " on pad " + padList(elsewhere) + " (" + pinout.source + ")";
+}
+
+ValueFootprints PinMaps::valueFootprints(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins) {
+    ValueFootprints out;
+    const std::vector<FoundSymbol> found = symbolsOf(normalizedValue(value), "", librariesFor(prefix, value, pins));
+    for (const FoundSymbol& symbol : found) {
+        if (!symbol.footprint.empty() && std::find(out.footprints.begin(), out.footprints.end(), symbol.footprint) == out.footprints.end())
+            out.footprints.push_back(symbol.footprint);
+        for (size_t start = 0; start < symbol.filters.size();) {
+            size_t end = symbol.filters.find(' ', start);
+            if (end == std::string::npos) end = symbol.filters.size();
+            const std::string filter = symbol.filters.substr(start, end - start);
+            if (!filter.empty() && std::find(out.filters.begin(), out.filters.end(), filter) == out.filters.end())
+                out.filters.push_back(filter);
+            start = end + 1;
+        }
+    }
+    if (!found.empty()) out.source = symbolNames(found);
+    return out;
 }
 
 bool isNumbered(const std::string& pin) {
