@@ -200,7 +200,7 @@ int runCheckOrMap(const Options& options) {
     }
     fputs((options.json ? checkJson(report) : checkText(report)).c_str(), stdout);
     if (!options.html.empty() && !options.json) printf("Wrote %s\n", options.html.c_str());
-    return check.problems == 0 && check.unchecked == 0 ? kExitAllFound : kExitNotFound;
+    return check.problems == 0 && check.unchecked == 0 && check.contradicted == 0 ? kExitAllFound : kExitNotFound;
 }
 
 int runApply(const Options& options) {

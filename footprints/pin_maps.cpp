@@ -163,6 +163,33 @@ bool sameLead(const std::string& a, const std::string& b) {
     return eagleFunction(a) == eagleFunction(b) || (leadRoles(a) & leadRoles(b)) != 0;
 }
 
+// Whether a value names a part rather than a quantity: letters and at
+// least two digits (BC547, 78L05, TSR 1-2450), not 10u, 4k7, 2.2uF/25V.
+bool isPartNumber(const std::string& normalized) {
+    size_t digits = 0, letters = 0;
+    for (const char c : normalized) {
+        digits += isdigit(static_cast<unsigned char>(c)) != 0;
+        letters += isalpha(static_cast<unsigned char>(c)) != 0;
+    }
+    if (digits < 2 || letters == 0) return false;
+    // A quantity: a number, a multiplier or a unit, perhaps a rating after.
+    size_t at = 0;
+    while (at < normalized.size() && (isdigit(static_cast<unsigned char>(normalized[at])) || normalized[at] == '.' || normalized[at] == ','))
+        ++at;
+    if (at == 0) return true;
+    const std::string rest = normalized.substr(at);
+    static const char* const kUnits[] = {"", "P", "N", "U", "M", "K", "G", "R", "F", "H", "V", "W", "A", "PF", "NF", "UF", "MF",
+                                         "UH", "MH", "NH", "OHM", "KOHM", "MOHM", "HZ", "KHZ", "MHZ"};
+    for (const char* unit : kUnits) {
+        const std::string start(unit);
+        if (rest.compare(0, start.size(), start) != 0) continue;
+        size_t end = start.size();
+        while (end < rest.size() && end - start.size() < 3 && isdigit(static_cast<unsigned char>(rest[end]))) ++end;
+        if (end == rest.size() || rest[end] == '/' || rest[end] == '%') return false;
+    }
+    return true;
+}
+
 bool isPower(const std::string& type) { return type == "power_in" || type == "power_out"; }
 
 } // namespace
@@ -443,7 +470,7 @@ std::vector<FoundSymbol> PinMaps::symbolsOf(const std::string& normalized, const
     if (known != found_.end()) return known->second;
     std::vector<FoundSymbol> found = symbolsIn(normalized, package, starts);
     // A value the libraries of its kind lack may be in any other.
-    if (found.empty() && !starts.empty()) found = symbolsIn(normalized, package, {});
+    if (found.empty() && !starts.empty() && isPartNumber(normalized)) found = symbolsIn(normalized, package, {});
     return found_[key] = found;
 }
 

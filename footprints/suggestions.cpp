@@ -67,8 +67,12 @@ bool fits(const SuggestionRequest& request, const Library& library, const Footpr
         if (!proposal.found() || (asked.size() > 1 && proposal.pairs != suggestion->pinMap)) {
             suggestion->pinMap.clear();
             suggestion->pinMapSource.clear();
+            suggestion->pinMapOfValue = false;
+            suggestion->sources.clear();
             return false;
         }
+        suggestion->pinMapOfValue = suggestion->pinMapOfValue || proposal.ofValue;
+        suggestion->sources.emplace_back(value, proposal.source);
         if (suggestion->pinMapSource.find(proposal.source) == std::string::npos)
             suggestion->pinMapSource += (suggestion->pinMapSource.empty() ? "" : "; ") + proposal.source;
         suggestion->pinMap = proposal.pairs;

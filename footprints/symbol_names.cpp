@@ -144,7 +144,8 @@ std::string nameBase(const std::string& name) {
 }
 
 bool isWildcard(const std::string& name, size_t at) {
-    return at < name.size() && name[at] == 'x' && (at == 0 || !isLower(name[at - 1])) && (at + 1 == name.size() || !isLower(name[at + 1]));
+    const auto word = [&name](size_t i) { return isLower(name[i]) && name[i] != 'x'; };
+    return at < name.size() && name[at] == 'x' && (at == 0 || !word(at - 1)) && (at + 1 == name.size() || !word(at + 1));
 }
 
 std::string lookupKey(const std::string& name) {

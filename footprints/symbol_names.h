@@ -11,8 +11,8 @@
 //  - nameBase is a symbol's name without a last "_PACKAGE" that names a
 //    package (TO, SOT, SO, DIP, DPAK, D2PAK, SC, SIP): LM7805_TO220 is
 //    LM7805. Case is kept.
-//  - isWildcard(name, at) is true for a lowercase x that no other
-//    lowercase letter touches.
+//  - isWildcard(name, at) is true for a lowercase x that no lowercase
+//    letter but another x touches.
 //  - lookupKey is what a name or a value is filed and looked up under:
 //    in upper case, its leading letters and the first two digits after
 //    them (LM11 for LM1117MP-3.3, 2 for 2N3904); empty when a wildcard

@@ -328,7 +328,8 @@ TEST_F(Symbols, NotesHowTheFootprintNumbersAPolarizedPart) {
 // Parts of one footprint text and prefix whose values need other pin maps
 // never share a line: the group is split by value, each value's line in
 // the map's four-text form, which apply's reader takes back; values that
-// need the same map stay one group.
+// need the same map stay one group, but each value gets its own line, as
+// a map from a value's pinout holds for that value alone.
 TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
     TempFolder folder;
     writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", kThree);
@@ -371,13 +372,13 @@ TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
     const std::string text = footprints::mapText(footprints::Report{"board.net", netlist, libraries, check}, "1.0");
     footprints::FootprintMap map;
     ASSERT_TRUE(footprints::readMap(text, "board.map", &map, &problem)) << problem.text() << "\n" << text;
-    ASSERT_EQ(map.lines.size(), 4u) << text;
+    ASSERT_EQ(map.lines.size(), 5u) << text;
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
         const footprints::NetlistPart& part = netlist.parts[i];
         const footprints::MapLine* line = footprints::targetOf(map, {part.reference, part.footprint, "Q", part.value});
         ASSERT_NE(line, nullptr) << part.reference;
         EXPECT_EQ(line->target, "Package_TO_SOT_THT:TO-92_Inline");
-        EXPECT_EQ(line->key, i < 4 ? footprints::MapKey::footprintAndValue : footprints::MapKey::footprint) << part.reference;
+        EXPECT_EQ(line->key, footprints::MapKey::footprintAndValue) << part.reference;
         EXPECT_EQ(footprints::pairsText(line->pins), part.value == "BC547" ? "C=1 B=2 E=3" : "E=1 B=2 C=3") << part.reference;
     }
 }
