@@ -194,7 +194,8 @@ int runCheckOrMap(const Options& options) {
         if (!replaceFile(output, bytes, &error)) return badInput(error);
     }
     if (options.command == "map") {
-        printf("Wrote %s: %zu lines to review (one per footprint text and reference prefix), for %zu parts\n",
+        printf("Wrote %s: %zu groups to review (by footprint text and reference prefix, and by value where a pinout is the "
+               "value's), for %zu parts\n",
                options.output.c_str(), check.groups.size(), check.problems);
         return kExitAllFound;
     }

@@ -527,10 +527,14 @@ PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<st
         table.source = std::string(row->family) + " in " + package + ", the makers' table: " + row->source;
         return table;
     }
-    if (row != nullptr)
-        return none.why = "the makers' table holds " + value + " in " + package + " only as KiCad's symbol " + row->symbols +
-                          " has it, and no symbol here confirms it",
+    if (row != nullptr) {
+        std::string symbols = row->symbols;
+        const bool several = symbols.find(' ') != std::string::npos;
+        for (size_t blank = symbols.find(' '); blank != std::string::npos; blank = symbols.find(' ', blank + 2)) symbols.replace(blank, 1, ", ");
+        return none.why = "the makers' table holds " + value + " in " + package + " only as KiCad's " + (several ? "symbols " : "symbol ") +
+                          symbols + (several ? " have" : " has") + " it, and no symbol here confirms it",
                none;
+    }
     if (found.size() == 1)
         return none.why = "KiCad's symbol " + found.front().library + ":" + found.front().name + " draws " + value + " on " +
                           (found.front().footprint.empty() ? "no footprint" : found.front().footprint) + ", not on " + target.name,

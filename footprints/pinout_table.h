@@ -1,8 +1,8 @@
 // The pinouts of common three-lead parts as their makers' datasheets give
 // them, for what KiCad's symbol libraries lack or where none are
-// installed: one row per family and package, each citing its maker as
-// the research found it (the rows' sources), and which of KiCad's
-// symbols it was checked against. Only the leads' numbers count here:
+// installed: one row per family and package, each citing the datasheet
+// that gives its pads (maker, document, revision, page) or the KiCad
+// symbols it stands beside. Only the leads' numbers count here:
 // every package is one of KiCad's footprints, whose pads carry the
 // makers' lead numbers (JEDEC's, for TO-92 and SOT-23).
 //
@@ -17,11 +17,13 @@
 // with it.
 //
 // Contract:
-//  - pinoutTable gives the rows, in the table's order. A row's status is
-//    that of the research: agreed (every maker sheet seen gives these
-//    pads), disputed (makers give other pads for the same name and
+//  - pinoutTable gives the rows, in the table's order. A row's status:
+//    agreed (the maker's datasheet its source cites gives these pads),
+//    disputed (its source cites two pinouts for the same name and
 //    package), noProposal (the value names another package than the
-//    footprint's), unverified (KiCad's symbol is its only support).
+//    footprint's), unverified (no datasheet text read here gives its
+//    pads: used only where a KiCad symbol of the value agrees, which is
+//    then the source named).
 //  - normalizedValue is a value as the rows read it: blanks taken out,
 //    ASCII letters in upper case, U+00B5 and U+03BC (micro) as U.
 //  - matchesRow is true when the normalized value is one the row's pattern

@@ -142,24 +142,24 @@ TEST_P(Conventions, NeedNoValueAndNoSymbol) {
 INSTANTIATE_TEST_SUITE_P(KiCadFootprints, Conventions, ::testing::ValuesIn(kConventions), ByLabel());
 
 // With no symbol library at all, the makers' table alone: suffixes as
-// users write them, any case; a value of another package, a disputed one
-// and an unverified row give none.
+// users write them, any case, each agreed row citing its maker's
+// datasheet; a value of another package, a disputed one and a row no
+// datasheet confirms give none.
 const Expected kTable[] = {
     {"packing suffix", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "2N3904BU", {"E", "B", "C"}, "E=1 B=2 C=3",
      "2N3904 in TO-92, the makers' table"},
     {"gain group in lower case", "Package_TO_SOT_THT", "TO-92_Inline_Wide", kThree, "Q", "bc547b", {"E", "C", "B"},
-     "C=1 B=2 E=3", "BC546-BC548 in TO-92, the makers' table: verified: onsemi"},
-    {"SOT-23 packing", "Package_TO_SOT_SMD", "SOT-23", kThree, "Q", "MMBT3904LT1G", {"E", "B", "C"}, "B=1 E=2 C=3", "MMBT3904"},
-    {"regulator with grade and package", "Package_TO_SOT_THT", "TO-220-3_Vertical", kThree, "U", "LM7805CT",
-     {"VIN", "COM", "VOUT"}, "VIN=1 COM=2 VOUT=3", "78xx in TO-220-3"},
-    {"adjustable", "Package_TO_SOT_THT", "TO-220-3_Horizontal_TabDown", kThree, "U", "LM317T", {"ADJ", "IN", "OUT"},
-     "ADJ=1 OUT=2 IN=3", "LM317"},
-    {"SOT-223 tab of its own", "Package_TO_SOT_SMD", "SOT-223", {"1", "2", "3", "4"}, "U", "AMS1117-3.3", {"IN", "GND", "OUT"},
-     "GND=1 OUT=2 IN=3", "AMS1117 in SOT-223 (tab pad 4)"},
+     "C=1 B=2 E=3", "BC546-BC548 in TO-92, the makers' table: onsemi BC546/D"},
+    {"SOT-23 packing", "Package_TO_SOT_SMD", "SOT-23", kThree, "Q", "BC847BLT1G", {"E", "B", "C"}, "B=1 E=2 C=3", "BC846-BC850"},
+    {"TO-220 with a tab", "Package_TO_SOT_THT", "TO-220-3_Vertical", kThree, "Q", "TIP31C", {"B", "C", "E"}, "B=1 C=2 E=3",
+     "TIP31/TIP32 in TO-220-3, the makers' table: onsemi TIP31A/D"},
+    {"regulator no datasheet confirms", "Package_TO_SOT_THT", "TO-220-3_Vertical", kThree, "U", "LM7805CT",
+     {"VIN", "COM", "VOUT"}, "",
+     "only as KiCad's symbols Regulator_Linear:LM7805_TO220, Regulator_Linear:L7805 have it, and no symbol here confirms it"},
     {"SMD value on TO-92", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "MMBT3904", {"E", "B", "C"}, "",
      "names a part of another package than TO-92"},
     {"makers disagree", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "2N2222A", {"E", "B", "C"}, "",
-     "more than one pinout"},
+     "more than one pinout (onsemi P2N2222A/D"},
     {"unverified row", "Package_TO_SOT_SMD", "SOT-89-3", kThree, "U", "L79L05ACU", {"GND", "IN", "OUT"}, "",
      "only as KiCad's symbol Regulator_Linear:L79L05_SOT89 has it"},
     {"a footprint of no known package", "Package_TO_SOT_THT", "TO-92L_Inline", kThree, "Q", "2N3904", {"E", "B", "C"}, "",
@@ -177,15 +177,6 @@ TEST_P(MakersTable, ProposesOnlyWhatItsRowsAgreeOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MakersTable, ::testing::ValuesIn(kTable), ByLabel());
-
-TEST(MakersTable, NamesTheTabPadNoPinReaches) {
-    PinMaps maps(nullptr);
-    const footprints::Footprint sot223 = footprintOf({"1", "2", "3", "4"});
-    const PinMapProposal proposal =
-        maps.propose("U", "AMS1117-3.3", {"IN", "GND", "OUT"}, MapTarget{"Package_TO_SOT_SMD", "SOT-223", &sot223});
-    ASSERT_EQ(proposal.notes.size(), 1u);
-    EXPECT_NE(proposal.notes[0].find("pad 4 of SOT-223 is OUT too"), std::string::npos) << proposal.notes[0];
-}
 
 // The tests' own symbol files, found as KiCad finds them: a global
 // sym-lib-table beside fp-lib-table whose one row of type Table names
@@ -341,8 +332,8 @@ TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
     ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
     footprints::Netlist netlist;
     const std::vector<std::vector<std::string>> parts = {{"Q1", "2N3904", "TO92"},  {"Q2", "BC547", "TO92"},
-                                                         {"Q3", "2N3906", "TO92"},  {"Q4", "2N3904", "TO92"},
-                                                         {"Q5", "2N3904", "TO-92"}, {"Q6", "2N3906", "TO-92"}};
+                                                         {"Q3", "2N4401", "TO92"},  {"Q4", "2N3904", "TO92"},
+                                                         {"Q5", "2N3904", "TO-92"}, {"Q6", "2N4401", "TO-92"}};
     for (const std::vector<std::string>& row : parts) {
         footprints::NetlistPart part;
         part.reference = row[0];
@@ -357,7 +348,7 @@ TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
         const char* value; // "" for a group not split
         std::vector<size_t> parts;
         const char* pairs;
-    } kGroups[] = {{"2N3904", {0, 3}, "E=1 B=2 C=3"}, {"BC547", {1}, "C=1 B=2 E=3"}, {"2N3906", {2}, "E=1 B=2 C=3"}, {"", {4, 5}, "E=1 B=2 C=3"}};
+    } kGroups[] = {{"2N3904", {0, 3}, "E=1 B=2 C=3"}, {"BC547", {1}, "C=1 B=2 E=3"}, {"2N4401", {2}, "E=1 B=2 C=3"}, {"", {4, 5}, "E=1 B=2 C=3"}};
     for (size_t i = 0; i < check.groups.size(); ++i) {
         const footprints::PartGroup& group = check.groups[i];
         EXPECT_EQ(group.byValue, *kGroups[i].value != '\0') << i;
@@ -367,7 +358,7 @@ TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
         EXPECT_EQ(footprints::pairsText(group.suggestions[0].pinMap), kGroups[i].pairs) << i;
     }
     EXPECT_NE(check.groups[3].suggestions[0].pinMapSource.find("2N3904 in TO-92"), std::string::npos);
-    EXPECT_NE(check.groups[3].suggestions[0].pinMapSource.find("; 2N3906 in TO-92"), std::string::npos);
+    EXPECT_NE(check.groups[3].suggestions[0].pinMapSource.find("; 2N4401 in TO-92"), std::string::npos);
 
     const std::string text = footprints::mapText(footprints::Report{"board.net", netlist, libraries, check}, "1.0");
     footprints::FootprintMap map;
