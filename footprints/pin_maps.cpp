@@ -190,6 +190,31 @@ bool isPartNumber(const std::string& normalized) {
     return true;
 }
 
+// A value as the sources may know it: whole, and where it is words, a
+// part number with the voltage another word gives (3.3V MIC5205 is
+// MIC5205-3.3), then the part number alone.
+std::vector<std::string> valueReadings(const std::string& value) {
+    std::vector<std::string> readings = {normalizedValue(value)};
+    std::vector<std::string> words;
+    for (size_t start = 0; start < value.size();) {
+        size_t end = value.find_first_of(" \t", start);
+        if (end == std::string::npos) end = value.size();
+        if (end > start) words.push_back(normalizedValue(value.substr(start, end - start)));
+        start = end + 1;
+    }
+    if (words.size() < 2) return readings;
+    std::string part, volts;
+    for (const std::string& word : words) {
+        const size_t digits = word.find_first_not_of("0123456789.");
+        if (digits != std::string::npos && digits > 0 && word.compare(digits, std::string::npos, "V") == 0) volts = word.substr(0, digits);
+        else if (part.empty() && isPartNumber(word)) part = word;
+    }
+    if (part.empty()) return readings;
+    if (!volts.empty()) readings.push_back(part + "-" + volts);
+    readings.push_back(part);
+    return readings;
+}
+
 bool isPower(const std::string& type) { return type == "power_in" || type == "power_out"; }
 
 } // namespace
@@ -222,12 +247,14 @@ struct PinMaps::Pinout {
         std::stable_sort(lead->pads.begin(), lead->pads.end(), padBefore);
     }
 
-    // Agree where both say what a pad is: some name of each meets.
+    // Agree where both have a pad: some name of each meets, or neither
+    // names it (a symbol that names no pin cannot confirm one that does).
     bool agrees(const Pinout& other) const {
         for (const Lead& lead : leads)
             for (const std::string& pad : lead.pads) {
                 const Lead* theirs = other.leadOf(pad);
-                if (theirs == nullptr || lead.names.empty() || theirs->names.empty()) continue;
+                if (theirs == nullptr || (lead.names.empty() && theirs->names.empty())) continue;
+                if (lead.names.empty() || theirs->names.empty()) return false;
                 bool met = false;
                 for (const std::string& a : lead.names)
                     for (const std::string& b : theirs->names) met = met || sameLead(a, b);
@@ -340,14 +367,45 @@ std::vector<const Pinout::Lead*> leadsMet(const std::string& pin, const Pinout& 
     return met;
 }
 
+// The leads each pin meets, narrowed where other pins settle them: a pin
+// that meets one lead alone takes it from every pin that meets others too
+// (an optocoupler's C is its cathode where COL is the collector). Leads of
+// one name stay as they are: which of them is which, no name says.
+std::vector<std::vector<const Pinout::Lead*>> narrowedLeads(const std::vector<std::string>& pins, const Pinout& pinout) {
+    std::vector<std::vector<const Pinout::Lead*>> met;
+    for (const std::string& pin : pins) met.push_back(leadsMet(pin, pinout));
+    const auto oneName = [](const std::vector<const Pinout::Lead*>& leads) {
+        for (const Pinout::Lead* lead : leads)
+            if (lead->names.empty() || eagleFunction(lead->names.front()) != eagleFunction(leads.front()->names.front())) return false;
+        return true;
+    };
+    for (bool narrowed = true; narrowed;) {
+        narrowed = false;
+        for (size_t settled = 0; settled < met.size(); ++settled) {
+            if (met[settled].size() != 1) continue;
+            for (size_t other = 0; other < met.size(); ++other) {
+                std::vector<const Pinout::Lead*>& leads = met[other];
+                if (other == settled || leads.size() < 2 || oneName(leads)) continue;
+                const auto taken = std::find(leads.begin(), leads.end(), met[settled].front());
+                if (taken == leads.end()) continue;
+                leads.erase(taken);
+                narrowed = true;
+            }
+        }
+    }
+    return met;
+}
+
 // The pins sent to the pinout's pads on the target, or false with why.
 bool assign(const std::vector<std::string>& pins, const Pinout& pinout, const MapTarget& target, PinMapProposal* proposal) {
     // Each pin's lead, or its pad where the footprint alone gives it (an
     // exposed pad the pinout does not name).
     std::vector<const Pinout::Lead*> leadOfPin;
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (const std::string& pin : pins) {
-        const std::vector<const Pinout::Lead*> met = leadsMet(pin, pinout);
+    const std::vector<std::vector<const Pinout::Lead*>> candidates = narrowedLeads(pins, pinout);
+    for (size_t p = 0; p < pins.size(); ++p) {
+        const std::string& pin = pins[p];
+        const std::vector<const Pinout::Lead*>& met = candidates[p];
         if (met.size() > 1) {
             std::vector<std::string> pads;
             bool oneName = true;
@@ -486,8 +544,17 @@ const PinMaps::Pinout& PinMaps::valuePinout(const std::string& prefix, const std
 
 PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<std::string>& starts, const MapTarget& target) {
     Pinout none;
-    const std::string normalized = normalizedValue(value), package = packageKey(target.name);
-    const std::vector<const PinoutRow*> rows = package.empty() ? std::vector<const PinoutRow*>{} : pinoutRows(normalized, package);
+    const std::string package = packageKey(target.name);
+    // The first reading of the value that the table or the symbols know.
+    std::string normalized;
+    std::vector<const PinoutRow*> rows;
+    std::vector<FoundSymbol> found;
+    for (const std::string& reading : valueReadings(value)) {
+        normalized = reading;
+        rows = package.empty() ? std::vector<const PinoutRow*>{} : pinoutRows(normalized, package);
+        found = symbolsOf(normalized, package, starts);
+        if (!rows.empty() || !found.empty()) break;
+    }
     const PinoutRow* row = nullptr;
     Pinout table;
     for (const PinoutRow* each : rows) {
@@ -501,11 +568,13 @@ PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<st
         if (row == nullptr) row = each;
         table.merge(own);
     }
-    const std::vector<FoundSymbol> found = symbolsOf(normalized, package, starts);
     std::vector<FoundSymbol> fitting;
     Pinout drawn;
     for (const FoundSymbol& symbol : found) {
-        if (!fitsTarget(symbol.footprint, target, package)) continue;
+        // A symbol that names no pin says nothing of which lead is which.
+        const bool named = std::any_of(symbol.pins.begin(), symbol.pins.end(),
+                                       [](const SymbolPin& pin) { return !pin.name.empty() && pin.name != "~"; });
+        if (!named || !fitsTarget(symbol.footprint, target, package)) continue;
         const Pinout own = pinoutOfSymbol(symbol);
         if (!fitting.empty() && !drawn.agrees(own))
             return none.why = "KiCad's symbols " + fitting.front().library + ":" + fitting.front().name + " and " + symbol.library +

@@ -17,7 +17,7 @@ const std::pair<const char*, unsigned> kRoles[] = {
     {"output", kOutput},       {"ground", kGround},       {"adjust", kAdjust},
     {"reference", kReference}, {"supply", kSupply},       {"plus", kPlus},
     {"minus", kMinus},         {"exposed-pad", kExposedPad}, {"main-terminal-1", kMainTerminal1},
-    {"main-terminal-2", kMainTerminal2},
+    {"main-terminal-2", kMainTerminal2}, {"enable", kEnable},
 };
 
 // A spelling's symbol is one of KiCad 10.0.7's with a pin of that role so
@@ -36,10 +36,12 @@ cathode          CATHODE     Power_Management:LM74700
 cathode          KATHODE     -
 emitter          E           Transistor_BJT:2N3904
 emitter          EMITTER     -
+emitter          EMIT        -
 base             B           Transistor_BJT:2N3904
 base             BASE        -
 collector        C           Transistor_BJT:2N3904
 collector        COLLECTOR   -
+collector        COL         -
 gate             G           Transistor_FET:2N7000
 gate             GATE        -
 drain            D           Transistor_FET:2N7000
@@ -71,6 +73,7 @@ ground           GND(ADJ)    -
 adjust           ADJ(GND)    -
 ground           ADJ(GND)    -
 reference        REF         Reference_Voltage:TL431DBZ
+reference        REFERENCE   -
 supply           +VS         Sensor_Temperature:LM35-LP
 supply           V+          Sensor_Temperature:LM20BIM7
 supply           VDD         Sensor_Temperature:BD1020HFV
@@ -90,6 +93,13 @@ exposed-pad      THERMAL     -
 exposed-pad      THERMALPAD  -
 exposed-pad      THERMAL_PAD -
 exposed-pad      SLUG        -
+enable           EN          Regulator_Linear:AP2112K-3.3
+enable           ENABLE      -
+enable           ON/OFF      Regulator_Linear:LP2980-ADJ
+enable           ON/!OFF     -
+enable           CE          Regulator_Linear:ME6211C10M5
+enable           SHDN        Regulator_Linear:APE8865U5-12-HF-3
+enable           INH         Regulator_Linear:LD3985G122R_TSOT23
 main-terminal-1  A1          Triac_Thyristor:BT136-500
 main-terminal-1  T1          -
 main-terminal-1  MT1         -
@@ -207,8 +217,35 @@ unsigned pinRoles(const std::string& pin) { return rolesFrom(pin, false); }
 
 unsigned leadRoles(const std::string& lead) { return rolesFrom(lead, true); }
 
-bool meets(const std::string& pin, const std::string& lead) {
+namespace {
+
+bool meetsWhole(const std::string& pin, const std::string& lead) {
     return eagleFunction(pin) == eagleFunction(lead) || (pinRoles(pin) & leadRoles(lead)) != 0;
+}
+
+// The parts of a name between '/' that no row spells whole; the name
+// itself where it has none.
+std::vector<std::string> partsOf(const std::string& name) {
+    const std::string function = eagleFunction(name);
+    if (function.find('/') == std::string::npos || rolesBySpelling().count(function) != 0) return {name};
+    std::vector<std::string> parts;
+    for (size_t start = 0; start <= function.size();) {
+        size_t end = function.find('/', start);
+        if (end == std::string::npos) end = function.size();
+        if (end > start) parts.push_back(function.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+bool meets(const std::string& pin, const std::string& lead) {
+    if (meetsWhole(pin, lead)) return true;
+    for (const std::string& a : partsOf(pin))
+        for (const std::string& b : partsOf(lead))
+            if (meetsWhole(a, b)) return true;
+    return false;
 }
 
 } // namespace footprints

@@ -21,7 +21,8 @@
 //    alone, as KiCad's own pins are read: KiCad's CA (a common anode) and
 //    COM (a diode pair's middle) say nothing, a design's CA and COM do.
 //  - meets(pin, lead) is true when their eagleFunctions are the same or a
-//    role of the pin's is one of the lead's.
+//    role of the pin's is one of the lead's; a name of parts between '/'
+//    that no row spells (NC/FB) meets where one of its parts does.
 #ifndef MORV_FOOTPRINTS_PIN_NAMES_H
 #define MORV_FOOTPRINTS_PIN_NAMES_H
 
@@ -51,6 +52,7 @@ enum PinRole : unsigned {
     kExposedPad = 1u << 16,
     kMainTerminal1 = 1u << 17,
     kMainTerminal2 = 1u << 18,
+    kEnable = 1u << 19,
 };
 
 struct PinNameRow {

@@ -66,12 +66,16 @@ const std::vector<PinoutRow> kRows = {
     {"TL432", "TL432[A|B][C|I|Q]DBZ[R|T]", "SOT-23", "1=REF 2=K 3=A", PinoutStatus::unverified, "Reference_Voltage:TL432DBZ", "KiCad's symbol Reference_Voltage:TL432DBZ"},
     {"TL431", "TL431[A|B][C|I|Q][L3T|IL3T|FDT|MFDT|SN|SNT1G]", "SOT-23", "-", PinoutStatus::disputed, "", "KiCad's symbols Reference_Voltage:TL431DBZ (cathode 1, ref 2, anode 3) and Reference_Voltage:TL432DBZ (ref 1, cathode 2, anode 3): a TL431-type part in SOT-23 comes in both pinouts, named by its maker's package code"},
     {"LM35", "LM35[A|CA|C|D][Z][/NOPB|/LFT#]", "TO-92", "1=+VS 2=VOUT 3=GND", PinoutStatus::unverified, "Sensor_Temperature:LM35-LP", "KiCad's symbol Sensor_Temperature:LM35-LP"},
+    {"BAT54C", "BAT54C[LT1|LT3|T1|T3][G][-7|-13][-F][,215|,235|-TP|E6327|H6327]", "SOT-23", "1=ANODE1/A1 2=ANODE2/A2 3=K", PinoutStatus::agreed, "Diode:BAT54C", "Nexperia BAT54_SER Rev. 5 (5 October 2012), page 2, table 2: BAT54C, 1 anode (diode 1), 2 anode (diode 2), 3 common cathode"},
+    {"BAT54A", "BAT54A[LT1|LT3|T1|T3][G][-7|-13][-F][,215|,235|-TP|E6327|H6327]", "SOT-23", "1=CATHODE1/K1 2=CATHODE2/K2 3=A", PinoutStatus::agreed, "Diode:BAT54A", "Nexperia BAT54_SER Rev. 5 (5 October 2012), page 2, table 2: BAT54A, 1 cathode (diode 1), 2 cathode (diode 2), 3 common anode"},
+    {"PC817", "PC817[X][A|B|C|D]", "DIP-4", "1=A 2=K 3=E 4=C", PinoutStatus::agreed, "Isolator:PC817", "Sharp PC817 Series data sheet, page 1, internal connection diagram: 1 anode, 2 cathode, 3 emitter, 4 collector"},
     {"SOT-23-only families", "(MMBT|MMBTA|BC8(0|1|2|3|4|5|6)#|PMBT|KST|SMBT|2N7002|BSS138|BSS84|AO340#)...", "TO-92", "-", PinoutStatus::noProposal, "", "these are SOT-23 parts, as KiCad's symbols draw them (Transistor_BJT:MMBT3904, Transistor_BJT:BC847, Transistor_FET:2N7002, Transistor_FET:BSS138)"},
     {"TO-92-only families", "(2N3904|2N3906|2N4401|2N4403|PN2222|P2N2222|2N2222|BC5(4|5|6)#|BC3(2|3)(7|8)|MPSA(4|9)2|2N7000|BS170|78L|LM78L|L78L|MC78L|UA78L|KA78L|79L|LM79L|L79L|MC79L|LM35|TL431[A|B][C|I|Q]LP)...", "SOT-23", "-", PinoutStatus::noProposal, "", "these are TO-92 parts, as KiCad's symbols draw them (Transistor_BJT:2N3904, Transistor_BJT:BC547, Transistor_FET:2N7000, Regulator_Linear:L78L05_TO92); their SOT-23 parts have other names and other pinouts (Transistor_BJT:MMBT3904)"},
 };
 
-// KiCad 10.0.7's footprints of each package, by name: pads 1, 2 and 3 are
-// the makers' leads 1, 2 and 3 in every one (checked in their files).
+// KiCad 10.0.7's footprints of each package, by name: pads 1, 2 and 3 (and
+// 4) are the makers' leads of those numbers in every one (checked in their
+// files).
 struct PackageName {
     const char* name;
     const char* package;
@@ -106,6 +110,10 @@ const PackageName kPackageNames[] = {
     {"TO-252-2", "TO-252 (tab pad 2)"},
     {"TO-252-3_TabPin2", "TO-252 (tab pad 2)"},
     {"TO-252-3_TabPin4", "TO-252-3_TabPin4"},
+    {"DIP-4_W7.62mm", "DIP-4"},
+    {"DIP-4_W7.62mm_LongPads", "DIP-4"},
+    {"DIP-4_W10.16mm", "DIP-4"},
+    {"DIP-4_W10.16mm_LongPads", "DIP-4"},
 };
 
 // No part's name comes near this; a longer text is no part's.

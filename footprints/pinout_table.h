@@ -32,8 +32,8 @@
 //    matches, in the table's order.
 //  - packageKey is the package of a KiCad footprint's name (with or
 //    without its "Library:"), one of the rows' packages: the TO-92,
-//    SOT-23, TO-220-3, TO-126-3, SOT-89-3, SOT-223 and TO-252 footprints
-//    KiCad 10.0.7 holds, by their very names; empty for any other, however
+//    SOT-23, TO-220-3, TO-126-3, SOT-89-3, SOT-223, TO-252 and DIP-4
+//    footprints KiCad 10.0.7 holds, by their very names; empty for any other, however
 //    close (TO-92L, SOT-23W, TO-220F-3, TO-252-2_TabPin1 are not).
 //    leadPackage is the same leads whatever number the tab has: "SOT-223"
 //    for both SOT-223 keys, "TO-252" for both TO-252 keys.

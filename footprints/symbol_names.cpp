@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "name_facts.h"
+
 namespace footprints {
 namespace {
 
@@ -39,7 +41,25 @@ const char kTemperatureLetters[] = "CIEQ";
 // A packing letter after the package code, before a voltage (LM1117MPX-3.3).
 const char kPackingLetters[] = "XRT";
 
+// Eagle's device names after a part's: its lead form or its package
+// (BC547-STRAIGHT, 2N3904-TO92); the symbol's footprint says which fits.
+const char* const kVariantWords[] = {"STRAIGHT", "BENT", "BEND", "VERT", "VERTICAL", "HORIZ", "HORIZONTAL", "SMD", "SMT", "THT", "TH"};
+
 bool isSeparator(char c) { return c == '-' || c == '/' || c == ',' || c == '#' || c == '+' || c == '_' || c == '.'; }
+
+// The end of a variant word at tail[at], after a '-', or at when none is there.
+size_t variantEnd(const std::string& tail, size_t at) {
+    size_t letters = at;
+    while (letters < tail.size() && isLetter(tail[letters])) ++letters;
+    size_t end = letters;
+    while (end < tail.size() && (isDigit(tail[end]) || tail[end] == '-')) ++end;
+    const std::string word = tail.substr(at, letters - at);
+    if (end != tail.size() || word.empty()) return at;
+    if (isPackageFamily(word)) return end;
+    for (const char* variant : kVariantWords)
+        if (word == variant && letters == end) return end;
+    return at;
+}
 
 // Whether tail[at..] is made of the makers' additions alone.
 bool orderTailFrom(const std::string& tail, size_t at, std::vector<signed char>* memo) {
@@ -62,6 +82,8 @@ bool orderTailFrom(const std::string& tail, size_t at, std::vector<signed char>*
         ok = orderTailFrom(tail, at + 1, memo);
     } else if (isLetter(c) && at > 0 && tail.compare(at, 3, "ADJ") == 0 && before == '-') {
         ok = orderTailFrom(tail, at + 3, memo);
+    } else if (isLetter(c) && before == '-' && variantEnd(tail, at) != at) {
+        ok = true;
     } else if (isLetter(c)) {
         for (const char* word : kTailWords) {
             const size_t size = strlen(word);
@@ -82,14 +104,28 @@ bool isOrderTail(const std::string& tail) {
     return orderTailFrom(tail, 0, &memo);
 }
 
-// The walk of a value against a base, with what it may add on the way.
+// Whether name[at..] is a maker's package code the value leaves out, as
+// KiCad writes one after the part's name: letters, then digits (LP, DBZ,
+// YM5), at most five.
+bool isPackageCode(const std::string& name, size_t at) {
+    if (at == 0 || at >= name.size() || name.size() - at > 5 || !isLetter(name[at]) || isWildcard(name, at)) return false;
+    if (isLetter(name[at - 1]) && !isWildcard(name, at - 1)) return false; // LM317 is no LM31 and a package
+    size_t i = at;
+    while (i < name.size() && isLetter(name[i]) && !isWildcard(name, i)) ++i;
+    while (i < name.size() && isDigit(name[i])) ++i;
+    return i == name.size();
+}
+
+// The walk of a value against a base, with what it may add on the way,
+// and, packaged, the package code it may leave out at the end.
 struct Walk {
     const std::string& value;
     const std::string& base;
-    bool additions;
+    bool additions, packaged;
     std::vector<signed char> memo;
 
-    Walk(const std::string& v, const std::string& b, bool a) : value(v), base(b), additions(a), memo((v.size() + 1) * (b.size() + 1) * 6, -1) {}
+    Walk(const std::string& v, const std::string& b, bool a, bool p)
+        : value(v), base(b), additions(a), packaged(p), memo((v.size() + 1) * (b.size() + 1) * 6, -1) {}
 
     // inserted: 0 nothing yet, 1 a grade letter, 2 a temperature letter; packed: a packing letter taken.
     bool from(size_t i, size_t j, int inserted, bool packed) {
@@ -102,6 +138,7 @@ struct Walk {
 
     bool step(size_t i, size_t j, int inserted, bool packed) {
         if (j == base.size()) return i == value.size() || (additions && isOrderTail(value.substr(i)));
+        if (packaged && i == value.size() && isPackageCode(base, j)) return true;
         const bool more = i < value.size();
         if (more && (isWildcard(base, j) ? isalnum(static_cast<unsigned char>(value[i])) != 0 : upper(base[j]) == value[i]) &&
             from(i + 1, j + 1, inserted, packed))
@@ -112,7 +149,8 @@ struct Walk {
         const char c = value[i];
         // A value's '/' or '-' before a package code the name writes
         // without (MCP1700T-3302E/TT for MCP1700x-330xxTT).
-        if ((c == '/' || c == '-') && j > 0 && isalnum(static_cast<unsigned char>(base[j])) && from(i + 1, j, inserted, packed)) return true;
+        if ((c == '/' || c == '-' || c == '_') && j > 0 && isalnum(static_cast<unsigned char>(base[j])) && from(i + 1, j, inserted, packed))
+            return true;
         // A grade and a temperature letter between the digits and the package code.
         const bool digitsThenLetters = j > 0 && isDigit(base[j - 1]) && isLetter(base[j]) && !isWildcard(base, j);
         if (digitsThenLetters && inserted == 0 && strchr(kGradeLetters, c) != nullptr && from(i + 1, j, 1, packed)) return true;
@@ -124,8 +162,8 @@ struct Walk {
     }
 };
 
-bool walks(const std::string& value, const std::string& base, bool additions) {
-    Walk walk(value, base, additions);
+bool walks(const std::string& value, const std::string& base, bool additions, bool packaged = false) {
+    Walk walk(value, base, additions, packaged);
     return walk.from(0, 0, 0, false);
 }
 
@@ -170,6 +208,7 @@ Spelling spells(const std::string& value, const std::string& name) {
     const std::string base = nameBase(name);
     if (walks(value, base, false)) return Spelling::exactly;
     if (walks(value, base, true)) return Spelling::ordered;
+    if (walks(value, base, true, true)) return Spelling::packaged;
     const size_t letters = leadingLetters(base);
     if (value.size() >= 2 && isDigit(value[0]) && isDigit(value[1]) && letters >= 1 && letters <= 3 &&
         letters < base.size() && isDigit(base[letters]) && walks(value, base.substr(letters), true))

@@ -22,9 +22,13 @@
 //  - spells(value, name) tells how the value (normalizedValue) spells the
 //    symbol's nameBase: exactly (every character, each wildcard one
 //    character of the value), ordered (exactly but for the makers'
-//    additions above), prefixed (ordered, once the symbol's leading
-//    letters are taken off, for a value that starts with two digits), or
-//    not. A value or name longer than 64 characters spells nothing.
+//    additions above, and an Eagle device name after a '-': a package, as
+//    2N3904-TO92, or a lead form, as BC547-STRAIGHT), packaged (ordered
+//    but for a package code the name ends in and the value leaves out:
+//    TL431 for TL431LP, MIC5205-3.3 for MIC5205-3.3YM5), prefixed
+//    (ordered, once the symbol's leading letters are taken off, for a
+//    value that starts with two digits), or not. A value or name longer
+//    than 64 characters spells nothing.
 #ifndef MORV_FOOTPRINTS_SYMBOL_NAMES_H
 #define MORV_FOOTPRINTS_SYMBOL_NAMES_H
 
@@ -34,7 +38,7 @@
 
 namespace footprints {
 
-enum class Spelling { none, exactly, ordered, prefixed };
+enum class Spelling { none, exactly, ordered, packaged, prefixed };
 
 std::string nameBase(const std::string& name);
 bool isWildcard(const std::string& name, size_t at);
