@@ -570,11 +570,17 @@ PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<st
     }
     std::vector<FoundSymbol> fitting;
     Pinout drawn;
+    const FoundSymbol* unnamed = nullptr;
     for (const FoundSymbol& symbol : found) {
-        // A symbol that names no pin says nothing of which lead is which.
-        const bool named = std::any_of(symbol.pins.begin(), symbol.pins.end(),
-                                       [](const SymbolPin& pin) { return !pin.name.empty() && pin.name != "~"; });
-        if (!named || !fitsTarget(symbol.footprint, target, package)) continue;
+        if (!fitsTarget(symbol.footprint, target, package)) continue;
+        // A symbol whose pins have no names says nothing of which lead is which.
+        const bool named = symbol.pins.empty() || std::any_of(symbol.pins.begin(), symbol.pins.end(), [](const SymbolPin& pin) {
+                               return !pin.name.empty() && pin.name != "~";
+                           });
+        if (!named) {
+            unnamed = &symbol;
+            continue;
+        }
         const Pinout own = pinoutOfSymbol(symbol);
         if (!fitting.empty() && !drawn.agrees(own))
             return none.why = "KiCad's symbols " + fitting.front().library + ":" + fitting.front().name + " and " + symbol.library +
@@ -596,6 +602,10 @@ PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<st
         table.source = std::string(row->family) + " in " + package + ", the makers' table: " + row->source;
         return table;
     }
+    if (row == nullptr && unnamed != nullptr)
+        return none.why = "KiCad's symbol " + unnamed->library + ":" + unnamed->name + " of " + value +
+                          " names none of its pins, so which pad each is it does not say",
+               none;
     if (row != nullptr) {
         std::string symbols = row->symbols;
         const bool several = symbols.find(' ') != std::string::npos;
