@@ -56,11 +56,13 @@ void suggestAll(const Netlist& netlist, const LibrarySet& libraries, FootprintFi
         suggestFor(index, netlist, pinMaps, count, &group);
         std::vector<PartGroup> split;
         if (group.suggestions.empty() && group.ranked > 0) split = byValue(netlist, group);
+        // Split where that gives a part a suggestion, or a footprint to
+        // write its pins' pads for that the group as one had not.
         bool suggested = false;
         for (PartGroup& each : split) {
             if (split.size() < 2) break;
             suggestFor(index, netlist, pinMaps, count, &each);
-            suggested = suggested || !each.suggestions.empty();
+            suggested = suggested || !each.suggestions.empty() || (group.unmapped.name.empty() && !each.unmapped.name.empty());
         }
         if (!suggested) split.assign(1, std::move(group));
         for (PartGroup& each : split) done.push_back(std::move(each));

@@ -13,7 +13,8 @@
 //    of its parts (suggestions.h).
 //  - A group whose parts fit no footprint together, but would one by one
 //    were their pin maps known, and whose values or pins differ, is split
-//    by value and pins when that gives any of them a suggestion: one group
+//    by value and pins when that gives any of them a suggestion, or an
+//    unmapped footprint the group as one had not: one group
 //    per value and set of pins, in the order of their first parts,
 //    standing in the group's place, each byValue, so that parts whose
 //    values need other pin maps (a 2N3904 and a BC547 on one TO92) never

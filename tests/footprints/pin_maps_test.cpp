@@ -130,6 +130,22 @@ const Expected kConventions[] = {
     {"C beside no anode", "Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", kTwo, "D", "", {"B", "C"}, "", "no pinout is known"},
     {"a pin that is a number", "Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", kTwo, "D", "", {"1", "K"}, "",
      "its pin 1 is a number"},
+    {"tantalum A and C", "Capacitor_Tantalum_SMD", "CP_EIA-3216-18_Kemet-A", kTwo, "C", "10u", {"C", "A"}, "A=1 C=2",
+     "KiCad's polarized capacitor footprints: + on pad 1"},
+    {"electrolytic K and A", "Capacitor_THT", "CP_Radial_D5.0mm_P2.00mm", kTwo, "C", "", {"K", "A"}, "A=1 K=2", "polarized"},
+    {"Eagle's P$n", "Resistor_SMD", "R_0805_2012Metric", kTwo, "R", "10k", {"P$2", "P$1"}, "P$1=1 P$2=2", "Eagle's P$n"},
+    {"P$n beside a number", "Resistor_SMD", "R_0805_2012Metric", kTwo, "R", "10k", {"P$1", "2"}, "P$1=1 2=2", "Eagle's P$n"},
+    {"P$n of no pad", "Resistor_SMD", "R_0805_2012Metric", kTwo, "R", "10k", {"P$1", "P$3"}, "", "has no pad 3 for the pin P$3"},
+    {"numbers and an exposed pad", "Package_SO", "SOIC-8-1EP_3.9x4.9mm_P1.27mm_EP2.29x3mm", {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+     "U", "", {"1", "4", "EP", "8"}, "1=1 4=4 8=8 EP=9", "KiCad's exposed-pad footprints"},
+    {"an exposed pad split in several", "Package_DFN_QFN", "QFN-4-1EP_1x1mm", {"1", "2", "3", "4", "5", "5", "5"}, "U", "", {"2", "THERMAL_PAD"},
+     "2=2 THERMAL_PAD=5", "exposed-pad"},
+    {"no exposed pad by its name", "Package_SO", "SOIC-8_3.9x4.9mm_P1.27mm", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, "U", "",
+     {"1", "EP"}, "", "no exposed pad by KiCad's naming"},
+    {"more pads than its name counts", "Package_SO", "SOIC-8-1EP_3.9x4.9mm_P1.27mm", {"1", "2", "9", "10"}, "U", "", {"1", "EP"}, "",
+     "no exposed pad by KiCad's naming"},
+    {"a number beside a function", "Package_SO", "SOIC-8-1EP_3.9x4.9mm_P1.27mm", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, "U",
+     "", {"1", "GND"}, "", "its pin 1 is a number"},
 };
 
 class Conventions : public ::testing::TestWithParam<Expected> {};
@@ -280,6 +296,145 @@ TEST_F(Symbols, ReadsOnlyTheFilesOfTheKindAsked) {
         << proposal.why;
 }
 
+// Symbol files whose pins KiCad places and types: a lead is joined only
+// where KiCad makes it one, values are read as KiCad names its symbols,
+// and a library of no kind the part names is looked in when those of its
+// kind lack the value.
+class Leads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string config = folder.file("config/10.0");
+        makeFolders(config);
+        writeBytes(config + "/fp-lib-table", libraryTable({}));
+        writeBytes(config + "/sym-lib-table",
+                   libraryTable({{"Diode", folder.file("Diode.kicad_sym")},
+                                 {"Transistor_FET", folder.file("Transistor_FET.kicad_sym")},
+                                 {"Regulator_Linear", folder.file("Regulator_Linear.kicad_sym")},
+                                 {"Other_Parts", folder.file("Other_Parts.kicad_sym")}},
+                                "sym_lib_table"));
+        writeBytes(folder.file("Diode.kicad_sym"),
+                   symbolLibrary({{"PAIR99", "", "Package_TO_SOT_SMD:SOT-23", {},
+                                   {FixturePin{"K", "1", 1, -7.62, 0}, FixturePin{"A", "2", 1, 7.62, 0}, FixturePin{"K", "3", 1, 0, -5.08}}},
+                                  {"NONAME54", "", "Package_TO_SOT_SMD:SOT-23", {{"", "1"}, {"", "2"}, {"", "3"}}}}));
+        writeBytes(folder.file("Transistor_FET.kicad_sym"),
+                   symbolLibrary({{"DUAL1024", "", "Package_TO_SOT_SMD:SOT-363_SC-70-6", {},
+                                   {FixturePin{"S", "1", 1, 2.54, -5.08}, FixturePin{"G", "2", 1, -5.08, 0}, FixturePin{"D", "6", 1, 2.54, 5.08},
+                                    FixturePin{"D", "3", 2, 2.54, 5.08}, FixturePin{"S", "4", 2, 2.54, -5.08}, FixturePin{"G", "5", 2, -5.08, 0}}},
+                                  {"BASEQ", "", "Package_TO_SOT_SMD:SOT-23", {{"G", "1"}, {"S", "2"}, {"D", "3"}}},
+                                  {"KIDQ", "BASEQ", "Package_TO_SOT_THT:TO-92_Inline", {}}}));
+        writeBytes(folder.file("Regulator_Linear.kicad_sym"),
+                   symbolLibrary({{"LDO7", "", "Package_SON:WSON-6-1EP_3x3mm_P0.95mm", {},
+                                   {FixturePin{"IN", "1", 1, -10.16, 2.54, "power_in"}, FixturePin{"GND", "2", 1, 0, -7.62, "power_in"},
+                                    FixturePin{"OUT", "4", 1, 10.16, 2.54, "power_out"}, FixturePin{"IN", "6", 1, -10.16, 2.54, "passive"},
+                                    FixturePin{"EP", "7", 1, 2.54, -7.62}}},
+                                  {"REG4P", "", "Package_SO:SOIC-8_3.9x4.9mm_P1.27mm", {},
+                                   {FixturePin{"GND", "1", 1, 0, -7.62, "power_in"}, FixturePin{"VO", "2", 1, 7.62, 0, "power_out"},
+                                    FixturePin{"VI", "3", 1, -7.62, 0, "power_in"}, FixturePin{"GND", "4", 1, 2.54, -7.62, "power_in"}}},
+                                  {"AMS1117-3.3", "", "Package_TO_SOT_SMD:SOT-223-3_TabPin2", {{"GND", "1"}, {"VO", "2"}, {"VI", "3"}}},
+                                  {"WILD1700x-330xxTT", "", "Package_TO_SOT_SMD:SOT-23", {{"GND", "1"}, {"VO", "2"}, {"VI", "3"}}},
+                                  {"AMBIG33x0", "", "Package_TO_SOT_SMD:SOT-23", {{"GND", "1"}, {"VO", "2"}, {"VI", "3"}}},
+                                  {"AMBIG330x", "", "Package_TO_SOT_SMD:SOT-23", {{"VI", "1"}, {"GND", "2"}, {"VO", "3"}}}}));
+        writeBytes(folder.file("Other_Parts.kicad_sym"),
+                   symbolLibrary({{"ODD4401", "", "Package_TO_SOT_THT:TO-92_Inline", {{"E", "1"}, {"B", "2"}, {"C", "3"}}}}));
+    }
+
+    footprints::LibrarySet load() {
+        footprints::LibrarySet set;
+        footprints::Problem problem;
+        EXPECT_TRUE(footprints::loadSymbolLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+        return set;
+    }
+
+    TempFolder folder;
+};
+
+const std::vector<std::string> kSix = {"1", "2", "3", "4", "5", "6"};
+
+const Expected kLeads[] = {
+    {"a name on separate leads of one unit", "Package_TO_SOT_SMD", "SOT-23", kThree, "D", "PAIR99", {"A", "K"}, "",
+     "K is on separate leads, pads 1 and 3: which of them the pin K is, nothing here says"},
+    {"a name in two units", "Package_TO_SOT_SMD", "SOT-363_SC-70-6", kSix, "Q", "DUAL1024", {"S", "G", "D"}, "",
+     "S is on separate leads, pads 1 and 4"},
+    {"pins of one place and power pins of one name are one lead", "Package_SON", "WSON-6-1EP_3x3mm_P0.95mm",
+     {"1", "2", "3", "4", "5", "6", "7"}, "U", "LDO7", {"IN", "GND", "OUT", "EP"}, "IN=1 GND=2 OUT=4 EP=7", "Regulator_Linear:LDO7"},
+    {"Eagle's one function on several pads", "Package_SO", "SOIC-8_3.9x4.9mm_P1.27mm", numberedPads(8), "U", "REG4P",
+     {"GND@2", "VO", "VI", "GND@1"}, "GND@1=1 VO=2 VI=3 GND@2=4", "Regulator_Linear:REG4P"},
+    {"more of a function than its pads", "Package_SO", "SOIC-8_3.9x4.9mm_P1.27mm", numberedPads(8), "U", "REG4P",
+     {"GND@1", "GND@2", "GND@3", "VO", "VI"}, "", "its pins GND@1 and GND@2 would share pad 1"},
+    {"a derived symbol's own footprint", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "KIDQ", {"G", "S", "D"}, "G=1 S=2 D=3",
+     "Transistor_FET:KIDQ"},
+    {"not its parent's", "Package_TO_SOT_SMD", "SOT-23", kThree, "Q", "KIDQ", {"G", "S", "D"}, "",
+     "draws KIDQ on Package_TO_SOT_THT:TO-92_Inline, not on SOT-23"},
+    {"x for any character, makers' order code", "Package_TO_SOT_SMD", "SOT-23", kThree, "U", "WILD1700T-3302E/TT", {"VIN", "VOUT", "GND"},
+     "GND=1 VOUT=2 VIN=3", "Regulator_Linear:WILD1700x-330xxTT"},
+    {"two spelled symbols that disagree", "Package_TO_SOT_SMD", "SOT-23", kThree, "U", "AMBIG3300", {"VIN", "VOUT", "GND"}, "",
+     "give AMBIG3300 different pads"},
+    {"a library of no kind the part names", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "ODD4401", {"E", "B", "C"},
+     "E=1 B=2 C=3", "Other_Parts:ODD4401"},
+    {"a symbol of unnamed pins", "Package_TO_SOT_SMD", "SOT-23", kThree, "D", "NONAME54", {"A", "K"}, "",
+     "Diode:NONAME54 of NONAME54 names none of its pins"},
+    {"a datasheet row beside a symbol of unnamed pins", "Package_TO_SOT_SMD", "SOT-23", kThree, "D", "BAT54C",
+     {"ANODE2", "CATHODE", "ANODE1"}, "ANODE1=1 ANODE2=2 CATHODE=3", "BAT54C in SOT-23, the makers' table: Nexperia BAT54_SER"},
+};
+
+class SymbolLeads : public Leads, public ::testing::WithParamInterface<Expected> {};
+
+TEST_P(SymbolLeads, AreOneLeadOnlyWhereKiCadMakesThemOne) {
+    const footprints::LibrarySet set = load();
+    PinMaps maps(&set);
+    expectProposal(&maps, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SymbolLeads, ::testing::ValuesIn(kLeads), ByLabel());
+
+// The libraries of the part's kind first; every other only for a value
+// they lack.
+TEST_F(Leads, LookInOtherLibrariesOnlyForAValueTheirKindLacks) {
+    const footprints::LibrarySet set = load();
+    const footprints::Footprint sot23 = footprintOf(kThree), to92 = footprintOf(kThree);
+    PinMaps kinds(&set);
+    kinds.propose("Q", "KIDQ", {"G", "S", "D"}, MapTarget{"Package_TO_SOT_THT", "TO-92_Inline", &to92});
+    EXPECT_EQ(kinds.symbols()->filesRead(), 1u);
+    PinMaps every(&set);
+    every.propose("Q", "ODD4401", {"E", "B", "C"}, MapTarget{"Package_TO_SOT_THT", "TO-92_Inline", &to92});
+    EXPECT_EQ(every.symbols()->filesRead(), 4u);
+    // A quantity is no part number: the other libraries are not read for it.
+    PinMaps quantity(&set);
+    quantity.propose("C", "100u", {"+", "-"}, MapTarget{"Package_TO_SOT_SMD", "SOT-23", &sot23});
+    EXPECT_LT(quantity.symbols()->filesRead(), 4u);
+}
+
+// The tab of a SOT-223 that the pins leave: KiCad leaves it without a net,
+// and the note says so, from the pin map and in check's notes alike.
+TEST_F(Leads, NameTheTabPadNoPinReaches) {
+    const footprints::LibrarySet set = load();
+    PinMaps maps(&set);
+    const footprints::Footprint sot223 = footprintOf({"1", "2", "3", "4"});
+    const PinMapProposal proposal =
+        maps.propose("U", "AMS1117-3.3", {"IN", "GND", "OUT"}, MapTarget{"Package_TO_SOT_SMD", "SOT-223", &sot223});
+    EXPECT_EQ(footprints::pairsText(proposal.pairs), "GND=1 OUT=2 IN=3") << proposal.why;
+    ASSERT_EQ(proposal.notes.size(), 1u);
+    EXPECT_NE(proposal.notes[0].find("pad 4 of SOT-223 is OUT too, and no pin goes there"), std::string::npos) << proposal.notes[0];
+
+    writeFootprint(folder.file("Package_TO_SOT_SMD.pretty"), "SOT-223", {"1", "2", "3", "4"});
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Package_TO_SOT_SMD", folder.file("Package_TO_SOT_SMD.pretty")}}));
+    footprints::LibrarySet libraries;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
+    footprints::Netlist netlist;
+    netlist.parts.resize(1);
+    netlist.parts[0].reference = "U1";
+    netlist.parts[0].value = "AMS1117-3.3";
+    netlist.parts[0].footprint = "SOT223";
+    netlist.parts[0].pins = {"IN", "GND", "OUT"};
+    const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5, &set);
+    ASSERT_EQ(check.groups.size(), 1u);
+    ASSERT_FALSE(check.groups[0].suggestions.empty());
+    ASSERT_EQ(check.notes[0].size(), 1u);
+    EXPECT_NE(check.notes[0][0].find("pad 4 of SOT-223 is OUT too"), std::string::npos) << check.notes[0][0];
+}
+
 // What a polarized part whose pins are pads already is told to check.
 TEST_F(Symbols, NotesHowTheFootprintNumbersAPolarizedPart) {
     const footprints::LibrarySet set = load();
@@ -371,6 +526,71 @@ TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
         EXPECT_EQ(line->target, "Package_TO_SOT_THT:TO-92_Inline");
         EXPECT_EQ(line->key, footprints::MapKey::footprintAndValue) << part.reference;
         EXPECT_EQ(footprints::pairsText(line->pins), part.value == "BC547" ? "C=1 B=2 E=3" : "E=1 B=2 C=3") << part.reference;
+    }
+}
+
+footprints::NetlistPart partOf(const std::string& reference, const std::string& value, const std::string& footprint,
+                               const std::vector<std::string>& pins) {
+    footprints::NetlistPart part;
+    part.reference = reference;
+    part.value = value;
+    part.footprint = footprint;
+    part.pins = pins;
+    return part;
+}
+
+// One value on two packages in one run: each footprint gets the value's
+// pinout on that package, or none; the TO-92's never reaches the SOT-23.
+TEST(CheckProposals, GiveOneValueOnTwoPackagesEachItsOwnPinout) {
+    TempFolder folder;
+    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", kThree);
+    writeFootprint(folder.file("Package_TO_SOT_SMD.pretty"), "SOT-23", kThree);
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Package_TO_SOT_THT", folder.file("Package_TO_SOT_THT.pretty")},
+                             {"Package_TO_SOT_SMD", folder.file("Package_TO_SOT_SMD.pretty")}}));
+    footprints::LibrarySet libraries;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
+    footprints::Netlist netlist;
+    netlist.parts = {partOf("Q1", "2N3904", "TO92", {"E", "B", "C"}), partOf("Q2", "2N3904", "SOT23", {"E", "B", "C"})};
+    const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5);
+    ASSERT_EQ(check.groups.size(), 2u);
+    ASSERT_FALSE(check.groups[0].suggestions.empty());
+    EXPECT_EQ(check.groups[0].suggestions[0].name, "TO-92_Inline");
+    EXPECT_EQ(footprints::pairsText(check.groups[0].suggestions[0].pinMap), "E=1 B=2 C=3");
+    for (const footprints::Suggestion& suggestion : check.groups[1].suggestions) EXPECT_TRUE(suggestion.pinMap.empty()) << suggestion.name;
+    ASSERT_EQ(check.notes[1].size(), 1u);
+    EXPECT_NE(check.notes[1][0].find("2N3904 names a part of another package than SOT-23"), std::string::npos) << check.notes[1][0];
+}
+
+// map writes each part's notes under its group, and a line to fill in for
+// each value and its own pins: a transistor's and a MOSFET's pins never
+// share a line, nor do two parts of one value with other pins.
+TEST(CheckProposals, WriteEachPartsNotesAndNeverMixTwoPartsPins) {
+    TempFolder folder;
+    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", kThree);
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Package_TO_SOT_THT", folder.file("Package_TO_SOT_THT.pretty")}}));
+    footprints::LibrarySet libraries;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
+    footprints::Netlist netlist;
+    netlist.parts = {partOf("Q1", "2N2222", "TO92", {"E", "B", "C"}), partOf("Q2", "FET77", "TO92", {"G", "D", "S"}),
+                     partOf("Q3", "2N2222", "TO92", {"E", "B"})};
+    const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5);
+    const std::string text = footprints::mapText(footprints::Report{"board.net", netlist, libraries, check}, "1.0");
+    for (const char* line : {"\n#   Q1: no pin map for Q1 (2N2222) on Package_TO_SOT_THT:TO-92_Inline: the makers give 2N2222 in TO-92",
+                             "\n#   Q2: no pin map for Q2 (FET77)",
+                             "\n# \"Q1\" \"Package_TO_SOT_THT:TO-92_Inline\" \"E\"=\"?\" \"B\"=\"?\" \"C\"=\"?\"  # pinout unknown",
+                             "\n# \"Q3\" \"Package_TO_SOT_THT:TO-92_Inline\" \"E\"=\"?\" \"B\"=\"?\"  # pinout unknown",
+                             "\n# \"TO92\" \"Q\" \"FET77\" \"Package_TO_SOT_THT:TO-92_Inline\" \"G\"=\"?\" \"D\"=\"?\" \"S\"=\"?\"  # pinout unknown"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    for (size_t at = text.find("\"?\""); at != std::string::npos; at = text.find("\"?\"", at + 1)) {
+        const std::string line = text.substr(text.rfind('\n', at) + 1, text.find('\n', at) - text.rfind('\n', at) - 1);
+        const bool bjt = line.find("\"E\"") != std::string::npos, fet = line.find("\"G\"") != std::string::npos;
+        EXPECT_FALSE(bjt && fet) << line;
     }
 }
 
