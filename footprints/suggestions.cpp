@@ -285,6 +285,43 @@ double wordScore(const Wanted& wanted, const std::vector<std::string>& held) {
     return letters == 0 ? 0 : 60.0 * static_cast<double>(common) / static_cast<double>(wanted.total);
 }
 
+// KiCad's footprint filter: * for any run, ? for one character, in any
+// case; against Library:Name when it holds a ':', else the name.
+bool filterMatches(const std::string& filter, const std::string& text, size_t f = 0, size_t t = 0) {
+    for (; f < filter.size(); ++f, ++t) {
+        if (filter[f] == '*') {
+            for (size_t rest = t; rest <= text.size(); ++rest)
+                if (filterMatches(filter, text, f + 1, rest)) return true;
+            return false;
+        }
+        if (t >= text.size() || (filter[f] != '?' && tolower(static_cast<unsigned char>(filter[f])) !=
+                                                         tolower(static_cast<unsigned char>(text[t]))))
+            return false;
+    }
+    return t == text.size();
+}
+
+// Scores the footprints named by the value's symbols; whether any was.
+template <typename Entry>
+bool rankBySymbols(const SuggestionRequest& request, const std::vector<Entry>& entries, const LibrarySet& libraries,
+                   std::vector<double>* byName) {
+    bool any = false;
+    for (const std::string& value : request.values) {
+        const ValueFootprints said = request.pinMaps->valueFootprints(request.prefix, value, request.pins);
+        for (size_t e = 0; e < entries.size(); ++e) {
+            const Library& library = libraries.libraries[entries[e].library];
+            const std::string& name = library.names[entries[e].name];
+            const std::string id = library.nickname + ":" + name;
+            double score = std::find(said.footprints.begin(), said.footprints.end(), id) != said.footprints.end() ? kPartNumber : 0;
+            for (size_t f = 0; f < said.filters.size() && score == 0; ++f)
+                if (filterMatches(said.filters[f], said.filters[f].find(':') == std::string::npos ? name : id)) score = kLeastScore + 10;
+            (*byName)[e] = std::max((*byName)[e], score);
+            any = any || score > 0;
+        }
+    }
+    return any;
+}
+
 } // namespace
 
 bool fitsPins(const Footprint& footprint, const std::vector<std::string>& pins) {
@@ -329,6 +366,9 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         byName[e] = best;
         understood = understood || best > 0;
     }
+    // A name that says nothing: the footprints KiCad's symbols of the value
+    // are drawn on, then those their ki_fp_filters take.
+    if (!understood && request.pinMaps != nullptr) understood = rankBySymbols(request, names_->entries, libraries_, &byName);
     // A part number that no rule reads and no footprint's name holds may
     // be in a footprint's descr or tags, as KiCad's chooser finds it.
     if (!understood && !numbers.empty()) {

@@ -321,6 +321,7 @@ protected:
                                    {FixturePin{"S", "1", 1, 2.54, -5.08}, FixturePin{"G", "2", 1, -5.08, 0}, FixturePin{"D", "6", 1, 2.54, 5.08},
                                     FixturePin{"D", "3", 2, 2.54, 5.08}, FixturePin{"S", "4", 2, 2.54, -5.08}, FixturePin{"G", "5", 2, -5.08, 0}}},
                                   {"BASEQ", "", "Package_TO_SOT_SMD:SOT-23", {{"G", "1"}, {"S", "2"}, {"D", "3"}}},
+                                  {"FLT42Q", "", "", {{"G", "1"}, {"S", "2"}, {"D", "3"}}, {}, "SOT?23*"},
                                   {"KIDQ", "BASEQ", "Package_TO_SOT_THT:TO-92_Inline", {}}}));
         writeBytes(folder.file("Regulator_Linear.kicad_sym"),
                    symbolLibrary({{"LDO7", "", "Package_SON:WSON-6-1EP_3x3mm_P0.95mm", {},
@@ -402,6 +403,38 @@ TEST_F(Leads, LookInOtherLibrariesOnlyForAValueTheirKindLacks) {
     PinMaps quantity(&set);
     quantity.propose("C", "100u", {"+", "-"}, MapTarget{"Package_TO_SOT_SMD", "SOT-23", &sot23});
     EXPECT_LT(quantity.symbols()->filesRead(), 4u);
+}
+
+// A footprint text that says nothing: the footprint KiCad's symbol of the
+// value is drawn on, then those its ki_fp_filters take, are suggested.
+TEST_F(Leads, SuggestTheValuesSymbolsFootprintsWhereTheNameSaysNothing) {
+    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", kThree);
+    writeFootprint(folder.file("Package_TO_SOT_SMD.pretty"), "SOT-23", kThree);
+    writeFootprint(folder.file("Package_TO_SOT_SMD.pretty"), "SOT-89-3", kThree);
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Package_TO_SOT_THT", folder.file("Package_TO_SOT_THT.pretty")},
+                             {"Package_TO_SOT_SMD", folder.file("Package_TO_SOT_SMD.pretty")}}));
+    footprints::LibrarySet libraries;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
+    const footprints::LibrarySet set = load();
+    footprints::Netlist netlist;
+    netlist.parts.resize(2);
+    netlist.parts[0].reference = "Q1";
+    netlist.parts[0].value = "KIDQ";
+    netlist.parts[0].footprint = "QQ";
+    netlist.parts[0].pins = {"G", "S", "D"};
+    netlist.parts[1].reference = "U2";
+    netlist.parts[1].value = "FLT42Q";
+    netlist.parts[1].footprint = "UU";
+    netlist.parts[1].pins = {"1", "2", "3"};
+    const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5, &set);
+    ASSERT_EQ(check.groups.size(), 2u);
+    ASSERT_FALSE(check.groups[0].suggestions.empty());
+    EXPECT_EQ(check.groups[0].suggestions[0].name, "TO-92_Inline");
+    EXPECT_EQ(footprints::pairsText(check.groups[0].suggestions[0].pinMap), "G=1 S=2 D=3");
+    ASSERT_EQ(check.groups[1].suggestions.size(), 1u);
+    EXPECT_EQ(check.groups[1].suggestions[0].name, "SOT-23");
 }
 
 // The tab of a SOT-223 that the pins leave: KiCad leaves it without a net,
