@@ -79,7 +79,7 @@ supply           V+          Sensor_Temperature:LM20BIM7
 supply           VDD         Sensor_Temperature:BD1020HFV
 supply           VS          -
 supply           +V          -
-supply           VCC         -
+supply           VCC         Sensor_Temperature:DS1804
 plus             +           Device:Battery_Cell
 minus            -           Device:Battery_Cell
 exposed-pad      EP          Regulator_Linear:LP38691SD-1.8
