@@ -493,15 +493,16 @@ PinMaps::PinMaps(const LibrarySet* symbols)
 
 PinMaps::~PinMaps() = default;
 
-std::vector<FoundSymbol> PinMaps::symbolsIn(const std::string& normalized, const std::string& package,
-                                            const std::vector<std::string>& starts) {
+std::vector<FoundSymbol> PinMaps::symbolsIn(const std::string& normalized, const std::vector<std::string>& starts) {
     std::vector<FoundSymbol> found = symbols_->withBase(normalized, starts);
     // Else the symbols named by the longest start of the value that the
     // table reads as one family with it (BC547 for BC547BTA, LM7805_TO220
     // for LM7805CT); never a shorter one than the longest that has any.
+    // The family is the table's in any package: the symbols' footprints say which fits.
     std::vector<const PinoutRow*> rows;
-    for (const PinoutRow* row : pinoutRows(normalized, package))
-        if (row->status == PinoutStatus::agreed || row->status == PinoutStatus::unverified) rows.push_back(row);
+    for (const PinoutRow& row : pinoutTable())
+        if ((row.status == PinoutStatus::agreed || row.status == PinoutStatus::unverified) && matchesRow(row, normalized))
+            rows.push_back(&row);
     for (size_t length = normalized.size() - 1; found.empty() && !rows.empty() && length > 0; --length) {
         const std::string start = normalized.substr(0, length);
         bool family = false;
@@ -520,39 +521,44 @@ std::vector<FoundSymbol> PinMaps::symbolsIn(const std::string& normalized, const
 }
 
 std::vector<FoundSymbol> PinMaps::symbolsOf(const std::string& normalized, const std::string& package,
-                                            const std::vector<std::string>& starts) {
+                                            const std::vector<std::string>& starts, bool everyLibrary) {
     if (symbols_ == nullptr || normalized.empty()) return {};
-    std::string key = normalized + "\n" + package;
+    std::string key = normalized + "\n" + package + (everyLibrary ? "\nall" : "");
     for (const std::string& start : starts) key += "\n" + start;
     const auto known = found_.find(key);
     if (known != found_.end()) return known->second;
-    std::vector<FoundSymbol> found = symbolsIn(normalized, package, starts);
+    std::vector<FoundSymbol> found = symbolsIn(normalized, starts);
     // A value the libraries of its kind lack may be in any other.
-    if (found.empty() && !starts.empty() && isPartNumber(normalized)) found = symbolsIn(normalized, package, {});
+    if (found.empty() && everyLibrary && !starts.empty() && isPartNumber(normalized)) found = symbolsIn(normalized, {});
     return found_[key] = found;
 }
 
 const PinMaps::Pinout& PinMaps::valuePinout(const std::string& prefix, const std::string& value,
-                                            const std::vector<std::string>& pins, const MapTarget& target) {
+                                            const std::vector<std::string>& pins, const MapTarget& target, bool everyLibrary) {
     const std::vector<std::string> starts = librariesFor(prefix, value, pins);
-    std::string key = value + "\n" + target.name;
+    std::string key = value + "\n" + target.name + (everyLibrary ? "\nall" : "");
     for (const std::string& start : starts) key += "\n" + start;
     std::unique_ptr<Pinout>& known = pinouts_[key];
-    if (known == nullptr) known.reset(new Pinout(pinoutOf(value, starts, target)));
+    if (known == nullptr) known.reset(new Pinout(pinoutOf(value, starts, target, everyLibrary)));
     return *known;
 }
 
-PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<std::string>& starts, const MapTarget& target) {
+PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<std::string>& starts, const MapTarget& target,
+                                  bool everyLibrary) {
     Pinout none;
     const std::string package = packageKey(target.name);
-    // The first reading of the value that the table or the symbols know.
+    // The first reading of the value that the table or the symbols know;
+    // a row that refuses it asks no symbol.
     std::string normalized;
     std::vector<const PinoutRow*> rows;
     std::vector<FoundSymbol> found;
     for (const std::string& reading : valueReadings(value)) {
         normalized = reading;
         rows = package.empty() ? std::vector<const PinoutRow*>{} : pinoutRows(normalized, package);
-        found = symbolsOf(normalized, package, starts);
+        const bool refused = std::any_of(rows.begin(), rows.end(), [](const PinoutRow* row) {
+            return row->status == PinoutStatus::disputed || row->status == PinoutStatus::noProposal;
+        });
+        if (!refused) found = symbolsOf(normalized, package, starts, everyLibrary);
         if (!rows.empty() || !found.empty()) break;
     }
     const PinoutRow* row = nullptr;
@@ -678,7 +684,7 @@ PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& va
             return proposal;
         }
     }
-    const Pinout& pinout = valuePinout(prefix, value, pins, target);
+    const Pinout& pinout = valuePinout(prefix, value, pins, target, true);
     if (!pinout.found()) return proposal.why = pinout.why, proposal;
     if (!assign(pins, pinout, target, &proposal)) {
         proposal.pairs.clear();
@@ -705,7 +711,7 @@ std::string PinMaps::polarityNote(const std::string& reference, const std::strin
     if (package.empty() || (kind != PartKind::transistor && kind != PartKind::chip && kind != PartKind::diode &&
                             kind != PartKind::led && kind != PartKind::unknown))
         return "";
-    const Pinout& pinout = valuePinout(prefix, value, {}, target);
+    const Pinout& pinout = valuePinout(prefix, value, {}, target, false);
     if (pinout.found()) {
         std::vector<std::pair<std::string, std::string>> onPads;
         for (const Pinout::Lead& lead : pinout.leads)
@@ -730,7 +736,7 @@ std::string PinMaps::contradiction(const std::string& reference, const std::stri
                                    const MapTarget& target, const std::string& pad, const std::string& function) {
     if (function.empty() || target.footprint == nullptr) return "";
     const Pinout conventions = conventionPinout(target, prefix, value);
-    const Pinout& pinout = conventions.found() ? conventions : valuePinout(prefix, value, {function}, target);
+    const Pinout& pinout = conventions.found() ? conventions : valuePinout(prefix, value, {function}, target, true);
     if (!pinout.found()) return "";
     const Pinout::Lead* here = pinout.leadOf(pad);
     if (here != nullptr)
@@ -749,7 +755,7 @@ std::string PinMaps::contradiction(const std::string& reference, const std::stri
 
 ValueFootprints PinMaps::valueFootprints(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins) {
     ValueFootprints out;
-    const std::vector<FoundSymbol> found = symbolsOf(normalizedValue(value), "", librariesFor(prefix, value, pins));
+    const std::vector<FoundSymbol> found = symbolsOf(normalizedValue(value), "", librariesFor(prefix, value, pins), false);
     for (const FoundSymbol& symbol : found) {
         if (!symbol.footprint.empty() && std::find(out.footprints.begin(), out.footprints.end(), symbol.footprint) == out.footprints.end())
             out.footprints.push_back(symbol.footprint);

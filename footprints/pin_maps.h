@@ -26,14 +26,15 @@
 //    2. The part's value (normalizedValue): KiCad's symbols that the value
 //       names, the first of these that finds any: whose base (symbolBase)
 //       is the value; whose base starts it when the value and the base
-//       both match one row of the makers' table for the footprint's
-//       package (pinout_table.h); that the value spells exactly, as
+//       both match one row of the makers' table (pinout_table.h); that the value spells exactly, as
 //       ordered or with the maker's letters left out (symbol_names.h),
 //       the best of these three found. They are looked for in the
 //       libraries of the part's kind and pins (Transistor_*,
 //       Triac_Thyristor, Regulator_*, Converter_*, Reference_Voltage,
-//       Sensor_Temperature, Diode*, LED*) and the project's own, and where
-//       none is found there, in every library (symbol_library.h). Of
+//       Sensor_Temperature, Diode*, LED*) and the project's own, and, for a
+//       map or a pin function, where none is found there and the value
+//       reads as a part number (letters and two digits, no quantity such as
+//       10u), in every library (symbol_library.h). Of
 //       those, the ones whose footprint is the candidate, its hand-solder
 //       variant, or of its leads (leadPackage) count; with the table's
 //       rows for the value and package.
@@ -138,13 +139,14 @@ public:
 private:
     // The value's pinout on the target, each value, footprint and set of
     // libraries worked out once.
+    // everyLibrary: a value the libraries of its kind lack is looked for
+    // in every other, for what places pins (maps, pin functions).
     const Pinout& valuePinout(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins,
-                              const MapTarget& target);
-    Pinout pinoutOf(const std::string& value, const std::vector<std::string>& starts, const MapTarget& target);
+                              const MapTarget& target, bool everyLibrary);
+    Pinout pinoutOf(const std::string& value, const std::vector<std::string>& starts, const MapTarget& target, bool everyLibrary);
     std::vector<FoundSymbol> symbolsOf(const std::string& normalized, const std::string& package,
-                                       const std::vector<std::string>& starts);
-    std::vector<FoundSymbol> symbolsIn(const std::string& normalized, const std::string& package,
-                                       const std::vector<std::string>& starts);
+                                       const std::vector<std::string>& starts, bool everyLibrary);
+    std::vector<FoundSymbol> symbolsIn(const std::string& normalized, const std::vector<std::string>& starts);
 
     std::unique_ptr<SymbolLibraries> symbols_;
     std::map<std::string, std::vector<FoundSymbol>> found_; // by value, package and libraries

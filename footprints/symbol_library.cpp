@@ -2,6 +2,7 @@
 
 #include <ctype.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <set>
@@ -337,15 +338,65 @@ bool SymbolLibraries::wanted(const Library& library, const std::vector<std::stri
     return wanted;
 }
 
+namespace {
+
+// The keys of every name written (symbol "NAME" in a library's text,
+// found from its 'y', a letter KiCad's files hold seldom elsewhere.
+std::set<std::string> nameKeys(const std::string& text) {
+    static const char kHead[] = "(symbol \"";
+    constexpr size_t kHeadSize = sizeof kHead - 1;
+    std::set<std::string> keys;
+    const char* const start = text.data();
+    const char* const end = start + text.size();
+    for (const char* y = static_cast<const char*>(memchr(start + 2, 'y', text.size() < 2 ? 0 : text.size() - 2)); y != nullptr;
+         y = static_cast<const char*>(memchr(y + 1, 'y', static_cast<size_t>(end - y - 1)))) {
+        const char* head = y - 2;
+        if (static_cast<size_t>(end - head) < kHeadSize || memcmp(head, kHead, kHeadSize) != 0) continue;
+        std::string name;
+        for (const char* c = head + kHeadSize; c < end && *c != '"' && *c != '\n'; ++c) {
+            if (*c == '\\' && c + 1 < end) ++c;
+            name += *c;
+        }
+        const std::string key = lookupKey(name), digits = digitsKey(name);
+        if (!key.empty()) keys.insert("k:" + key);
+        if (!digits.empty()) keys.insert("d:" + digits);
+    }
+    return keys;
+}
+
+} // namespace
+
+const SymbolLibraries::File* SymbolLibraries::fileFor(size_t index, const std::vector<std::string>& starts,
+                                                      const std::vector<std::string>& keys) {
+    const Library& library = set_.libraries[index];
+    if (!wanted(library, starts)) return nullptr;
+    const bool mine = library.project || !starts.empty() || files_.count(index) != 0;
+    if (!mine) {
+        auto known = screened_.find(index);
+        if (known == screened_.end()) {
+            std::string error;
+            bool refused = false;
+            ++filesRead_;
+            // One that cannot be read is indexed, for its problem to be named.
+            if (!host::readFile(library.folder, kSymbolLimit, &buffer_, &error, &refused)) return --filesRead_, fileOf(index);
+            known = screened_.emplace(index, nameKeys(buffer_)).first;
+        }
+        bool holds = false;
+        for (const std::string& key : keys) holds = holds || known->second.count(key) != 0;
+        if (!holds) return nullptr;
+        --filesRead_; // read again, to be indexed: one file
+    }
+    return fileOf(index);
+}
+
 std::vector<FoundSymbol> SymbolLibraries::withBase(const std::string& base, const std::vector<std::string>& starts) {
     std::vector<FoundSymbol> found;
+    const std::vector<std::string> keys = {"k:" + lookupKey(base)};
     for (size_t l = 0; l < set_.libraries.size(); ++l) {
-        const Library& library = set_.libraries[l];
-        if (!wanted(library, starts)) continue;
-        const File* file = fileOf(l);
+        const File* file = fileFor(l, starts, keys);
         if (file == nullptr) continue;
         const auto range = file->byBase.equal_range(base);
-        for (auto at = range.first; at != range.second; ++at) found.push_back(resolved(*file, at->second, library.nickname));
+        for (auto at = range.first; at != range.second; ++at) found.push_back(resolved(*file, at->second, set_.libraries[l].nickname));
     }
     return found;
 }
@@ -356,10 +407,9 @@ std::vector<std::pair<Spelling, FoundSymbol>> SymbolLibraries::spelledBy(const s
     const std::string key = lookupKey(value);
     // A value of digits first may lack the maker's letters: 78L05 for L78L05.
     const std::string digits = !value.empty() && isdigit(static_cast<unsigned char>(value[0])) ? key : "";
+    const std::vector<std::string> keys = {"k:" + key, "d:" + digits};
     for (size_t l = 0; l < set_.libraries.size(); ++l) {
-        const Library& library = set_.libraries[l];
-        if (!wanted(library, starts)) continue;
-        const File* file = fileOf(l);
+        const File* file = fileFor(l, starts, keys);
         if (file == nullptr) continue;
         std::vector<size_t> candidates = file->loose;
         const auto keyed = file->byKey.equal_range(key);
@@ -370,7 +420,7 @@ std::vector<std::pair<Spelling, FoundSymbol>> SymbolLibraries::spelledBy(const s
         candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         for (size_t entry : candidates) {
             const Spelling how = spells(value, file->entries[entry].name);
-            if (how != Spelling::none) found.emplace_back(how, resolved(*file, entry, library.nickname));
+            if (how != Spelling::none) found.emplace_back(how, resolved(*file, entry, set_.libraries[l].nickname));
         }
     }
     return found;

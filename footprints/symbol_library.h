@@ -33,7 +33,11 @@
 //    given), and every one of the project's tables. withBase gives every
 //    symbol of those whose base is the given one; spelledBy every one whose
 //    name a value spells (symbol_names.h), with how; each in the
-//    libraries' order, each with the pins and the
+//    libraries' order. Asked to look in every library, they index only the
+//    files they have indexed already, the project's, and those whose
+//    (symbol "NAME" texts, read once each into one buffer and kept as the
+//    lookupKeys and digitsKeys of their names, hold the key of what is
+//    looked for; each symbol found comes with the pins and the
 //    footprint it has through (extends ...): a derived symbol takes its
 //    parent's pins, and the footprint nearest it along the chain that is
 //    not empty, its own first; a chain of more than 16, or one that comes back on itself, or a
@@ -48,6 +52,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,10 +115,15 @@ private:
     struct File;
     const File* fileOf(size_t library);
     bool wanted(const Library& library, const std::vector<std::string>& starts) const;
+    // The library's file, indexed, for a look for these keys ("k:" a
+    // lookupKey, "d:" a digitsKey); null when it cannot hold them or be read.
+    const File* fileFor(size_t library, const std::vector<std::string>& starts, const std::vector<std::string>& keys);
     FoundSymbol resolved(const File& file, size_t entry, const std::string& nickname);
 
     const LibrarySet& set_;
     std::map<size_t, std::unique_ptr<File>> files_; // by the library's index; null when it cannot be read
+    std::map<size_t, std::set<std::string>> screened_; // the keys of a library's names, read without indexing it
+    std::string buffer_;
     std::vector<std::string> problems_;
     std::string refused_;
     size_t filesRead_ = 0;

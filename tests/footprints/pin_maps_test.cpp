@@ -424,9 +424,9 @@ TEST_F(Leads, SuggestTheValuesSymbolsFootprintsWhereTheNameSaysNothing) {
     netlist.parts[0].value = "KIDQ";
     netlist.parts[0].footprint = "QQ";
     netlist.parts[0].pins = {"G", "S", "D"};
-    netlist.parts[1].reference = "U2";
+    netlist.parts[1].reference = "Q2";
     netlist.parts[1].value = "FLT42Q";
-    netlist.parts[1].footprint = "UU";
+    netlist.parts[1].footprint = "QQQ";
     netlist.parts[1].pins = {"1", "2", "3"};
     const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5, &set);
     ASSERT_EQ(check.groups.size(), 2u);
