@@ -528,8 +528,11 @@ std::vector<FoundSymbol> PinMaps::symbolsOf(const std::string& normalized, const
     const auto known = found_.find(key);
     if (known != found_.end()) return known->second;
     std::vector<FoundSymbol> found = symbolsIn(normalized, starts);
-    // A value the libraries of its kind lack may be in any other.
-    if (found.empty() && everyLibrary && !starts.empty() && isPartNumber(normalized)) found = symbolsIn(normalized, {});
+    // A value the libraries of its kind lack may be in any other; but one
+    // of the makers' table is a family whose symbols are of those kinds.
+    const bool tabled = std::any_of(pinoutTable().begin(), pinoutTable().end(),
+                                    [&normalized](const PinoutRow& row) { return matchesRow(row, normalized); });
+    if (found.empty() && everyLibrary && !starts.empty() && isPartNumber(normalized) && !tabled) found = symbolsIn(normalized, {});
     return found_[key] = found;
 }
 

@@ -34,7 +34,8 @@
 //       Sensor_Temperature, Diode*, LED*) and the project's own, and, for a
 //       map or a pin function, where none is found there and the value
 //       reads as a part number (letters and two digits, no quantity such as
-//       10u), in every library (symbol_library.h). Of
+//       10u) that no row of the makers' table matches, in every library
+//       (symbol_library.h). Of
 //       those, the ones whose footprint is the candidate, its hand-solder
 //       variant, or of its leads (leadPackage) count; with the table's
 //       rows for the value and package.
