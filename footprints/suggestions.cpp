@@ -308,13 +308,18 @@ bool rankBySymbols(const SuggestionRequest& request, const std::vector<Entry>& e
     bool any = false;
     for (const std::string& value : request.values) {
         const ValueFootprints said = request.pinMaps->valueFootprints(request.prefix, value, request.pins);
+        if (said.footprints.empty() && said.filters.empty()) continue;
         for (size_t e = 0; e < entries.size(); ++e) {
             const Library& library = libraries.libraries[entries[e].library];
             const std::string& name = library.names[entries[e].name];
-            const std::string id = library.nickname + ":" + name;
-            double score = std::find(said.footprints.begin(), said.footprints.end(), id) != said.footprints.end() ? kPartNumber : 0;
+            const auto named = [&](const std::string& id) {
+                return id.size() == library.nickname.size() + 1 + name.size() && id.compare(0, library.nickname.size(), library.nickname) == 0 &&
+                       id[library.nickname.size()] == ':' && id.compare(library.nickname.size() + 1, std::string::npos, name) == 0;
+            };
+            double score = std::any_of(said.footprints.begin(), said.footprints.end(), named) ? kPartNumber : 0;
             for (size_t f = 0; f < said.filters.size() && score == 0; ++f)
-                if (filterMatches(said.filters[f], said.filters[f].find(':') == std::string::npos ? name : id)) score = kLeastScore + 10;
+                if (filterMatches(said.filters[f], said.filters[f].find(':') == std::string::npos ? name : library.nickname + ":" + name))
+                    score = kLeastScore + 10;
             (*byName)[e] = std::max((*byName)[e], score);
             any = any || score > 0;
         }
