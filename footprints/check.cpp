@@ -121,13 +121,14 @@ std::vector<std::string> notesOf(const NetlistPart& part, const Landing& landing
 }
 
 // Each (pinfunction ...) of the part's nodes that its pinout puts elsewhere.
-std::vector<std::string> contradictionsOf(const Netlist& netlist, size_t part, const Landing& landing, PinMaps* pinMaps) {
+std::vector<std::string> contradictionsOf(const Netlist& netlist, size_t part, const std::vector<const NetlistNode*>& nodes,
+                                          const Landing& landing, PinMaps* pinMaps) {
     std::vector<std::string> found;
     if (landing.target.footprint == nullptr) return found;
     const NetlistPart& own = netlist.parts[part];
     std::vector<std::pair<std::string, std::string>> seen;
-    for (const NetlistNode& node : netlist.nodes) {
-        if (node.part != part || node.function.empty()) continue;
+    for (const NetlistNode* each : nodes) {
+        const NetlistNode& node = *each;
         const std::string& pad = landing.pins == nullptr ? node.pin : padOf(*landing.pins, node.pin);
         if (std::find(seen.begin(), seen.end(), std::make_pair(pad, node.function)) != seen.end()) continue;
         seen.emplace_back(pad, node.function);
@@ -166,10 +167,14 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
     std::vector<const PartGroup*> groupOfPart(netlist.parts.size(), nullptr);
     for (const PartGroup& group : check.groups)
         for (size_t part : group.parts) groupOfPart[part] = &group;
+    // The nodes that give a pin's function, by part.
+    std::vector<std::vector<const NetlistNode*>> functions(netlist.parts.size());
+    for (const NetlistNode& node : netlist.nodes)
+        if (node.part < netlist.parts.size() && !node.function.empty()) functions[node.part].push_back(&node);
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
         const Landing landing = landingOf(check.verdicts[i], groupOfPart[i], libraries, &files);
         check.notes.push_back(notesOf(netlist.parts[i], landing, groupOfPart[i], &pinMaps));
-        check.contradictions.push_back(contradictionsOf(netlist, i, landing, &pinMaps));
+        check.contradictions.push_back(contradictionsOf(netlist, i, functions[i], landing, &pinMaps));
         check.contradicted += !check.contradictions.back().empty();
         const Library* library = libraryNamed(libraries, check.verdicts[i].library);
         std::string problem;

@@ -132,8 +132,8 @@ bool fitsTarget(const std::string& footprint, const MapTarget& target, const std
 // The starts of the nicknames of KiCad's libraries that hold the symbols
 // of parts with few leads, and where to look for a part's symbols first:
 // by its kind, and by what its pins do; in all of them when neither says.
-const char* const kSymbolLibraries[] = {"Transistor_",       "Triac_Thyristor",    "Diode", "LED", "Regulator_",
-                                        "Converter_",        "Reference_Voltage", "Sensor_Temperature"};
+const char* const kSymbolLibraries[] = {"Transistor_", "Triac_Thyristor", "Diode", "LED", "Regulator_", "Reference_Voltage",
+                                        "Sensor_Temperature"};
 
 std::vector<std::string> librariesFor(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins) {
     unsigned roles = 0;
@@ -146,7 +146,6 @@ std::vector<std::string> librariesFor(const std::string& prefix, const std::stri
                            transistor || junction,
                            diode || junction,
                            diode || junction,
-                           regulator,
                            regulator,
                            chip || diode || junction || (roles & kReference) != 0,
                            chip || (roles & kSupply) != 0};

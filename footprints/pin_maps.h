@@ -30,7 +30,7 @@
 //       ordered or with the maker's letters left out (symbol_names.h),
 //       the best of these three found. They are looked for in the
 //       libraries of the part's kind and pins (Transistor_*,
-//       Triac_Thyristor, Regulator_*, Converter_*, Reference_Voltage,
+//       Triac_Thyristor, Regulator_*, Reference_Voltage,
 //       Sensor_Temperature, Diode*, LED*) and the project's own, and, for a
 //       map or a pin function, where none is found there and the value
 //       reads as a part number (letters and two digits, no quantity such as
