@@ -658,6 +658,14 @@ PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& va
         bool exposedOnly = true;
         for (size_t i = 0; i < pins.size(); ++i) exposedOnly = exposedOnly && (isNumbered(numbers[i]) || (pinRoles(pins[i]) & kExposedPad) != 0);
         if ((!eagle && !named) || !exposedOnly) return proposal.why = "its pin " + pin + " is a number, which no map renames", proposal;
+        // Eagle's pins stand for a footprint of as many pads, no other.
+        std::vector<std::string> pads;
+        for (const Pad& pad : target.footprint->pads)
+            if (!pad.number.empty() && std::find(pads.begin(), pads.end(), pad.number) == pads.end()) pads.push_back(pad.number);
+        if (!named && pads.size() != pins.size())
+            return proposal.why = target.name + " has " + std::to_string(pads.size()) + " pads for the " + std::to_string(pins.size()) +
+                                  " pins Eagle numbers",
+                   proposal;
         if (!numberedAndExposed(pins, numbers, target, &proposal)) return proposal.pairs.clear(), proposal;
         proposal.source = named ? "KiCad's exposed-pad footprints: the pad after the leads" : "Eagle's P$n: the symbol's pin n";
         sortByPad(&proposal.pairs);

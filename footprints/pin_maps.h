@@ -9,7 +9,8 @@
 //    spellings of a role against the spellings KiCad's symbols and the
 //    makers' table use for it.
 //  - Eagle's P$n is the pin n. A part whose pins are all numbers (or P$n)
-//    gets no map, but for P$n pins sent to their pads n; one with numbers
+//    gets no map, but for P$n pins sent to their pads n on a footprint of as
+//    many numbered pads as the part has pins; one with numbers
 //    and named pins gets one only where every named pin is an exposed pad
 //    (EP, EXP, PAD, ...) and the footprint has one by KiCad's naming: a
 //    name "...-N-1EP..." whose numbered pads are 1 to N+1 has its exposed

@@ -113,6 +113,16 @@ void expectProposal(PinMaps* maps, const Expected& row) {
 
 const std::vector<std::string> kTwo = {"1", "2"}, kThree = {"1", "2", "3"};
 
+footprints::NetlistPart partOf(const std::string& reference, const std::string& value, const std::string& footprint,
+                               const std::vector<std::string>& pins) {
+    footprints::NetlistPart part;
+    part.reference = reference;
+    part.value = value;
+    part.footprint = footprint;
+    part.pins = pins;
+    return part;
+}
+
 const Expected kConventions[] = {
     {"diode A K", "Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", kTwo, "D", "1N4148", {"A", "K"}, "K=1 A=2",
      "KiCad's diode footprints: cathode on pad 1"},
@@ -136,6 +146,8 @@ const Expected kConventions[] = {
     {"Eagle's P$n", "Resistor_SMD", "R_0805_2012Metric", kTwo, "R", "10k", {"P$2", "P$1"}, "P$1=1 P$2=2", "Eagle's P$n"},
     {"P$n beside a number", "Resistor_SMD", "R_0805_2012Metric", kTwo, "R", "10k", {"P$1", "2"}, "P$1=1 2=2", "Eagle's P$n"},
     {"P$n of no pad", "Resistor_SMD", "R_0805_2012Metric", kTwo, "R", "10k", {"P$1", "P$3"}, "", "has no pad 3 for the pin P$3"},
+    {"P$n on a footprint of more pads", "Connector", "Conn_4", {"1", "2", "3", "4"}, "Y", "", {"P$1", "P$2"}, "",
+     "Conn_4 has 4 pads for the 2 pins Eagle numbers"},
     {"numbers and an exposed pad", "Package_SO", "SOIC-8-1EP_3.9x4.9mm_P1.27mm_EP2.29x3mm", {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
      "U", "", {"1", "4", "EP", "8"}, "1=1 4=4 8=8 EP=9", "KiCad's exposed-pad footprints"},
     {"an exposed pad split in several", "Package_DFN_QFN", "QFN-4-1EP_1x1mm", {"1", "2", "3", "4", "5", "5", "5"}, "U", "", {"2", "THERMAL_PAD"},
@@ -321,7 +333,8 @@ protected:
                                    {FixturePin{"S", "1", 1, 2.54, -5.08}, FixturePin{"G", "2", 1, -5.08, 0}, FixturePin{"D", "6", 1, 2.54, 5.08},
                                     FixturePin{"D", "3", 2, 2.54, 5.08}, FixturePin{"S", "4", 2, 2.54, -5.08}, FixturePin{"G", "5", 2, -5.08, 0}}},
                                   {"BASEQ", "", "Package_TO_SOT_SMD:SOT-23", {{"G", "1"}, {"S", "2"}, {"D", "3"}}},
-                                  {"FLT42Q", "", "", {{"G", "1"}, {"S", "2"}, {"D", "3"}}, {}, "SOT?23*"},
+                                  {"FLT4242", "", "", {{"G", "1"}, {"S", "2"}, {"D", "3"}}, {}, "SOT?23*"},
+                                  {"VF2301", "", "Package_TO_SOT_THT:TO-92_Inline", {{"G", "1"}, {"S", "2"}, {"D", "3"}}},
                                   {"KIDQ", "BASEQ", "Package_TO_SOT_THT:TO-92_Inline", {}}}));
         writeBytes(folder.file("Regulator_Linear.kicad_sym"),
                    symbolLibrary({{"LDO7", "", "Package_SON:WSON-6-1EP_3x3mm_P0.95mm", {},
@@ -405,9 +418,11 @@ TEST_F(Leads, LookInOtherLibrariesOnlyForAValueTheirKindLacks) {
     EXPECT_LT(quantity.symbols()->filesRead(), 4u);
 }
 
-// A footprint text that says nothing: the footprint KiCad's symbol of the
-// value is drawn on, then those its ki_fp_filters take, are suggested.
-TEST_F(Leads, SuggestTheValuesSymbolsFootprintsWhereTheNameSaysNothing) {
+// A footprint text that names the part rather than a package (its value,
+// its family) and that no rule reads: the footprint KiCad's symbol of the
+// value is drawn on, then those its ki_fp_filters take, are suggested; a
+// text that names neither gets none of them.
+TEST_F(Leads, SuggestTheValuesSymbolsFootprintsWhereTheNameNamesThePart) {
     writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", kThree);
     writeFootprint(folder.file("Package_TO_SOT_SMD.pretty"), "SOT-23", kThree);
     writeFootprint(folder.file("Package_TO_SOT_SMD.pretty"), "SOT-89-3", kThree);
@@ -419,22 +434,16 @@ TEST_F(Leads, SuggestTheValuesSymbolsFootprintsWhereTheNameSaysNothing) {
     ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
     const footprints::LibrarySet set = load();
     footprints::Netlist netlist;
-    netlist.parts.resize(2);
-    netlist.parts[0].reference = "Q1";
-    netlist.parts[0].value = "KIDQ";
-    netlist.parts[0].footprint = "QQ";
-    netlist.parts[0].pins = {"G", "S", "D"};
-    netlist.parts[1].reference = "Q2";
-    netlist.parts[1].value = "FLT42Q";
-    netlist.parts[1].footprint = "QQQ";
-    netlist.parts[1].pins = {"1", "2", "3"};
+    netlist.parts = {partOf("Q1", "VF2301", "VF2301", {"G", "S", "D"}), partOf("Q2", "FLT4242", "FLT42XX", {"1", "2", "3"}),
+                     partOf("Q3", "VF2301", "QQ", {"G", "S", "D"})};
     const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5, &set);
-    ASSERT_EQ(check.groups.size(), 2u);
+    ASSERT_EQ(check.groups.size(), 3u);
     ASSERT_FALSE(check.groups[0].suggestions.empty());
     EXPECT_EQ(check.groups[0].suggestions[0].name, "TO-92_Inline");
     EXPECT_EQ(footprints::pairsText(check.groups[0].suggestions[0].pinMap), "G=1 S=2 D=3");
     ASSERT_EQ(check.groups[1].suggestions.size(), 1u);
     EXPECT_EQ(check.groups[1].suggestions[0].name, "SOT-23");
+    EXPECT_TRUE(check.groups[2].suggestions.empty());
 }
 
 // The tab of a SOT-223 that the pins leave: KiCad leaves it without a net,
@@ -560,16 +569,6 @@ TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
         EXPECT_EQ(line->key, footprints::MapKey::footprintAndValue) << part.reference;
         EXPECT_EQ(footprints::pairsText(line->pins), part.value == "BC547" ? "C=1 B=2 E=3" : "E=1 B=2 C=3") << part.reference;
     }
-}
-
-footprints::NetlistPart partOf(const std::string& reference, const std::string& value, const std::string& footprint,
-                               const std::vector<std::string>& pins) {
-    footprints::NetlistPart part;
-    part.reference = reference;
-    part.value = value;
-    part.footprint = footprint;
-    part.pins = pins;
-    return part;
 }
 
 // One value on two packages in one run: each footprint gets the value's
