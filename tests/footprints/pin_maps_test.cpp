@@ -113,6 +113,28 @@ void expectProposal(PinMaps* maps, const Expected& row) {
 
 const std::vector<std::string> kTwo = {"1", "2"}, kThree = {"1", "2", "3"};
 
+// Footprint libraries of these footprints ({library, name, pads}) in
+// folder, named by a global fp-lib-table of its config folder, loaded.
+struct Made {
+    std::string library, name;
+    std::vector<std::string> pads;
+};
+
+footprints::LibrarySet footprintLibraries(TempFolder& folder, const std::vector<Made>& footprints) {
+    std::vector<TableRow> rows;
+    for (const Made& made : footprints) {
+        writeFootprint(folder.file(made.library + ".pretty"), made.name, made.pads);
+        if (std::none_of(rows.begin(), rows.end(), [&made](const TableRow& row) { return row.nickname == made.library; }))
+            rows.push_back({made.library, folder.file(made.library + ".pretty")});
+    }
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable(rows));
+    footprints::LibrarySet libraries;
+    footprints::Problem problem;
+    EXPECT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
+    return libraries;
+}
+
 footprints::NetlistPart partOf(const std::string& reference, const std::string& value, const std::string& footprint,
                                const std::vector<std::string>& pins) {
     footprints::NetlistPart part;
@@ -423,15 +445,8 @@ TEST_F(Leads, LookInOtherLibrariesOnlyForAValueTheirKindLacks) {
 // value is drawn on, then those its ki_fp_filters take, are suggested; a
 // text that names neither gets none of them.
 TEST_F(Leads, SuggestTheValuesSymbolsFootprintsWhereTheNameNamesThePart) {
-    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", kThree);
-    writeFootprint(folder.file("Package_TO_SOT_SMD.pretty"), "SOT-23", kThree);
-    writeFootprint(folder.file("Package_TO_SOT_SMD.pretty"), "SOT-89-3", kThree);
-    writeBytes(folder.file("config/10.0/fp-lib-table"),
-               libraryTable({{"Package_TO_SOT_THT", folder.file("Package_TO_SOT_THT.pretty")},
-                             {"Package_TO_SOT_SMD", folder.file("Package_TO_SOT_SMD.pretty")}}));
-    footprints::LibrarySet libraries;
-    footprints::Problem problem;
-    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
+    const footprints::LibrarySet libraries = footprintLibraries(
+        folder, {{"Package_TO_SOT_THT", "TO-92_Inline", kThree}, {"Package_TO_SOT_SMD", "SOT-23", kThree}, {"Package_TO_SOT_SMD", "SOT-89-3", kThree}});
     const footprints::LibrarySet set = load();
     footprints::Netlist netlist;
     netlist.parts = {partOf("Q1", "VF2301", "VF2301", {"G", "S", "D"}), partOf("Q2", "FLT4242", "FLT42XX", {"1", "2", "3"}),
@@ -458,12 +473,7 @@ TEST_F(Leads, NameTheTabPadNoPinReaches) {
     ASSERT_EQ(proposal.notes.size(), 1u);
     EXPECT_NE(proposal.notes[0].find("pad 4 of SOT-223 is OUT too, and no pin goes there"), std::string::npos) << proposal.notes[0];
 
-    writeFootprint(folder.file("Package_TO_SOT_SMD.pretty"), "SOT-223", {"1", "2", "3", "4"});
-    writeBytes(folder.file("config/10.0/fp-lib-table"),
-               libraryTable({{"Package_TO_SOT_SMD", folder.file("Package_TO_SOT_SMD.pretty")}}));
-    footprints::LibrarySet libraries;
-    footprints::Problem problem;
-    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
+    const footprints::LibrarySet libraries = footprintLibraries(folder, {{"Package_TO_SOT_SMD", "SOT-223", {"1", "2", "3", "4"}}});
     footprints::Netlist netlist;
     netlist.parts.resize(1);
     netlist.parts[0].reference = "U1";
@@ -575,15 +585,8 @@ TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
 // pinout on that package, or none; the TO-92's never reaches the SOT-23.
 TEST(CheckProposals, GiveOneValueOnTwoPackagesEachItsOwnPinout) {
     TempFolder folder;
-    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", kThree);
-    writeFootprint(folder.file("Package_TO_SOT_SMD.pretty"), "SOT-23", kThree);
-    makeFolders(folder.file("config/10.0"));
-    writeBytes(folder.file("config/10.0/fp-lib-table"),
-               libraryTable({{"Package_TO_SOT_THT", folder.file("Package_TO_SOT_THT.pretty")},
-                             {"Package_TO_SOT_SMD", folder.file("Package_TO_SOT_SMD.pretty")}}));
-    footprints::LibrarySet libraries;
-    footprints::Problem problem;
-    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
+    const footprints::LibrarySet libraries =
+        footprintLibraries(folder, {{"Package_TO_SOT_THT", "TO-92_Inline", kThree}, {"Package_TO_SOT_SMD", "SOT-23", kThree}});
     footprints::Netlist netlist;
     netlist.parts = {partOf("Q1", "2N3904", "TO92", {"E", "B", "C"}), partOf("Q2", "2N3904", "SOT23", {"E", "B", "C"})};
     const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5);
@@ -601,13 +604,7 @@ TEST(CheckProposals, GiveOneValueOnTwoPackagesEachItsOwnPinout) {
 // share a line, nor do two parts of one value with other pins.
 TEST(CheckProposals, WriteEachPartsNotesAndNeverMixTwoPartsPins) {
     TempFolder folder;
-    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", kThree);
-    makeFolders(folder.file("config/10.0"));
-    writeBytes(folder.file("config/10.0/fp-lib-table"),
-               libraryTable({{"Package_TO_SOT_THT", folder.file("Package_TO_SOT_THT.pretty")}}));
-    footprints::LibrarySet libraries;
-    footprints::Problem problem;
-    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
+    const footprints::LibrarySet libraries = footprintLibraries(folder, {{"Package_TO_SOT_THT", "TO-92_Inline", kThree}});
     footprints::Netlist netlist;
     netlist.parts = {partOf("Q1", "2N2222", "TO92", {"E", "B", "C"}), partOf("Q2", "FET77", "TO92", {"G", "D", "S"}),
                      partOf("Q3", "2N2222", "TO92", {"E", "B"})};
