@@ -75,12 +75,17 @@ struct Reading {
 
 using Make = void (*)(const Reading&, Templates*);
 
+// How a family is mounted, when its name says it.
+constexpr int kEither = -1, kTht = 0, kSmd = 1;
+
 // A rule: a pattern of token_pattern.h over the name's tokens, what it
-// makes of a name it takes, and the names that make-function is given.
+// makes of a name it takes, the names that make-function is given, and
+// how the family it reads is mounted (which the make-function may change).
 struct Rule {
     const char* pattern;
     Make make;
     std::vector<std::string> names;
+    int surfaceMount = kEither;
 };
 
 int whole(const std::string& text) { return atoi(text.c_str()); }
@@ -206,6 +211,8 @@ void dip(const Reading& r, Templates* out, int pins, bool wide, bool narrow, boo
 void smallOutline(const Reading& r, Templates* out, int pins, bool wide) {
     statePins(r, pins);
     const std::string count = std::to_string(pins);
+    // A wide one of few pins may be EIAJ's 5.3 mm body or JEDEC's 7.5 mm.
+    if (wide && pins < 14) add(out, "SOIC-" + count + "_5.3x", 100);
     if (wide || pins >= 18) {
         add(out, "SOIC-" + count + "W_7.5x", 100);
         add(out, "SO-" + count + "W_7.5x", 95);
@@ -341,7 +348,10 @@ void diodePitch(const Reading& r, Templates* out) { axialLeads(r, number(r.m[1])
 
 // DO-214: diodes, unless the part is a connector (SMA coax).
 void do214(const Reading& r, Templates* out) {
-    if (r.kind == PartKind::connector && r.m[1] == "SMA") return add(out, "SMA_", 90, {}, {"Vertical"});
+    if (r.kind == PartKind::connector && r.m[1] == "SMA") {
+        r.stated->surfaceMount = kEither;
+        return add(out, "SMA_", 90, {}, {"Vertical"});
+    }
     const std::string body = r.m[2].empty() ? r.m[1] : r.m[2] == "AC" ? "SMA" : r.m[2] == "AA" ? "SMB" : "SMC";
     add(out, "D_" + body, 100);
 }
@@ -504,7 +514,10 @@ void hcCan(const Reading& r, Templates* out) {
         const bool lying = hasToken(suffix, "H") || hasToken(suffix, "UH");
         return add(out, "Crystal_HC" + can, 100, {lying ? "Horizontal" : "Vertical"});
     }
-    if (hasToken(suffix, "SMD") || hasToken(suffix, "SD")) return add(out, "Crystal_SMD_HC49-SD", 100);
+    if (hasToken(suffix, "SMD") || hasToken(suffix, "SD")) {
+        r.stated->surfaceMount = kSmd;
+        return add(out, "Crystal_SMD_HC49-SD", 100);
+    }
     const bool low = hasToken(suffix, "S") || hasToken(suffix, "4");
     if (r.pins == 3) add(out, "Crystal_HC49-U-3Pin_Vertical", 101);
     add(out, "Crystal_HC49-4H_Vertical", low ? 100 : 90);
@@ -784,6 +797,8 @@ void bnc(const Reading&, Templates* out) { add(out, "BNC_", 90, {}, {"Vertical"}
 void kicad3Axial(const Reading& r, Templates* out) {
     const std::string& family = r.m[1];
     const int tenths = whole(r.m[2]);
+    // A count written with a leading zero is a chip code (R0805), no pitch.
+    if (r.m[2].size() > 1 && r.m[2][0] == '0') return;
     // gEDA/PCB's D400 gives its pitch in mil.
     if (family != "C" && tenths >= 100 && tenths <= 1000)
         return axialLeads(r, tenths * 0.0254, family == "R" ? PartKind::resistor : PartKind::diode, out);
@@ -1005,115 +1020,115 @@ void ipcDip(const Reading& r, Templates* out) {
 // replaces an earlier one's.
 const Rule kRules[] = {
     // Chip passives: 0805, R0805, SM0805, C_0805 (KiCad 4), 0805_2012, Eagle's CHIP-LED0805.
-    {"[CHIP] [(<A>)] (01005|0201|0402|0603|0805|1008|1206|1210|1806|1808|1812|2010|2220|2512|2920) ...", imperialChip, {}},
+    {"[CHIP] [(<A>)] (01005|0201|0402|0603|0805|1008|1206|1210|1806|1808|1812|2010|2220|2512|2920) ...", imperialChip, {}, kSmd},
     // Codes that are metric only, IPC-7351's RESC1608X55N (the body in tenths of a millimetre), Eagle's EIA3216.
-    {"[(<A>)] (1005|1608|2012|3216|3225|4532|5025|6332|6432|2520|5032|2016|7050|3215|3528|6032|7343) ...", metricChip, {}},
+    {"[(<A>)] (1005|1608|2012|3216|3225|4532|5025|6332|6432|2520|5032|2016|7050|3215|3528|6032|7343) ...", metricChip, {}, kSmd},
     // Tantalum chips by EIA case letter: TANT-B, c_tant_B (KiCad 4's w_smd_cap).
-    {"[C|CP|CAP] (TANT|TANTAL|TANTALUM|CASE|EIA|TAN) [CASE] (A|B|C|D|E)", tantalum, {}},
+    {"[C|CP|CAP] (TANT|TANTAL|TANTALUM|CASE|EIA|TAN) [CASE] (A|B|C|D|E)", tantalum, {}, kSmd},
     // MELF bodies, and Eagle's M0805, M1206, M2309.
-    {"MELF|SOD 106|DO 213 AB|LL 41|SM 1|MMB 0207", resistorOrDiode, {"R_MELF_MMB-0207", "D_MELF"}},
-    {"MINIMELF|MINI MELF|SOD 80 [C]|LL 34|DO 213 AA|MMA 0204", resistorOrDiode, {"R_MiniMELF_MMA-0204", "D_MiniMELF"}},
-    {"MICROMELF|MICRO MELF|MMU 0102", resistorOrDiode, {"R_MicroMELF_MMU-0102", "D_MicroMELF"}},
-    {"M (0805|1206|2309)", eagleMelf, {}},
+    {"MELF|SOD 106|DO 213 AB|LL 41|SM 1|MMB 0207", resistorOrDiode, {"R_MELF_MMB-0207", "D_MELF"}, kSmd},
+    {"MINIMELF|MINI MELF|SOD 80 [C]|LL 34|DO 213 AA|MMA 0204", resistorOrDiode, {"R_MiniMELF_MMA-0204", "D_MiniMELF"}, kSmd},
+    {"MICROMELF|MICRO MELF|MMU 0102", resistorOrDiode, {"R_MicroMELF_MMU-0102", "D_MicroMELF"}, kSmd},
+    {"M (0805|1206|2309)", eagleMelf, {}, kSmd},
     // Axial diodes by JEDEC outline, Eagle's DO35-10 on a 10 mm grid, KiCad 4's Diode_DO-41_SOD81_Horizontal_RM10.
-    {"[D] (DO|SOD) (35|27|41|81|66|15|34|68|201|201 AD) [(<n>)]", axialDiode, {}},
-    {"DIODE (DO|SOD) (35|27|41|81|66|15|34|68|201) ...", kicad4Diode, {}},
-    {"DO 204 (AH|AL|AC)", do204Diode, {}},
-    {"DIODE (<0.d>)", diodePitch, {}},
-    {"(SMA|SMB|SMC|DO 214 (AC|AA|AB))", do214, {}},
-    {"(SOD|DO) (123|323|523|923|128|110) [(F)]", sod, {}},
-    {"SC 76|SC 90", scSod, {}},
+    {"[D] (DO|SOD) (35|27|41|81|66|15|34|68|201|201 AD) [(<n>)]", axialDiode, {}, kTht},
+    {"DIODE (DO|SOD) (35|27|41|81|66|15|34|68|201) ...", kicad4Diode, {}, kTht},
+    {"DO 204 (AH|AL|AC)", do204Diode, {}, kTht},
+    {"DIODE (<0.d>)", diodePitch, {}, kTht},
+    {"(SMA|SMB|SMC|DO 214 (AC|AA|AB))", do214, {}, kSmd},
+    {"(SOD|DO) (123|323|523|923|128|110) [(F)]", sod, {}, kSmd},
+    {"SC 76|SC 90", scSod, {}, kSmd},
     // Small outline transistors.
-    {"(SOT|TSOT) 23 [(3|5|6)]", sot23, {}},
-    {"SOT (25|753|26|457|346)", sot23Alias, {}},
-    {"SC (59|74 A|74)", sot23Alias, {}},
-    {"SOT 323 [3]|SC 70 [3]", fixedNames, {"SOT-323_SC-70"}},
-    {"SOT 353|SC 70 5|SC 88 A", fixedNames, {"SOT-353_SC-70-5"}},
-    {"SOT 363|SC 70 6|SC 88", fixedNames, {"SOT-363_SC-70-6"}},
-    {"(SOT 89|SC 62|TO 243 [AA]) [(3|5)]", sot89, {}},
-    {"(SOT 223|SC 73|TO 261 [AA]) [(3|4|5)]", sot223, {}},
-    {"SOT 143", fixedNames, {"SOT-143"}},
+    {"(SOT|TSOT) 23 [(3|5|6)]", sot23, {}, kSmd},
+    {"SOT (25|753|26|457|346)", sot23Alias, {}, kSmd},
+    {"SC (59|74 A|74)", sot23Alias, {}, kSmd},
+    {"SOT 323 [3]|SC 70 [3]", fixedNames, {"SOT-323_SC-70"}, kSmd},
+    {"SOT 353|SC 70 5|SC 88 A", fixedNames, {"SOT-353_SC-70-5"}, kSmd},
+    {"SOT 363|SC 70 6|SC 88", fixedNames, {"SOT-363_SC-70-6"}, kSmd},
+    {"(SOT 89|SC 62|TO 243 [AA]) [(3|5)]", sot89, {}, kSmd},
+    {"(SOT 223|SC 73|TO 261 [AA]) [(3|4|5)]", sot223, {}, kSmd},
+    {"SOT 143", fixedNames, {"SOT-143"}, kSmd},
     // Power packages; Eagle's TO220BH lies, KiCad 4's TO-220_Neutral123_Vertical stands.
-    {"(DPAK|D PAK|TO 252 [AA]|SC 63) [(<d>)]", tabbed, {"TO-252"}},
-    {"(D 2 PAK|DDPAK|DD PAK|TO 263 [AB]|SOT 404) [(<d>)]", tabbed, {"TO-263"}},
-    {"(TO 92 [A]|SOT 54) [(2|3)] [<A>]", to92, {}},
-    {"TO (220|247|126|251|3 P) [(AB|AC|AD|F)] [(<d>)] [(<A>)]", to220, {}},
-    {"TO (220|247|126|251) [NEUTRAL 123|NEUTRAL] (VERTICAL|HORIZONTAL) ...", kicad4Tab, {}},
-    {"I PAK|IPAK", iPak, {}},
-    {"TO (18|39|5|46) [(<d>)]", metalCan, {}},
+    {"(DPAK|D PAK|TO 252 [AA]|SC 63) [(<d>)]", tabbed, {"TO-252"}, kSmd},
+    {"(D 2 PAK|DDPAK|DD PAK|TO 263 [AB]|SOT 404) [(<d>)]", tabbed, {"TO-263"}, kSmd},
+    {"(TO 92 [A]|SOT 54) [(2|3)] [<A>]", to92, {}, kTht},
+    {"TO (220|247|126|251|3 P) [(AB|AC|AD|F)] [(<d>)] [(<A>)]", to220, {}, kTht},
+    {"TO (220|247|126|251) [NEUTRAL 123|NEUTRAL] (VERTICAL|HORIZONTAL) ...", kicad4Tab, {}, kTht},
+    {"I PAK|IPAK", iPak, {}, kTht},
+    {"TO (18|39|5|46) [(<d>)]", metalCan, {}, kTht},
     // KiCad 3's regulator lying on its tab.
-    {"LM 78 XX", fixedNames, {"TO-220-3_Horizontal_TabDown", "TO-220-3_Horizontal_TabUp"}},
+    {"LM 78 XX", fixedNames, {"TO-220-3_Horizontal_TabDown", "TO-220-3_Horizontal_TabUp"}, kTht},
     // Dual in-line: DIP8, DIL08, PDIP-8, DIP-40__600, DIP24W, DIL24-3, DIP-8__300_ELL;
     // KiCad 3's 28DIP-ELL300; KiCad 4's DIP-8_W7.62mm_SMD.
-    {"(DIP|DIL|PDIP|DIPS|CDIP) [(W|N)] (<n>) [(300|600|W|N|WIDE|3|6)] [(W)] [(ELL|LONGPADS)]", dualInLine, {}},
-    {"(<n>) DIP [(ELL)] (300|600)", pinsFirstDip, {}},
-    {"DIP (<n>) W (<n.n>) MM SMD ...", smdDip, {}},
-    {"(DIPSW|DIP SW|SW DIP|DIPSWITCH|SWDIP) (<n>)", dipSwitch, {}},
+    {"(DIP|DIL|PDIP|DIPS|CDIP) [(W|N)] (<n>) [(300|600|W|N|WIDE|3|6)] [(W)] [(ELL|LONGPADS)]", dualInLine, {}, kTht},
+    {"(<n>) DIP [(ELL)] (300|600)", pinsFirstDip, {}, kTht},
+    {"DIP (<n>) W (<n.n>) MM SMD ...", smdDip, {}, kSmd},
+    {"(DIPSW|DIP SW|SW DIP|DIPSWITCH|SWDIP) (<n>)", dipSwitch, {}, kTht},
     // Small outline ICs: SO8, SOIC-8, SO16W, SO20L, SOIC-8_3.9x4.9mm_Pitch1.27mm (KiCad 4).
-    {"(SO|SOIC|SOP|SOIC N|SO N) [(W|N)] (<n>) [(N|W|WB|WIDE|L)] (...)", smallOutlineIc, {}},
-    {"(TSSOP|SSOP|MSOP|QSOP|VSSOP|TSOP|HTSSOP) (<n>) (...)", shrinkOutline, {}},
-    {"(TQFP|LQFP|QFP|PQFP|MQFP|VQFP) (<n>) (...)", quadFlat, {}},
-    {"(QFN|DFN|MLF|VQFN|WQFN|MLP) (<n>) (...)", quadNoLead, {}},
-    {"PLCC (<n>)", plcc, {}},
+    {"(SO|SOIC|SOP|SOIC N|SO N) [(W|N)] (<n>) [(N|W|WB|WIDE|L)] (...)", smallOutlineIc, {}, kSmd},
+    {"(TSSOP|SSOP|MSOP|QSOP|VSSOP|TSOP|HTSSOP) (<n>) (...)", shrinkOutline, {}, kSmd},
+    {"(TQFP|LQFP|QFP|PQFP|MQFP|VQFP) (<n>) (...)", quadFlat, {}, kSmd},
+    {"(QFN|DFN|MLF|VQFN|WQFN|MLP) (<n>) (...)", quadNoLead, {}, kSmd},
+    {"PLCC (<n>)", plcc, {}, kSmd},
     // IPC-7351: family, pitch, span or body, height, pins, in hundredths of a millimetre.
-    {"(SOIC|SOP|SOJ) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSmallOutline, {}},
-    {"(SOT) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSot, {}},
-    {"(QFN|SON|DFN) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [(T) <n> [X <n>]] [<A>]", ipcNoLead, {}},
-    {"(QFP) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcQuadFlat, {}},
-    {"(PLCC) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcPlcc, {}},
-    {"CAPMP (<dddd>) X (<n>) [<A>]", ipcTantalum, {}},
-    {"CAPAE (<n>) X (<n>) [<A>]", ipcElectrolytic, {}},
-    {"(SOD|SODFL) (<dddd>) X (<n>) [<A>]", ipcSod, {}},
-    {"(DIOM|DIOMELF|RESMELF) (<dddd>) [X <n>] [<A>]", ipcMolded, {}},
-    {"(RESAD|CAPAD|CAPPAD|DIOAD|INDAD) (<n>) W <n> L (<n>) D (<n>) ...", ipcAxial, {}},
-    {"(CAPRD|CAPPRD|LEDRD|INDRD) (<n>) W <n> D (<n>) ...", ipcRadial, {}},
-    {"DIP (<n>) W <n> P <n> L <n> H <n> Q (<n>) ...", ipcDip, {}},
+    {"(SOIC|SOP|SOJ) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSmallOutline, {}, kSmd},
+    {"(SOT) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSot, {}, kSmd},
+    {"(QFN|SON|DFN) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [(T) <n> [X <n>]] [<A>]", ipcNoLead, {}, kSmd},
+    {"(QFP) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcQuadFlat, {}, kSmd},
+    {"(PLCC) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcPlcc, {}, kSmd},
+    {"CAPMP (<dddd>) X (<n>) [<A>]", ipcTantalum, {}, kSmd},
+    {"CAPAE (<n>) X (<n>) [<A>]", ipcElectrolytic, {}, kSmd},
+    {"(SOD|SODFL) (<dddd>) X (<n>) [<A>]", ipcSod, {}, kSmd},
+    {"(DIOM|DIOMELF|RESMELF) (<dddd>) [X <n>] [<A>]", ipcMolded, {}, kSmd},
+    {"(RESAD|CAPAD|CAPPAD|DIOAD|INDAD) (<n>) W <n> L (<n>) D (<n>) ...", ipcAxial, {}, kTht},
+    {"(CAPRD|CAPPRD|LEDRD|INDRD) (<n>) W <n> D (<n>) ...", ipcRadial, {}, kTht},
+    {"DIP (<n>) W <n> P <n> L <n> H <n> Q (<n>) ...", ipcDip, {}, kTht},
     // Crystals: HC-49/S, HC49U-V, KiCad 3's HC-18UH (lying) and HC-18UV.
-    {"HC (49|18|33|50|51|52) ((U|S|4|H|US|SMD|SD|T|V|P|UH|UV|UP)*)", hcCan, {}},
+    {"HC (49|18|33|50|51|52) ((U|S|4|H|US|SMD|SD|T|V|P|UH|UV|UP)*)", hcCan, {}, kTht},
     {"CRYSTAL|XTAL|QUARTZ|XTAL <d>|CRYSTAL <d>", anyCrystal, {}},
-    {"(CRYSTAL|XTAL|QUARTZ|XTAL <d>|CRYSTAL <d>|WATCH XTAL|TC 26|TC 38) WATCH", watchCan, {}},
+    {"(CRYSTAL|XTAL|QUARTZ|XTAL <d>|CRYSTAL <d>|WATCH XTAL|TC 26|TC 38) WATCH", watchCan, {}, kTht},
     // Pin headers: HDR1X4, PINHD-1X04, 1X04 and 1X02/90 (Eagle), HEADER4, CON4, SIP4, PIN_ARRAY_4x1 (KiCad 3).
-    {"[HDR|PINHD|PIN HD|HEADER|PINHEAD|PINHEADER|CONN|CON|PIN ARRAY|PINARRAY|JP|HEAD] (<n>) X (<n>) (...)", headerGrid, {}},
-    {"(HDR|HEADER|PINHD|CONN|CON|SIP|SIL|PINS|JUMPER|JP|MOLEX|CN) (<n>)", headerRow, {}},
+    {"[HDR|PINHD|PIN HD|HEADER|PINHEAD|PINHEADER|CONN|CON|PIN ARRAY|PINARRAY|JP|HEAD] (<n>) X (<n>) (...)", headerGrid, {}, kTht},
+    {"(HDR|HEADER|PINHD|CONN|CON|SIP|SIL|PINS|JUMPER|JP|MOLEX|CN) (<n>)", headerRow, {}, kTht},
     // gEDA/PCB's HEADER6_2 (pins, rows) and CONNECTOR 2 3 (rows, columns); an MTA-style 100-2-1 (mil, pins, rows).
-    {"(HEADER|100) (<n>) [(<n>)]", gedaHeader, {}},
-    {"CONNECTOR (<n>) (<n>)", gedaConnector, {}},
+    {"(HEADER|100) (<n>) [(<n>)]", gedaHeader, {}, kTht},
+    {"CONNECTOR (<n>) (<n>)", gedaConnector, {}, kTht},
     // Eagle's con-lstb strips: MA03-1 (male), FE06-2 (female).
-    {"(MA|FE) (<n>) (<n>)", eagleStrip, {}},
+    {"(MA|FE) (<n>) (<n>)", eagleStrip, {}, kTht},
     // KiCad 4's Pin_Header_Straight_2x05_Pitch1.27mm_SMD and Socket_Strip_Angled_1x08_Pitch2.54mm.
     {"(PIN HEADER|SOCKET STRIP) (STRAIGHT|ANGLED) (<n>) X (<n>) [PITCH (<n.n>) MM] [(SMD)] ...", kicad4Strip, {}},
     // IDC headers by their pins: IDC10, BOX10, Eagle's ML10, KiCad 4's IDC_Header_Straight_10pins.
-    {"(IDC|BOX|BOXHEADER|IDC HEADER|ML) (<n>)", boxHeader, {}},
-    {"IDC HEADER (STRAIGHT|ANGLED) (<n>) PINS ...", kicad4Idc, {}},
+    {"(IDC|BOX|BOXHEADER|IDC HEADER|ML) (<n>)", boxHeader, {}, kTht},
+    {"IDC HEADER (STRAIGHT|ANGLED) (<n>) PINS ...", kicad4Idc, {}, kTht},
     // Screw terminals; Eagle's MKDSN1,5/2-5,08.
-    {"(TB|SCREW|TERMINAL|BORNIER|TERMINALBLOCK|KF 301|AK 300|MKDS|SCREWTERMINAL|TERM|KLEMME|WAGO) <ascii>* (<n>)", screwTerminal, {}},
-    {"(MKDS|MKDSN) <n.n> (<n>) (<n.n>)", phoenixTerminal, {}},
+    {"(TB|SCREW|TERMINAL|BORNIER|TERMINALBLOCK|KF 301|AK 300|MKDS|SCREWTERMINAL|TERM|KLEMME|WAGO) <ascii>* (<n>)", screwTerminal, {}, kTht},
+    {"(MKDS|MKDSN) <n.n> (<n>) (<n.n>)", phoenixTerminal, {}, kTht},
     // Axial leads, in tenths of an inch (Protel), in mil (gEDA/PCB's ACY400, ALF300), as DIN body and grid (Eagle).
-    {"(AXIAL|AX|AXIAL LEAD) (<0.n>)", axialPitch, {}},
-    {"(ACY|ALF) (<n>)", gedaAxial, {}},
-    {"(0204|0207|0309|0411|0414|0617) (<n>) [(V)]", dinResistor, {}},
+    {"(AXIAL|AX|AXIAL LEAD) (<0.n>)", axialPitch, {}, kTht},
+    {"(ACY|ALF) (<n>)", gedaAxial, {}, kTht},
+    {"(0204|0207|0309|0411|0414|0617) (<n>) [(V)]", dinResistor, {}, kTht},
     // KiCad 3's R4, D5, CP8 and C1-1 in tenths of an inch; its LEDV, INDUCTOR_V and RV2X4.
-    {"(R|D|CP) (<n>)", kicad3Axial, {}},
-    {"(C) (<n>) [(<d>)]", kicad3Axial, {}},
-    {"LEDV|LED V", ledStanding, {}},
-    {"INDUCTOR V", kicad3Inductor, {}},
-    {"RV 2 X 4", fixedNames, {"Potentiometer_Piher_PT-10-V10_Vertical", "Potentiometer_ACP_CA9-V10_Vertical"}},
+    {"(R|D|CP) (<n>)", kicad3Axial, {}, kTht},
+    {"(C) (<n>) [(<d>)]", kicad3Axial, {}, kTht},
+    {"LEDV|LED V", ledStanding, {}, kTht},
+    {"INDUCTOR V", kicad3Inductor, {}, kTht},
+    {"RV 2 X 4", fixedNames, {"Potentiometer_Piher_PT-10-V10_Vertical", "Potentiometer_ACP_CA9-V10_Vertical"}, kTht},
     // KiCad 4's Resistor_Horizontal_RM10mm.
-    {"RESISTOR (HORIZONTAL|VERTICAL) RM (<n.n>) [MM]", kicad4Resistor, {}},
+    {"RESISTOR (HORIZONTAL|VERTICAL) RM (<n.n>) [MM]", kicad4Resistor, {}, kTht},
     // Radial capacitors: RAD0.1 (pitch), RB.2/.4 (pitch, can), Eagle's E2,5-5 and C025-024X044, gEDA/PCB's RCY100P.
-    {"(RAD|RADIAL) (<0.n>)", radialPitch, {}},
-    {"(RB|CP|CPOL) (<0.n>) (<0.n>)", radialCan, {}},
-    {"E (<n.n>) (<n.n>)", radialMetric, {}},
-    {"C (<n>) [(<n>)] (<n>) X (<n>)", eagleFilm, {}},
-    {"RCY (<n.n>) [(MM)] [P]", gedaRadial, {}},
+    {"(RAD|RADIAL) (<0.n>)", radialPitch, {}, kTht},
+    {"(RB|CP|CPOL) (<0.n>) (<0.n>)", radialCan, {}, kTht},
+    {"E (<n.n>) (<n.n>)", radialMetric, {}, kTht},
+    {"C (<n>) [(<n>)] (<n>) X (<n>)", eagleFilm, {}, kTht},
+    {"RCY (<n.n>) [(MM)] [P]", gedaRadial, {}, kTht},
     // SMD cans, KiCad 4's c_elec_6.3x5.3 and C_Radial_D5_L11_P2.5 among them.
-    {"(CAP ELEC|CP ELEC|C ELEC|ELEC|CAPAE|VCHIP|CP SMD) (<n.n>) X (<n.n>)", smdCan, {}},
-    {"C RADIAL D (<n.n>) [L <n.n>] P (<n.n>)", kicad4Radial, {}},
+    {"(CAP ELEC|CP ELEC|C ELEC|ELEC|CAPAE|VCHIP|CP SMD) (<n.n>) X (<n.n>)", smdCan, {}, kSmd},
+    {"C RADIAL D (<n.n>) [L <n.n>] P (<n.n>)", kicad4Radial, {}, kTht},
     // Round LEDs: LED5MM, LED-3MM, LED_3mm, T1, T1-3/4.
-    {"(LED|LED D) (1.8|2|3|5|8|10) [MM]", ledDiameter, {}},
-    {"T 1 [(3 4)]", ledT1, {}},
+    {"(LED|LED D) (1.8|2|3|5|8|10) [MM]", ledDiameter, {}, kTht},
+    {"T 1 [(3 4)]", ledT1, {}, kTht},
     // Fuses and fuse holders.
-    {"[FUSE|FUSEHOLDER|FUSE HOLDER|FH] 5 X 20 ...|FUSE|FUSE 1|FUSE 2|FUSEHOLDER", fixedNames, {"Fuseholder_Clip-5x20mm_", "Fuseholder_Cylinder-5x20mm_"}},
+    {"[FUSE|FUSEHOLDER|FUSE HOLDER|FH] 5 X 20 ...|FUSE|FUSE 1|FUSE 2|FUSEHOLDER", fixedNames, {"Fuseholder_Clip-5x20mm_", "Fuseholder_Cylinder-5x20mm_"}, kTht},
     // Batteries: coin cells by diameter, cylinders by size.
     {"[BAT|BATTERY] (CR|BR) (<dddd>)", coinCell, {}},
     {"[BAT|BATTERY] [(<d>)] [X] (AA|AAA|PP 3|9 V|18650)", cells, {}},
@@ -1123,7 +1138,7 @@ const Rule kRules[] = {
     // Test points, KiCad 4's Measurement_Point_Round-SMD-Pad_Small, and solder jumpers.
     {"(TP|TESTPOINT|TEST POINT|TP PAD|TESTPAD|TEST PAD|PAD) (...)", testPoint, {}},
     {"MEASUREMENT POINT (ROUND|SQUARE) (SMD PAD|TH) (SMALL|BIG)", measurementPoint, {}},
-    {"(SJ|SOLDERJUMPER|SOLDER JUMPER|SOLDERBRIDGE) [(2|3)]", solderJumper, {}},
+    {"(SJ|SOLDERJUMPER|SOLDER JUMPER|SOLDERBRIDGE) [(2|3)]", solderJumper, {}, kSmd},
     // Connectors named by their kind: USB_A (KiCad 4), CONN_USB, USB-MINIB (SparkFun), MICRO-USB.
     {"[CONN|CON|CONNECTOR|CONNECTORS] USB [TYPE] [(A|B|C|MINI B|MINI|MINIB|MICRO B|MICRO|MICROB)] ...", usb, {}},
     {"(MINI|MICRO) USB [B] ...", usb, {}},
@@ -1133,7 +1148,7 @@ const Rule kRules[] = {
     // Barrel jacks: KiCad 3's and 4's JACK_ALIM, DC-JACK.
     {"JACK ALIM|DC JACK|DCJACK|BARREL JACK|BARRELJACK|POWER JACK|JACK DC", fixedNames,
      {"BarrelJack_Horizontal", "BarrelJack_CUI_PJ-102AH_Horizontal"}},
-    {"UFL|U FL|IPEX", fixedNames, {"U.FL_Hirose_U.FL-R-SMT-1_Vertical"}},
+    {"UFL|U FL|IPEX", fixedNames, {"U.FL_Hirose_U.FL-R-SMT-1_Vertical"}, kSmd},
 };
 
 struct CompiledRule {
@@ -1169,7 +1184,12 @@ void readTokens(std::vector<std::string> tokens, PartKind kind, size_t pins, con
         if (!matchTokens(each.pattern, tokens, &captures)) continue;
         // A make-function that reads past its pattern's captures reads "".
         if (captures.size() < kCapturesRead) captures.resize(kCapturesRead);
+        const size_t before = out->templates.size();
+        const int mount = out->stated.surfaceMount;
+        if (each.rule->surfaceMount != kEither) out->stated.surfaceMount = each.rule->surfaceMount;
         each.rule->make(Reading{captures, kind, pins, each.rule->names, gEDA, &out->stated, &out->likely}, &out->templates);
+        // A rule that read nothing of the name states nothing of it.
+        if (out->templates.size() == before) out->stated.surfaceMount = mount;
     }
 }
 
@@ -1214,6 +1234,54 @@ void kicadFamily(const std::string& name, NameReading* out) {
     }
 }
 
+// The words older names give a part's kind, one line a kind.
+struct KindWords {
+    PartKind kind;
+    const char* words;
+};
+const KindWords kKindWords[] = {
+    {PartKind::resistor, "RES RESC RESM RESAD RESMELF RESISTOR RESISTORS"},
+    {PartKind::capacitor,
+     "CAP CAPC CAPM CAPMP CAPAE CAPAD CAPPAD CAPRD CAPPRD CP CPOL ELKO ELCO ELEC ELECTROLYTIC CAPACITOR CAPACITORS TANT "
+     "TANTAL TANTALUM"},
+    {PartKind::inductor, "IND INDC INDM INDAD INDRD INDUCTOR INDUCTORS CHOKE"},
+    {PartKind::diode, "DIO DIOC DIOM DIOAD DIOMELF DIODE DIODES ZENER SCHOTTKY"},
+    {PartKind::led, "LED LEDS LEDC LEDRD CHIPLED"},
+    {PartKind::crystal, "XTAL CRYSTAL QUARTZ"},
+    {PartKind::fuse, "FUSE FUSC FUSEHOLDER"},
+};
+
+PartKind kindOfWord(const std::string& word) {
+    for (const KindWords& each : kKindWords)
+        if (hasToken(each.words, word.c_str())) return each.kind;
+    return PartKind::unknown;
+}
+
+bool isChipCode(const std::string& token) {
+    for (const ChipCode& code : kChipCodes)
+        if (token == code.imperial || token == code.metric) return true;
+    return false;
+}
+
+// The kind the name's words say, before any package family's name.
+PartKind kindOfTokens(const std::string& name, const std::vector<std::string>& tokens) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& token = tokens[i];
+        if (!isalpha(static_cast<unsigned char>(token[0]))) continue;
+        if (token.size() == 1) {
+            const bool kicadWay = i == 0 && name.size() > 1 && name[1] == '_';
+            const bool byCode = (i + 1 < tokens.size() && isChipCode(tokens[i + 1])) || (i > 0 && isChipCode(tokens[i - 1]));
+            const PartKind letter = kindOfLetters(token, PartKind::unknown);
+            if ((kicadWay || byCode) && letter != PartKind::unknown) return letter;
+            continue;
+        }
+        if (isPackageFamily(token)) return PartKind::unknown;
+        const PartKind kind = kindOfWord(token);
+        if (kind != PartKind::unknown) return kind;
+    }
+    return PartKind::unknown;
+}
+
 } // namespace
 
 std::string tokensOf(const std::string& name) {
@@ -1247,6 +1315,8 @@ std::string tokensOf(const std::string& name) {
     return out;
 }
 
+PartKind kindOfName(const std::string& name) { return kindOfTokens(name, tokenWords(name)); }
+
 std::vector<std::string> tokenWords(const std::string& name) {
     std::vector<std::string> out;
     const std::string tokens = tokensOf(name);
@@ -1261,7 +1331,9 @@ std::vector<std::string> tokenWords(const std::string& name) {
 
 PartKind partKind(const std::string& prefix, const std::string& value) {
     static const char* const kLedWords[] = {"LED", "RED", "GREEN", "BLUE", "YELLOW", "WHITE", "AMBER", "ORANGE", nullptr};
-    const std::string p = upper(prefix);
+    // A prefix's letters: R_ and R" are an R.
+    std::string p = upper(prefix);
+    p.erase(std::find_if(p.begin(), p.end(), [](char c) { return !isalpha(static_cast<unsigned char>(c)); }), p.end());
     if (p == "R" || p == "RN" || p == "RV" || p == "VR" || p == "RP" || p == "RA") return PartKind::resistor;
     if (p == "C" || p == "CP" || p == "CE") return PartKind::capacitor;
     if (p == "L" || p == "FB" || p == "FL") return PartKind::inductor;
@@ -1288,12 +1360,14 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
         const int polarity = polarityOf(tokens);
         if (polarity >= 0) out.stated.polarised = polarity;
     }
+    out.kind = kindOfTokens(oldName, tokens);
     readTokens(tokens, kind, pins, value, false, &out);
     if (out.templates.empty()) {
         const std::string shorter = withoutInstanceNumber(oldName);
         if (shorter.size() != oldName.size()) readTokens(tokenWords(shorter), kind, pins, value, true, &out);
     }
     kicadFamily(oldName, &out);
+    out.read = !out.templates.empty();
     return out;
 }
 

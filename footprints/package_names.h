@@ -9,8 +9,8 @@
 // its renames of whole families), not of any one library.
 //
 // Contract:
-//  - partKind reads the kind of part from its reference prefix and value:
-//    R resistor, C capacitor, L and FB inductor, D diode (an LED when the
+//  - partKind reads the kind of part from its reference prefix's leading
+//    letters and its value: R resistor, C capacitor, L and FB inductor, D diode (an LED when the
 //    value says LED or a colour), LED, Q transistor, U and IC chip, J, P,
 //    CON, CN connector, Y and XTAL crystal, F fuse, BT and BAT battery, SW
 //    and S switch, TP test point, JP jumper; X is a connector, or a crystal
@@ -35,6 +35,11 @@
 //    also gives its family, weighing 90.
 //  - A name that no rule reads gives no templates; the ranking then
 //    compares words. packageTemplates is readName's templates.
+//  - readName's kind is the one the name's words say, before any package
+//    family's name: a word of the kinds' table (RES, CAP, ELKO, TANT,
+//    IND, DIODE, LED, CHIPLED, XTAL, FUSE, ...), or a lone R, C, L, D or F
+//    that starts a name written KiCad's way (`R_0805`) or stands before
+//    or after a chip code (`C0805`, `SMD-1206-C`); unknown when none does.
 //  - tokensOf splits a name into runs of letters and runs of digits (with
 //    '.' or ',' as a decimal point), upper case: "SOT-23-5" gives
 //    "SOT 23 5", "AXIAL0.4" gives "AXIAL 0.4".
@@ -77,6 +82,8 @@ struct NameTemplate {
 struct NameReading {
     std::vector<NameTemplate> templates;
     NameFacts stated, likely;
+    PartKind kind = PartKind::unknown; // the kind of part the name's words say
+    bool read = false;                 // a rule took the name, or its KiCad family did
 };
 
 PartKind partKind(const std::string& prefix, const std::string& value);
@@ -85,6 +92,9 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
 
 std::vector<NameTemplate> packageTemplates(const std::string& oldName, PartKind kind, size_t pins,
                                            const std::string& value);
+
+// readName's kind of a name alone.
+PartKind kindOfName(const std::string& name);
 
 std::string tokensOf(const std::string& name);
 // The same tokens, one an element: "SOT-23-5" gives {"SOT", "23", "5"}.

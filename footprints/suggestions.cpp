@@ -9,6 +9,7 @@
 
 #include "footprint_words.h"
 #include "package_names.h"
+#include "sureness.h"
 #include "text.h"
 
 namespace footprints {
@@ -50,6 +51,20 @@ struct Scored {
     size_t entry;
     double score;
 };
+
+struct Found {
+    Suggestion suggestion;
+    size_t entry;
+    Ground ground;
+};
+
+// What a footprint's rank by name alone rests on.
+Ground groundOf(double byName, const NameReading& reading) {
+    if (byName >= 180) return Ground::name;
+    if (byName >= kPartNumber) return Ground::partNumber;
+    if (byName >= kPartNumber - 5) return Ground::described;
+    return byName > 0 && reading.read ? Ground::template_ : Ground::words;
+}
 
 // Whether the footprint takes every pin of the request: as its pads, or
 // through one pin map that every value of the parts gets alike, which the
@@ -115,6 +130,8 @@ SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* fi
             const bool variant = lower.find("socket") != std::string::npos || lower.find("_longpads") != std::string::npos;
             names_->entries.push_back(Names::Entry{l, n, lower, tokenWords(library.names[n]), isHandSolder(lower), variant});
             names_->facts.push_back(readNameFacts(library.names[n]));
+            const int mount = mountOfLibrary(library.nickname);
+            if (mount >= 0) names_->facts.back().surfaceMount = mount;
         }
     }
 }
@@ -296,7 +313,11 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const std::string name = colon == std::string::npos ? request.footprint : request.footprint.substr(colon + 1);
     const std::string firstValue = request.values.empty() ? "" : request.values.front();
     const PartKind kind = partKind(request.prefix, firstValue);
-    const NameReading said = readName(name, kind, request.pins.size(), firstValue);
+    NameReading said = readName(name, kind, request.pins.size(), firstValue);
+    const PartsClaim claim = partsClaim(request.prefix, firstValue, said, name, request.pins);
+    const bool signed_ = std::find(request.pins.begin(), request.pins.end(), "+") != request.pins.end() ||
+                         std::find(request.pins.begin(), request.pins.end(), "-") != request.pins.end();
+    if (claim.kind == PartKind::capacitor && signed_ && said.stated.polarised < 0) said.stated.polarised = 1;
     const std::vector<NameTemplate> shapes = loweredTemplates(said.templates);
     const std::string renamed = renamedSinceKicad4(name);
     const Wanted wanted = wantedWords(tokenWords(name));
@@ -371,7 +392,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
                           return libraries_.libraries[x.library].names[x.name] < libraries_.libraries[y.library].names[y.name];
                       });
 
-    std::vector<Suggestion> found;
+    std::vector<Found> found;
     std::set<std::string> seen;
     for (size_t i = 0; i < reading && found.size() < 2 * count; ++i) {
         const Names::Entry& entry = names_->entries[scored[i].entry];
@@ -396,11 +417,24 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         for (const Pad& pad : read->pads)
             if (!pad.number.empty()) pads.insert(pad.number);
         suggestion.score = scored[i].score - 0.5 * static_cast<double>(pads.size() - std::min(pads.size(), request.pins.size()));
-        found.push_back(std::move(suggestion));
+        found.push_back(Found{std::move(suggestion), scored[i].entry, groundOf(byName[scored[i].entry], said)});
     }
-    std::stable_sort(found.begin(), found.end(), [](const Suggestion& a, const Suggestion& b) { return a.score > b.score; });
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.suggestion.score > b.suggestion.score; });
     if (found.size() > count) found.resize(count);
-    return found;
+    std::vector<Suggestion> out;
+    for (Found& each : found) out.push_back(std::move(each.suggestion));
+    if (!out.empty()) {
+        const auto view = [&](size_t i) {
+            const Suggestion& each = out[i];
+            return CandidateView{&each.library, &each.name, &names_->facts[found[i].entry], &each.footprint, &each.pinMap,
+                                 found[i].ground, each.score};
+        };
+        const CandidateView first = view(0);
+        const CandidateView second = out.size() > 1 ? view(1) : CandidateView{};
+        out[0].doubts = doubtsOf(claim, first, out.size() > 1 ? &second : nullptr);
+        out[0].sure = out[0].doubts.empty();
+    }
+    return out;
 }
 
 } // namespace footprints

@@ -624,6 +624,7 @@ TEST(Maps, MapWritesThePairsApplyReads) {
         suggestion.library = "Package_TO_SOT_THT";
         suggestion.name = name;
         if (group.suggestions.empty()) suggestion.pinMap = pins;
+        suggestion.sure = group.suggestions.empty();
         group.suggestions.push_back(suggestion);
     }
     check.groups.push_back(group);

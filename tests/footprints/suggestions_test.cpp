@@ -228,7 +228,7 @@ TEST_F(Suggestions, FollowWhatTheNameStatesAndTheDescriptions) {
 // The one place that decides whether a footprint takes a part's pins.
 TEST(FitsPins, NeedsAPadOfTheSameNumberForEveryPin) {
     footprints::Footprint usb;
-    for (const char* number : {"1", "2", "3", "4", "SH", "SH"}) usb.pads.push_back(footprints::Pad{number, "rect", {}, 0, 1, 1});
+    for (const char* number : {"1", "2", "3", "4", "SH", "SH"}) usb.pads.push_back(footprints::Pad{number, "rect", {}, 0, 1, 1, "smd"});
     EXPECT_TRUE(footprints::fitsPins(usb, {"1", "2", "3", "4"}));
     EXPECT_TRUE(footprints::fitsPins(usb, {"SH", "1"}));
     EXPECT_TRUE(footprints::fitsPins(usb, {}));

@@ -1,0 +1,298 @@
+#include "sureness.h"
+
+#include <math.h>
+
+#include <map>
+#include <set>
+
+#include "pin_maps.h"
+
+namespace footprints {
+namespace {
+
+struct LibraryKind {
+    const char* start;
+    PartKind kind;
+};
+
+// KiCad's libraries by the kind of part they hold.
+const LibraryKind kLibraryKinds[] = {
+    {"Resistor_", PartKind::resistor},     {"Potentiometer_", PartKind::resistor}, {"Capacitor_", PartKind::capacitor},
+    {"Inductor_", PartKind::inductor},     {"Ferrite", PartKind::inductor},        {"Diode_", PartKind::diode},
+    {"LED_", PartKind::led},               {"Crystal", PartKind::crystal},         {"Oscillator", PartKind::crystal},
+    {"Connector", PartKind::connector},    {"TerminalBlock", PartKind::connector}, {"Package_", PartKind::chip},
+    {"Transistor_", PartKind::chip},       {"Fuse", PartKind::fuse},               {"Battery", PartKind::battery},
+    {"Button_Switch_", PartKind::switcher}, {"TestPoint", PartKind::testPoint},    {"Jumper", PartKind::jumper},
+};
+
+bool isPassive(PartKind kind) {
+    return kind == PartKind::resistor || kind == PartKind::capacitor || kind == PartKind::inductor || kind == PartKind::led ||
+           kind == PartKind::fuse || kind == PartKind::battery || kind == PartKind::testPoint || kind == PartKind::jumper;
+}
+
+bool isDiodeKind(PartKind kind) { return kind == PartKind::diode || kind == PartKind::led; }
+
+// The words of a value that make a D a diode, not an LED.
+bool valueSaysDiode(const std::string& value) {
+    for (const std::string& word : tokenWords(value))
+        for (const char* diode : {"DIODE", "ZENER", "SCHOTTKY", "TVS", "RECTIFIER"})
+            if (word == diode) return true;
+    return false;
+}
+
+std::string id(const CandidateView& candidate) { return *candidate.library + ":" + *candidate.name; }
+
+// The facts of `stated` that `candidate` contradicts, by name.
+std::string contradicted(const NameFacts& stated, const NameFacts& candidate) {
+    struct Only {
+        const char* name;
+        void (*keep)(const NameFacts&, NameFacts*);
+    };
+    static const Only kFacts[] = {
+        {"pitch", [](const NameFacts& f, NameFacts* o) { o->pitch = f.pitch, o->otherPitch = f.otherPitch; }},
+        {"body", [](const NameFacts& f, NameFacts* o) { o->sideA = f.sideA, o->sideB = f.sideB; }},
+        {"diameter", [](const NameFacts& f, NameFacts* o) { o->diameter = f.diameter; }},
+        {"length", [](const NameFacts& f, NameFacts* o) { o->length = f.length; }},
+        {"width", [](const NameFacts& f, NameFacts* o) { o->width = f.width; }},
+        {"height", [](const NameFacts& f, NameFacts* o) { o->height = f.height; }},
+        {"pin count", [](const NameFacts& f, NameFacts* o) { o->pins = f.pins; }},
+        {"rows", [](const NameFacts& f, NameFacts* o) { o->rows = f.rows; }},
+        {"exposed pad", [](const NameFacts& f, NameFacts* o) { o->exposedPad = f.exposedPad; }},
+        {"chip size", [](const NameFacts& f, NameFacts* o) { o->chipCode = f.chipCode; }},
+        {"mounting", [](const NameFacts& f, NameFacts* o) { o->surfaceMount = f.surfaceMount; }},
+        {"dielectric", [](const NameFacts& f, NameFacts* o) { o->dielectric = f.dielectric; }},
+    };
+    std::string out;
+    for (const Only& fact : kFacts) {
+        NameFacts a, b;
+        fact.keep(stated, &a);
+        fact.keep(candidate, &b);
+        // The body of one compares with the other's length or diameter.
+        if (std::string(fact.name) == "body") {
+            b.length = candidate.length, b.diameter = candidate.diameter, b.width = candidate.width;
+            a.length = stated.length, a.diameter = stated.diameter, a.width = stated.width;
+        }
+        if (compareFacts(a, b).contradictions > 0) out += (out.empty() ? "" : ", ") + std::string(fact.name);
+    }
+    return out.empty() ? "what it states" : out;
+}
+
+const char* mountName(int surfaceMount) { return surfaceMount == 1 ? "SMD" : "through-hole"; }
+
+// The pads the parts' pins reach, through the pin map where there is one.
+std::set<std::string> padsReached(const CandidateView& candidate, const std::vector<std::string>& pins) {
+    std::set<std::string> reached;
+    for (const std::string& pin : pins) {
+        std::string pad = pin;
+        if (candidate.pinMap != nullptr)
+            for (const auto& pair : *candidate.pinMap)
+                if (pair.first == pin) pad = pair.second;
+        reached.insert(pad);
+    }
+    return reached;
+}
+
+// Numbered pads the pins leave without a part's lead, beyond what the
+// name vouches for: its pin count, or an exposed pad its footprint names.
+std::string padsBeyondPins(const PartsClaim& claim, const CandidateView& candidate) {
+    std::set<std::string> numbered;
+    for (const Pad& pad : candidate.footprint->pads)
+        if (isNumbered(pad.number)) numbered.insert(pad.number);
+    const std::set<std::string> reached = padsReached(candidate, claim.pins);
+    size_t beyond = 0;
+    for (const std::string& pad : numbered) beyond += reached.count(pad) == 0;
+    const size_t exposed = candidate.facts->exposedPad == 1 ? 1 : 0;
+    const size_t stated = claim.reading->stated.pins;
+    if (beyond <= exposed || (stated > 0 && numbered.size() - exposed == stated)) return "";
+    return id(candidate) + " has " + std::to_string(numbered.size()) + " numbered pads and the parts use " +
+           std::to_string(claim.pins.size()) + " pins: the name says nothing of the others";
+}
+
+// The pad numbers and whether any pad of each goes through a hole.
+std::map<std::string, bool> centres(const Footprint& footprint) {
+    std::map<std::string, bool> out;
+    for (const Pad& pad : footprint.pads)
+        if (!pad.number.empty()) out[pad.number] = out[pad.number] || pad.type == "thru_hole";
+    return out;
+}
+
+// Whether every pad of a has a pad of b of its number within 0.25 mm, and
+// each number goes through a hole in both or in neither.
+bool padsAmong(const Footprint& a, const Footprint& b) {
+    const std::map<std::string, bool> holes = centres(b);
+    for (const auto& number : centres(a)) {
+        const auto other = holes.find(number.first);
+        if (other == holes.end() || other->second != number.second) return false;
+    }
+    for (const Pad& pad : a.pads) {
+        if (pad.number.empty()) continue;
+        bool near = false;
+        for (const Pad& other : b.pads) near = near || (other.number == pad.number && hypot(other.at.x - pad.at.x, other.at.y - pad.at.y) <= 0.25);
+        if (!near) return false;
+    }
+    return true;
+}
+
+size_t numberedPads(const Footprint& footprint) {
+    std::set<std::string> numbers;
+    for (const Pad& pad : footprint.pads)
+        if (isNumbered(pad.number)) numbers.insert(pad.number);
+    return numbers.size();
+}
+
+// Two leads through holes bend to any pitch: the pitch makes no other package.
+bool bentLeads(const CandidateView& a) {
+    return numberedPads(*a.footprint) == 2 && mountOf(*a.library, *a.facts, *a.footprint) == 0;
+}
+
+// A name without its pitches: D_DO-35_SOD27_P7.62mm_Horizontal is
+// D_DO-35_SOD27_Horizontal.
+std::string withoutPitch(const std::string& name) {
+    std::string out;
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('_', start), name.size());
+        const std::string part = name.substr(start, end - start);
+        if (start == 0 || !readNameFacts("_" + part).pitch.stated()) out += (start == 0 ? "" : "_") + part;
+        start = end + 1;
+    }
+    return out;
+}
+
+// Of one package: the same kind and the same facts, and the same land,
+// or two leads through holes on a body of one name.
+bool samePackage(const CandidateView& a, const CandidateView& b) {
+    if (footprintKind(*a.library, *a.name) != footprintKind(*b.library, *b.name)) return false;
+    if (bentLeads(a) && bentLeads(b)) return withoutPitch(*a.name) == withoutPitch(*b.name);
+    if (compareFacts(*a.facts, *b.facts).contradictions > 0 || compareFacts(*b.facts, *a.facts).contradictions > 0) return false;
+    return sameLand(*a.footprint, *b.footprint);
+}
+
+} // namespace
+
+const char* kindName(PartKind kind) {
+    switch (kind) {
+    case PartKind::resistor: return "resistor";
+    case PartKind::capacitor: return "capacitor";
+    case PartKind::inductor: return "inductor";
+    case PartKind::diode: return "diode";
+    case PartKind::led: return "LED";
+    case PartKind::transistor: return "transistor";
+    case PartKind::chip: return "chip";
+    case PartKind::connector: return "connector";
+    case PartKind::crystal: return "crystal";
+    case PartKind::fuse: return "fuse";
+    case PartKind::battery: return "battery";
+    case PartKind::switcher: return "switch";
+    case PartKind::testPoint: return "test point";
+    case PartKind::jumper: return "jumper";
+    case PartKind::unknown: break;
+    }
+    return "part";
+}
+
+PartKind libraryKind(const std::string& nickname) {
+    for (const LibraryKind& each : kLibraryKinds)
+        if (nickname.compare(0, std::string(each.start).size(), each.start) == 0) return each.kind;
+    return PartKind::unknown;
+}
+
+PartKind footprintKind(const std::string& library, const std::string& name) {
+    const PartKind kind = libraryKind(library);
+    return kind != PartKind::unknown ? kind : kindOfName(name);
+}
+
+bool takesKind(PartKind library, PartKind part, size_t pins) {
+    if (part == PartKind::unknown || library == part) return true;
+    if (library == PartKind::unknown)
+        return !isPassive(part) && part != PartKind::diode && part != PartKind::crystal;
+    switch (part) {
+    case PartKind::resistor: return library == PartKind::chip && pins > 2;
+    case PartKind::diode:
+    case PartKind::transistor: return library == PartKind::chip;
+    case PartKind::chip: return !isPassive(library);
+    case PartKind::battery:
+    case PartKind::testPoint:
+    case PartKind::jumper: return library == PartKind::connector;
+    case PartKind::switcher: return library == PartKind::unknown;
+    default: return false;
+    }
+}
+
+PartsClaim partsClaim(const std::string& prefix, const std::string& value, const NameReading& reading,
+                      const std::string& footprintText, const std::vector<std::string>& pins) {
+    PartsClaim claim;
+    claim.reading = &reading;
+    claim.footprintText = footprintText;
+    claim.pins = pins;
+    claim.prefixKind = partKind(prefix, value);
+    claim.nameKind = reading.kind;
+    const PartKind a = claim.prefixKind, b = claim.nameKind;
+    if (a == PartKind::unknown || a == PartKind::chip) claim.kind = b == PartKind::unknown ? a : b;
+    else if (b == PartKind::unknown || a == b) claim.kind = a;
+    else if (isDiodeKind(a) && isDiodeKind(b)) claim.kind = PartKind::led;
+    else {
+        claim.kind = a;
+        claim.conflict = true;
+    }
+    claim.chipDiodeOrLed = claim.kind == PartKind::diode && b == PartKind::unknown && !valueSaysDiode(value);
+    return claim;
+}
+
+int mountOfLibrary(const std::string& nickname) {
+    const std::string wrapped = "_" + nickname + "_";
+    if (wrapped.find("_SMD_") != std::string::npos) return 1;
+    if (wrapped.find("_THT_") != std::string::npos) return 0;
+    return -1;
+}
+
+int mountOf(const std::string& library, const NameFacts& facts, const Footprint& footprint) {
+    const int byLibrary = mountOfLibrary(library);
+    if (byLibrary >= 0) return byLibrary;
+    if (facts.surfaceMount >= 0) return facts.surfaceMount;
+    bool any = false, hole = false;
+    for (const Pad& pad : footprint.pads) {
+        if (!isNumbered(pad.number)) continue;
+        any = true;
+        hole = hole || pad.type == "thru_hole";
+    }
+    return any ? (hole ? 0 : 1) : -1;
+}
+
+bool sameLand(const Footprint& a, const Footprint& b) {
+    if (numberedPads(a) != numberedPads(b) || centres(a).size() != centres(b).size()) return false;
+    return padsAmong(a, b) || padsAmong(b, a);
+}
+
+std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& first, const CandidateView* second) {
+    std::vector<std::string> doubts;
+    const NameFacts& stated = claim.reading->stated;
+    const std::string text = "'" + claim.footprintText + "'";
+    if (first.ground == Ground::words) doubts.push_back("no rule reads " + text + ": it is matched by its words alone");
+    if (first.ground != Ground::name) {
+        const Agreement agreement = compareFacts(stated, *first.facts);
+        if (agreement.contradictions > 0)
+            doubts.push_back(id(first) + " does not have the " + contradicted(stated, *first.facts) + " " + text + " states");
+        if (!agreement.polarity)
+            doubts.push_back(id(first) + " is for a capacitor " + (stated.polarised == 1 ? "without" : "with") + " polarity");
+        const int mount = mountOf(*first.library, *first.facts, *first.footprint);
+        if (stated.surfaceMount >= 0 && mount >= 0 && mount != stated.surfaceMount && agreement.contradictions == 0)
+            doubts.push_back(text + " is " + mountName(stated.surfaceMount) + ", " + id(first) + " " + mountName(mount));
+    }
+    const PartKind library = footprintKind(*first.library, *first.name);
+    if (!takesKind(library, claim.kind, claim.pins.size()))
+        doubts.push_back("the parts are " + std::string(kindName(claim.kind)) + "s, and " + id(first) + " is " +
+                         (library == PartKind::unknown ? "not named as one of theirs" : "a " + std::string(kindName(library)) + "'s"));
+    if (claim.conflict)
+        doubts.push_back(text + " says " + kindName(claim.nameKind) + ", the prefix " + kindName(claim.prefixKind));
+    if (claim.chipDiodeOrLed && library == PartKind::diode && !first.facts->chipCode.empty())
+        doubts.push_back("a chip land for a D: neither the name nor the value says whether it is a diode or an LED");
+    const std::string beyond = padsBeyondPins(claim, first);
+    if (!beyond.empty()) doubts.push_back(beyond);
+    // A rival is one that agrees as well, of another package, nearly as high.
+    if (second != nullptr && first.score - second->score < kCloseSecond && !samePackage(first, *second) &&
+        doubtsOf(claim, *second, nullptr).empty())
+        doubts.push_back(id(*second) + ", another package, ranks nearly as high: the name does not say which");
+    return doubts;
+}
+
+} // namespace footprints
