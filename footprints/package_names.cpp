@@ -58,7 +58,12 @@ std::string canDiameter(double millimetre) {
 
 void add(Templates* out, std::string start, double weight, std::vector<std::string> holds = {},
          std::vector<std::string> likelier = {}) {
-    out->push_back(NameTemplate{std::move(start), std::move(holds), std::move(likelier), weight});
+    out->push_back(NameTemplate{std::move(start), std::move(holds), std::move(likelier), weight, false});
+}
+
+// A package named whole: SOT-23 and its variants, not SOT-23W.
+void addWhole(Templates* out, std::string start, double weight) {
+    out->push_back(NameTemplate{std::move(start), {}, {}, weight, true});
 }
 
 // What a rule's pattern read, for its make-function, and where it puts the
@@ -152,7 +157,11 @@ void tantalumChip(const std::string& metric, Templates* out) {
 void chip(const Reading& r, const ChipCode& code, PartKind kind, Templates* out) {
     r.stated->chipCode = code.metric;
     const std::string base = std::string("_") + code.imperial + "_" + code.metric + "Metric";
-    if (kind == PartKind::capacitor && r.stated->polarised == 1) tantalumChip(code.metric, out);
+    if (kind == PartKind::capacitor && r.stated->polarised == 1) {
+        // A polarised chip is a tantalum, unless the name says a can.
+        if (r.stated->dielectric == Dielectric::unstated) r.stated->dielectric = Dielectric::tantalum;
+        tantalumChip(code.metric, out);
+    }
     const std::string letters = chipLetters(kind);
     if (!letters.empty()) {
         add(out, letters + base, 100);
@@ -162,8 +171,12 @@ void chip(const Reading& r, const ChipCode& code, PartKind kind, Templates* out)
         add(out, chipLetters(each) + base, 70);
 }
 
-void crystalSmd(Templates* out, const std::string& code, size_t pins) {
-    add(out, "Crystal_SMD_" + code + "-", 100, {}, {pins == 2 ? "2Pin" : "4Pin"});
+// Crystals and oscillators by size: 3225 is 3.2 x 2.5 mm, any maker's.
+void crystalSmd(const Reading& r, Templates* out, const std::string& code, PartKind kind) {
+    r.stated->sideA = measureAbout(number(code.substr(0, 2)) / 10, 0.06);
+    r.stated->sideB = measureAbout(number(code.substr(2)) / 10, 0.06);
+    if (kind == PartKind::oscillator) return add(out, "Oscillator_SMD_", 100, {}, {"4Pin"});
+    add(out, "Crystal_SMD_" + code + "-", 100, {}, {r.pins == 2 ? "2Pin" : "4Pin"});
     add(out, "Crystal_SMD_" + code, 90);
 }
 
@@ -211,8 +224,8 @@ void dip(const Reading& r, Templates* out, int pins, bool wide, bool narrow, boo
 void smallOutline(const Reading& r, Templates* out, int pins, bool wide) {
     statePins(r, pins);
     const std::string count = std::to_string(pins);
-    // A wide one of few pins may be EIAJ's 5.3 mm body or JEDEC's 7.5 mm.
-    if (wide && pins < 14) add(out, "SOIC-" + count + "_5.3x", 100);
+    // A wide one of few pins may be EIAJ's 5.3 mm square body or JEDEC's 7.5 mm.
+    if (wide && pins < 14) add(out, "SOIC-" + count + "_5.3x5.3mm", 94);
     if (wide || pins >= 18) {
         add(out, "SOIC-" + count + "W_7.5x", 100);
         add(out, "SO-" + count + "W_7.5x", 95);
@@ -288,26 +301,53 @@ void fixedNames(const Reading& r, Templates* out) {
 // The rule's first name for a resistor, its second for anything else.
 void resistorOrDiode(const Reading& r, Templates* out) { add(out, r.names[r.kind == PartKind::resistor ? 0 : 1], 100); }
 
+// IPC-7351's chip families, whose codes are metric: CAPC0603 is an 0201.
+bool ipcChipFamily(const std::string& letters) {
+    return hasToken("RESC CAPC INDC LEDC DIOC FUSC CAPCP", letters.c_str());
+}
+
 void imperialChip(const Reading& r, Templates* out) {
+    if (ipcChipFamily(r.m[1])) return;
     for (const ChipCode& code : kChipCodes)
         if (r.m[2] == code.imperial) chip(r, code, kindOfLetters(r.m[1], r.kind), out);
 }
 
+// Cases that only tantalum capacitors come in.
+bool tantalumOnly(const std::string& metric) { return metric == "3528" || metric == "6032" || metric == "7343"; }
+
 void metricChip(const Reading& r, Templates* out) {
     const std::string metric = r.m[2] == "6432" ? "6332" : r.m[2];
-    if (r.m[1] == "EIA" || r.m[1] == "CAPMP" || r.m[1] == "TANT") {
+    const PartKind read = kindOfLetters(r.m[1], r.kind);
+    const bool tantalumCase = read == PartKind::capacitor && tantalumOnly(metric);
+    if (r.m[1] == "EIA" || r.m[1] == "CAPMP" || r.m[1] == "TANT" || tantalumCase) {
         r.stated->polarised = 1;
+        r.stated->dielectric = Dielectric::tantalum;
         return tantalumChip(metric, out);
     }
-    const PartKind read = kindOfLetters(r.m[1], r.kind);
-    if (read == PartKind::crystal || read == PartKind::unknown) crystalSmd(out, metric, r.pins);
-    if (read == PartKind::crystal) return;
+    if (read == PartKind::crystal || read == PartKind::oscillator || read == PartKind::unknown) crystalSmd(r, out, metric, read);
+    if (read == PartKind::crystal || read == PartKind::oscillator) return;
     for (const ChipCode& code : kChipCodes)
         if (metric == code.metric) chip(r, code, read, out);
 }
 
+// IPC-7351's RESC1608X55N, CAPC0603X33N: the family and the metric code.
+void ipcChip(const Reading& r, Templates* out) {
+    for (const ChipCode& code : kChipCodes)
+        if (r.m[2] == code.metric) chip(r, code, kindOfLetters(r.m[1], r.kind), out);
+}
+
+// A tantalum case by its EIA code and height: EIA-3528-21, TANT_3528-12.
+void tantalumHeight(const Reading& r, Templates* out) {
+    r.stated->polarised = 1;
+    r.stated->dielectric = Dielectric::tantalum;
+    r.stated->chipCode = r.m[2];
+    add(out, "CP_EIA-" + r.m[2] + "-" + r.m[3] + "_", 100);
+    add(out, "CP_EIA-" + r.m[2] + "-", 90);
+}
+
 void tantalum(const Reading& r, Templates* out) {
     r.stated->polarised = 1;
+    r.stated->dielectric = Dielectric::tantalum;
     add(out, "CP_EIA-", 100, {"_Kemet-" + r.m[2]});
     add(out, "CP_EIA-", 95, {"_AVX-" + r.m[2]});
 }
@@ -367,9 +407,9 @@ void scSod(const Reading&, Templates* out) { sodOutline("323", false, out); }
 
 void sot23Leads(const std::string& family, std::string leads, size_t pins, Templates* out) {
     if (leads.empty() && (pins == 5 || pins == 6)) leads = std::to_string(pins);
-    if (!leads.empty() && leads != "3") return add(out, family + "-" + leads, 100);
-    add(out, family, 100);
-    add(out, family + "-3", 95);
+    if (!leads.empty() && leads != "3") return addWhole(out, family + "-" + leads, 100);
+    addWhole(out, family, 100);
+    addWhole(out, family + "-3", 95);
 }
 
 void sot23(const Reading& r, Templates* out) { sot23Leads(r.m[1] == "TSOT" ? "TSOT-23" : "SOT-23", r.m[2], r.pins, out); }
@@ -388,7 +428,7 @@ void sot223Leads(const std::string& leads, size_t pins, Templates* out) {
     if (leads == "5") return add(out, "SOT-223-5", 100);
     const bool three = leads == "3" || pins == 3;
     add(out, "SOT-223-3_TabPin2", three ? 100 : 90);
-    add(out, "SOT-223", three ? 95 : 100);
+    addWhole(out, "SOT-223", three ? 95 : 100);
 }
 
 void sot223(const Reading& r, Templates* out) { sot223Leads(r.m[2], r.pins, out); }
@@ -406,7 +446,7 @@ void to92(const Reading& r, Templates* out) {
     if (r.m[2] == "2" || r.pins == 2) return add(out, "TO-92-2", 100);
     if (r.gEDA) add(out, "TO-92_Inline_Wide", 101);
     add(out, "TO-92_Inline", 100);
-    add(out, "TO-92", 99);
+    addWhole(out, "TO-92", 99);
 }
 
 void throughHoleTab(const std::string& family, const std::string& leadsGiven, bool isolated, bool lying, size_t pins,
@@ -536,10 +576,19 @@ void watchCan(const Reading&, Templates* out) {
 }
 
 // HDR1X4, PINHD-2X5, Eagle's 1X02 and 1X02/90 (angled), KiCad 3's PIN_ARRAY_4x1.
+// The pitch of a header, when its name gives one KiCad has: "2 MM".
+std::string headerPitch(const std::string& tokens) {
+    for (const char* pitch : {"1", "1.27", "2", "2.54"})
+        if (hasToken(tokens, pitch) && hasToken(tokens, "MM")) return number(pitch) == 1 ? "1.00" : number(pitch) == 2 ? "2.00" : pitch;
+    return "2.54";
+}
+
 void headerGrid(const Reading& r, Templates* out) {
     int rows = whole(r.m[1]), perRow = whole(r.m[2]);
     if (rows > 2 && perRow <= 2) std::swap(rows, perRow);
-    header(r, out, rows, perRow, "2.54", angledWord(r.m[3]));
+    const std::string pitch = headerPitch(r.m[3]);
+    if (pitch != "2.54") statePitch(r, number(pitch));
+    header(r, out, rows, perRow, pitch, angledWord(r.m[3]));
 }
 
 void headerRow(const Reading& r, Templates* out) {
@@ -681,9 +730,163 @@ void eagleFilm(const Reading& r, Templates* out) {
     add(out, "C_Rect_", 100);
 }
 
-void smdCan(const Reading& r, Templates* out) {
+// An aluminium can of this diameter and height.
+void stateCan(const Reading& r, const std::string& diameter, const std::string& height) {
     r.stated->polarised = 1;
+    r.stated->dielectric = Dielectric::aluminium;
+    r.stated->diameter = measureOf(diameter);
+    r.stated->height = measureOf(height);
+}
+
+// KiCad's Elec, SMD cans by diameter and height: c_elec_6.3x5.3 (KiCad 4).
+void smdCan(const Reading& r, Templates* out) {
+    stateCan(r, r.m[2], r.m[3]);
     add(out, "CP_Elec_" + r.m[2] + "x" + r.m[3], 100);
+}
+
+// The lead pitch of a radial can of this diameter, as makers give it.
+double radialCanPitch(double diameter) {
+    static const double kPitches[][2] = {{4, 1.5}, {5, 2}, {6.3, 2.5}, {8, 3.5}, {10, 5}, {12.5, 5}, {16, 7.5}, {18, 7.5}};
+    for (const auto& each : kPitches)
+        if (fabs(each[0] - diameter) < 0.2) return each[1];
+    return 0;
+}
+
+// A can by diameter and height: CP_6.3x11, ELKO_5X11, E-CAP 8x10.2 mm: an
+// SMD can of exactly that size, or a radial one of that diameter, where
+// the name does not say which.
+void canBySize(const Reading& r, Templates* out) {
+    stateCan(r, r.m[3], r.m[4]);
+    const std::string& how = r.m[2];
+    const bool smd = how == "SMD" || how == "SMT", tht = how == "THT" || how == "RADIAL" || how == "RAD" || how == "V";
+    if (smd || tht) r.stated->surfaceMount = smd ? kSmd : kTht;
+    const double pitch = radialCanPitch(number(r.m[3]));
+    if (pitch > 0) r.likely->pitch = measureAbout(pitch, 0.03);
+    if (!tht) {
+        add(out, "CP_Elec_" + r.m[3] + "x" + r.m[4], 100);
+        add(out, "CP_Elec_" + r.m[3] + "x", 95);
+    }
+    if (!smd) add(out, "CP_Radial_D" + canDiameter(number(r.m[3])) + "mm_", 100);
+}
+
+// A bare measure: leads so far apart, standing for a capacitor, lying
+// for a resistor, a diode or an inductor.
+void bareMeasure(const Reading& r, Templates* out) {
+    const double pitch = number(r.m[1]);
+    if (r.kind == PartKind::capacitor && r.stated->polarised != 1) {
+        r.stated->surfaceMount = kTht;
+        statePitch(r, pitch);
+        return radialCapacitor(out, pitch);
+    }
+    if (r.kind == PartKind::resistor || r.kind == PartKind::diode || r.kind == PartKind::inductor) {
+        r.stated->surfaceMount = kTht;
+        axialLeads(r, pitch, r.kind, out);
+    }
+}
+
+// KiCad 3's C1V5 and C2V10: a standing can, the pitch in tenths of an
+// inch, the diameter in millimetres.
+void kicad3Can(const Reading& r, Templates* out) {
+    const double pitch = metricPitch(whole(r.m[2]) * 2.54);
+    statePitch(r, pitch);
+    r.stated->diameter = measureAbout(number(r.m[3]), 0.06);
+    r.stated->dielectric = Dielectric::aluminium;
+    const std::string can = "_Radial_D" + canDiameter(number(r.m[3])) + "mm_";
+    add(out, "CP" + can, 100);
+    add(out, "C" + can, 95);
+}
+
+// JST's wire-to-board series by their pitch.
+double jstPitch(const std::string& series) {
+    static const struct {
+        const char* series;
+        double pitch;
+    } kSeries[] = {{"PH", 2}, {"XH", 2.5}, {"EH", 2.5}, {"ZH", 1.5}, {"SH", 1}, {"GH", 1.25}, {"VH", 3.96}, {"PA", 2}, {"XA", 2.5}, {"NV", 5}};
+    for (const auto& each : kSeries)
+        if (series == each.series) return each.pitch;
+    return 0;
+}
+
+// A count of ways among a rule's tokens, "<n> P", "<n> PIN", "<n> WAY"; 0 when none.
+int waysIn(const std::string& tokens) {
+    const std::vector<std::string> words = tokenWords(tokens);
+    for (size_t i = 0; i + 1 < words.size(); ++i)
+        if (isdigit(static_cast<unsigned char>(words[i][0])) && hasToken("P PIN PINS POL POLE POLES WAY WAYS POS", words[i + 1].c_str()))
+            return whole(words[i]);
+    return 0;
+}
+
+// JST's series by name or part number: JST_PH_4, XH-3P, B4B-XH-A (top
+// entry), S2B-PH-K-S (side entry); the ways from the name, else the part.
+void jst(const Reading& r, Templates* out, const std::string& series, int ways, bool side, bool smd) {
+    if (ways <= 0) ways = static_cast<int>(r.pins);
+    if (ways <= 0 || jstPitch(series) == 0) return;
+    statePins(r, ways, 1);
+    statePitch(r, jstPitch(series));
+    // SH and GH are SMD series; the others through-hole unless told.
+    r.stated->surfaceMount = smd || series == "SH" || series == "GH" ? kSmd : kTht;
+    add(out, "JST_" + series + "_", 100, {"_1x" + twoDigits(ways)}, {side ? "Horizontal" : "Vertical"});
+}
+
+void jstSeries(const Reading& r, Templates* out) {
+    const int given = whole(r.m[2]);
+    const bool smd = hasToken(r.m[3], "SMD") || hasToken(r.m[3], "SMT") || hasToken(r.m[3], "SM");
+    jst(r, out, r.m[1], given > 0 ? given : waysIn(r.m[3]), hasToken(r.m[3], "S") || angledWord(r.m[3]), smd);
+}
+
+void jstPartNumber(const Reading& r, Templates* out) {
+    const std::string series = r.m[3] == "ZR" ? "ZH" : r.m[3] == "SR" ? "SH" : r.m[3];
+    jst(r, out, series, whole(r.m[2]), r.m[1][0] == 'S', r.m[1].size() == 2);
+}
+
+// Molex's series by name: MOLEX_KK_3, PICOBLADE-4, MICRO-FIT 3.0.
+void molex(const Reading& r, Templates* out) {
+    const std::string& series = r.m[1];
+    const char* family = series == "KK" || series == "KK 254" || series == "KK254" ? "Molex_KK-254_"
+                         : series == "PICOBLADE" || series == "PICO BLADE"  ? "Molex_PicoBlade_"
+                         : series == "MICRO FIT" || series == "MICROFIT"    ? "Molex_Micro-Fit_3.0_"
+                         : series == "MINI FIT" || series == "MINIFIT"      ? "Molex_Mini-Fit_Jr_"
+                                                                            : "Molex_SL_";
+    int ways = whole(r.m[2]);
+    if (ways <= 0) ways = waysIn(r.m[3]);
+    if (ways <= 0) ways = static_cast<int>(r.pins);
+    if (ways <= 0) return;
+    statePins(r, ways);
+    add(out, family, 100, {"x" + twoDigits(ways) + "_"}, {"Vertical"});
+}
+
+// Terminal blocks that give their pitch: TB_2P_5.08MM, TERMINAL_3mm5_2.
+void terminalPitch(const Reading& r, Templates* out) {
+    int ways = waysIn(r.m[0]);
+    if (ways <= 0) ways = static_cast<int>(r.pins);
+    if (ways <= 0) return;
+    statePins(r, ways, 1);
+    r.stated->pitch = measureOf(r.m[2]);
+    add(out, "TerminalBlock_", 100, {"_1x" + twoDigits(ways) + "_"});
+}
+
+// Radial and axial leads this many millimetres apart.
+void radialMillimetres(const Reading& r, Templates* out) {
+    if (r.kind == PartKind::led) return;
+    const double pitch = number(r.m[2]);
+    statePitch(r, pitch);
+    if (r.stated->polarised == 1) return add(out, "CP_Radial_D", 100);
+    radialCapacitor(out, pitch);
+}
+
+void axialMillimetres(const Reading& r, Templates* out) { axialLeads(r, number(r.m[2]), r.kind, out); }
+
+// IPC-7351's BGA256C100P16X16_1700X1700X200: balls, pitch, grid, body.
+void ipcBga(const Reading& r, Templates* out) {
+    statePins(r, whole(r.m[1]));
+    statePitch(r, number(r.m[2]) / 100);
+    if (!r.m[5].empty()) {
+        r.stated->sideA = measureAbout(number(r.m[5]) / 100, 0.03);
+        r.stated->sideB = measureAbout(number(r.m[6]) / 100, 0.03);
+    }
+    add(out, "BGA-" + r.m[1] + "_", 100);
+    add(out, "LFBGA-" + r.m[1] + "_", 95);
+    add(out, "TFBGA-" + r.m[1] + "_", 95);
 }
 
 // KiCad 4's C_Radial_D5_L11_P2.5: a can of that diameter and pitch.
@@ -856,17 +1059,22 @@ double smallOutlineBody(double span) {
     return best;
 }
 
+// An odd count holds the exposed pad: SOIC127P600X175-9N is 8 leads and one.
 void ipcSmallOutline(const Reading& r, Templates* out) {
     const IpcLeaded ipc = ipcLeaded(r);
-    const std::string count = std::to_string(ipc.pins);
+    const bool pad = ipc.pins % 2 == 1;
+    const int leads = pad ? ipc.pins - 1 : ipc.pins;
+    const std::string count = std::to_string(leads) + (pad ? "-1EP" : "");
     statePitch(r, ipc.pitch);
-    statePins(r, ipc.pins);
+    statePins(r, leads);
+    if (pad) r.stated->exposedPad = 1;
     const double body = ipc.twoSides ? ipc.first : smallOutlineBody(ipc.first);
     r.stated->sideA = measureAbout(body, 0.06);
     const char* const families[] = {"SOIC-", "SO-", "TSSOP-", "SSOP-", "MSOP-", "VSSOP-", "QSOP-", "SOP-", "TSOP-I-", "TSOP-II-"};
     for (size_t i = 0; i < sizeof families / sizeof families[0]; ++i) {
         add(out, families[i] + count + "_", 100 - static_cast<double>(i) / 2);
         add(out, families[i] + count + "W_", 100 - static_cast<double>(i) / 2);
+        if (pad) add(out, std::string("H") + families[i] + count + "_", 99 - static_cast<double>(i) / 2);
     }
 }
 
@@ -951,8 +1159,8 @@ std::string shortNumber(double value) {
 // IPC-7351's aluminium electrolytic CAPAE660X540N: the base's side and the
 // height, in hundredths; the can is some 0.3 mm narrower than its base.
 void ipcElectrolytic(const Reading& r, Templates* out) {
-    r.stated->polarised = 1;
     const std::string can = shortNumber(number(canDiameter(number(r.m[1]) / 100 - 0.3)));
+    stateCan(r, can, shortNumber(number(r.m[2]) / 100));
     add(out, "CP_Elec_" + can + "x" + shortNumber(number(r.m[2]) / 100), 100);
     add(out, "CP_Elec_" + can + "x", 95);
 }
@@ -1023,6 +1231,10 @@ const Rule kRules[] = {
     {"[CHIP] [(<A>)] (01005|0201|0402|0603|0805|1008|1206|1210|1806|1808|1812|2010|2220|2512|2920) ...", imperialChip, {}, kSmd},
     // Codes that are metric only, IPC-7351's RESC1608X55N (the body in tenths of a millimetre), Eagle's EIA3216.
     {"[(<A>)] (1005|1608|2012|3216|3225|4532|5025|6332|6432|2520|5032|2016|7050|3215|3528|6032|7343) ...", metricChip, {}, kSmd},
+    // IPC-7351's chip families, whose codes are metric: CAPC0603X33N is an 0201.
+    {"(RESC|CAPC|INDC|LEDC|DIOC|FUSC|CAPCP) (<dddd>) [X <n>] [<A>]", ipcChip, {}, kSmd},
+    // Tantalum cases by EIA code and height: EIA-3528-21.
+    {"[C|CP|CAP|SMD] (EIA|TANT|TANTAL|CASE|CP EIA) (3216|3528|6032|7343|2012|1608) (<n>) ...", tantalumHeight, {}, kSmd},
     // Tantalum chips by EIA case letter: TANT-B, c_tant_B (KiCad 4's w_smd_cap).
     {"[C|CP|CAP] (TANT|TANTAL|TANTALUM|CASE|EIA|TAN) [CASE] (A|B|C|D|E)", tantalum, {}, kSmd},
     // MELF bodies, and Eagle's M0805, M1206, M2309.
@@ -1076,6 +1288,7 @@ const Rule kRules[] = {
     {"(QFN|SON|DFN) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [(T) <n> [X <n>]] [<A>]", ipcNoLead, {}, kSmd},
     {"(QFP) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcQuadFlat, {}, kSmd},
     {"(PLCC) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcPlcc, {}, kSmd},
+    {"BGA (<n>) C (<n>) P (<n>) X (<n>) [(<n>) X (<n>) [X <n>]] [<A>]", ipcBga, {}, kSmd},
     {"CAPMP (<dddd>) X (<n>) [<A>]", ipcTantalum, {}, kSmd},
     {"CAPAE (<n>) X (<n>) [<A>]", ipcElectrolytic, {}, kSmd},
     {"(SOD|SODFL) (<dddd>) X (<n>) [<A>]", ipcSod, {}, kSmd},
@@ -1103,6 +1316,14 @@ const Rule kRules[] = {
     // Screw terminals; Eagle's MKDSN1,5/2-5,08.
     {"(TB|SCREW|TERMINAL|BORNIER|TERMINALBLOCK|KF 301|AK 300|MKDS|SCREWTERMINAL|TERM|KLEMME|WAGO) <ascii>* (<n>)", screwTerminal, {}, kTht},
     {"(MKDS|MKDSN) <n.n> (<n>) (<n.n>)", phoenixTerminal, {}, kTht},
+    {"(TB|SCREW|TERMINAL|BORNIER|TERMINALBLOCK|SCREWTERMINAL|TERM|KLEMME|SCREW TERMINAL|TERMINAL BLOCK) <ascii>* (<n.n>) MM <ascii>*",
+     terminalPitch, {}, kTht},
+    // JST's series by name and part number; Molex's by name.
+    {"[CONN|CON|CONNECTOR] JST [(PH|XH|EH|ZH|SH|GH|VH|PA|XA|NV)] [(<n>)] (...)", jstSeries, {}},
+    {"[CONN|CON|CONNECTOR] (PH|XH|EH|ZH|VH) (<n>) (...)", jstSeries, {}},
+    {"(B|S|BM|SM) (<n>) B (PH|XH|EH|ZR|SR|GH|VH|PA|XA) ...", jstPartNumber, {}},
+    {"[CONN|CON|CONNECTOR] MOLEX (KK|KK 254|KK254|PICOBLADE|PICO BLADE|MICRO FIT|MICROFIT|MINI FIT|MINIFIT|SL) [(<n>)] (...)", molex, {}},
+    {"[CONN|CON|CONNECTOR] (KK 254|KK254|PICOBLADE|PICO BLADE|MICRO FIT|MICROFIT|MINI FIT|MINIFIT) [(<n>)] (...)", molex, {}},
     // Axial leads, in tenths of an inch (Protel), in mil (gEDA/PCB's ACY400, ALF300), as DIN body and grid (Eagle).
     {"(AXIAL|AX|AXIAL LEAD) (<0.n>)", axialPitch, {}, kTht},
     {"(ACY|ALF) (<n>)", gedaAxial, {}, kTht},
@@ -1124,6 +1345,14 @@ const Rule kRules[] = {
     // SMD cans, KiCad 4's c_elec_6.3x5.3 and C_Radial_D5_L11_P2.5 among them.
     {"(CAP ELEC|CP ELEC|C ELEC|ELEC|CAPAE|VCHIP|CP SMD) (<n.n>) X (<n.n>)", smdCan, {}, kSmd},
     {"C RADIAL D (<n.n>) [L <n.n>] P (<n.n>)", kicad4Radial, {}, kTht},
+    // Cans by diameter and height: CP_6.3x11, ELKO_5X11, E-CAP_SMD_8x10.2; KiCad 3's C1V5 and C2V10.
+    {"(CP|CPOL|ELKO|ELCO|ECAP|E CAP|ELCAP|EL CAP|CAP ALU|ALU|CAP ELKO|CAPACITOR ELECTROLYTIC|ELECTROLYTIC|CP RADIAL|CAP POL) "
+     "[(SMD|SMT|THT|RADIAL|RAD|V)] (<n.n>) X (<n.n>) [MM] [<A>]", canBySize, {}},
+    {"(C|CP) (<d>) V (<n.n>)", kicad3Can, {}, kTht},
+    {"(<n.n>) MM", bareMeasure, {}},
+    // Leads so many millimetres apart (names giving mil or inches are read in millimetres).
+    {"[C|CAP|CAPACITOR|CP|CPOL] (RAD|RADIAL) [<A>] (<n.n>) MM", radialMillimetres, {}, kTht},
+    {"[R|RES|RESISTOR|D|DIODE|L|C|CAP] (AXIAL|AX|AXIAL LEAD) [<A>] (<n.n>) MM", axialMillimetres, {}, kTht},
     // Round LEDs: LED5MM, LED-3MM, LED_3mm, T1, T1-3/4.
     {"(LED|LED D) (1.8|2|3|5|8|10) [MM]", ledDiameter, {}, kTht},
     {"T 1 [(3 4)]", ledT1, {}, kTht},
@@ -1193,6 +1422,53 @@ void readTokens(std::vector<std::string> tokens, PartKind kind, size_t pins, con
     }
 }
 
+// Sizes in the millimetres the rules read: 200MIL is 5.08 MM, 0.2IN too,
+// and 3MM5 (the unit as the decimal mark) is 3.5 MM.
+std::vector<std::string> inMillimetres(std::vector<std::string> tokens) {
+    const auto digits = [](const std::string& token) { return isdigit(static_cast<unsigned char>(token[0])) != 0 || token[0] == '.'; };
+    std::vector<std::string> out;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const bool measured = digits(tokens[i]) && i + 1 < tokens.size();
+        const std::string unit = measured ? tokens[i + 1] : "";
+        if (unit == "MIL" || unit == "MILS" || unit == "IN" || unit == "INCH") {
+            const double factor = unit[0] == 'M' ? 0.0254 : 25.4;
+            out.push_back(shortNumber(number(tokens[i]) * factor));
+            out.push_back("MM");
+            ++i;
+        } else if (unit == "MM" && i + 2 < tokens.size() && tokens[i].size() <= 2 && tokens[i].find('.') == std::string::npos &&
+                   tokens[i + 2].size() <= 2 && isdigit(static_cast<unsigned char>(tokens[i + 2][0])) &&
+                   tokens[i + 2].find('.') == std::string::npos) {
+            out.push_back(tokens[i] + "." + tokens[i + 2]);
+            out.push_back("MM");
+            i += 2;
+        } else {
+            out.push_back(tokens[i]);
+        }
+    }
+    return out;
+}
+
+// The package word wherever it stands: a name no rule reads whole, read
+// without a library's or maker's words before it (rcl_, pinhead-) and
+// words after it (a file's extension, a maker's or a lead order's
+// letters), fewest first, a bounded number of tries.
+void readWithin(const std::vector<std::string>& tokens, PartKind kind, size_t pins, const std::string& value, NameReading* out) {
+    constexpr size_t kBefore = 2, kAfter = 3;
+    const auto word = [&tokens](size_t i) { return isalpha(static_cast<unsigned char>(tokens[i][0])) != 0; };
+    for (size_t dropped = 1; dropped <= kBefore + kAfter; ++dropped)
+        for (size_t before = 0; before <= std::min(dropped, kBefore); ++before) {
+            const size_t after = dropped - before;
+            if (after > kAfter || dropped >= tokens.size()) continue;
+            bool words = true;
+            for (size_t i = 0; i < before; ++i) words = words && word(i);
+            for (size_t i = tokens.size() - after; i < tokens.size(); ++i) words = words && word(i);
+            if (!words) continue;
+            readTokens(std::vector<std::string>(tokens.begin() + static_cast<std::ptrdiff_t>(before), tokens.end() - static_cast<std::ptrdiff_t>(after)),
+                       kind, pins, value, false, out);
+            if (!out->templates.empty()) return;
+        }
+}
+
 // A capacitor's polarity by the words older names give it.
 int polarityOf(const std::vector<std::string>& tokens) {
     static const char* const kPolarised[] = {"POL", "PO", "POLAR", "POLARIZED", "POLARISED", "CPOL", "ELKO", "ELCO",
@@ -1248,6 +1524,7 @@ const KindWords kKindWords[] = {
     {PartKind::diode, "DIO DIOC DIOM DIOAD DIOMELF DIODE DIODES ZENER SCHOTTKY"},
     {PartKind::led, "LED LEDS LEDC LEDRD CHIPLED"},
     {PartKind::crystal, "XTAL CRYSTAL QUARTZ"},
+    {PartKind::oscillator, "OSC OSCILLATOR XO TCXO VCXO OCXO"},
     {PartKind::fuse, "FUSE FUSC FUSEHOLDER"},
 };
 
@@ -1317,6 +1594,15 @@ std::string tokensOf(const std::string& name) {
 
 PartKind kindOfName(const std::string& name) { return kindOfTokens(name, tokenWords(name)); }
 
+PartKind refinedKind(PartKind byPrefix, PartKind byName) {
+    if (byPrefix == PartKind::unknown || byPrefix == PartKind::chip) return byName == PartKind::unknown ? byPrefix : byName;
+    const auto either = [byPrefix, byName](PartKind a, PartKind b) {
+        return (byPrefix == a || byPrefix == b) && (byName == a || byName == b);
+    };
+    if (either(PartKind::diode, PartKind::led) && byPrefix != byName) return PartKind::led;
+    return either(PartKind::crystal, PartKind::oscillator) ? byName : byPrefix;
+}
+
 std::vector<std::string> tokenWords(const std::string& name) {
     std::vector<std::string> out;
     const std::string tokens = tokensOf(name);
@@ -1343,7 +1629,9 @@ PartKind partKind(const std::string& prefix, const std::string& value) {
     if (p == "U" || p == "IC" || p == "N") return PartKind::chip;
     if (p == "X" && containsWord(value, "HZ")) return PartKind::crystal;
     if (p == "J" || p == "P" || p == "CON" || p == "CN" || p == "X" || p == "JACK") return PartKind::connector;
-    if (p == "Y" || p == "XTAL" || p == "XT" || p == "QZ" || p == "XO") return PartKind::crystal;
+    if (p == "OSC" || p == "XO") return PartKind::oscillator;
+    if (p == "Y" || p == "XTAL" || p == "XT" || p == "QZ")
+        return containsWord(value, "OSC") ? PartKind::oscillator : PartKind::crystal;
     if (p == "F" || p == "FU" || p == "PTC") return PartKind::fuse;
     if (p == "BT" || p == "BAT" || p == "B" || p == "G") return PartKind::battery;
     if (p == "SW" || p == "S" || p == "PB" || p == "BTN") return PartKind::switcher;
@@ -1361,12 +1649,15 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
         if (polarity >= 0) out.stated.polarised = polarity;
     }
     out.kind = kindOfTokens(oldName, tokens);
+    kind = refinedKind(kind, out.kind);
+    tokens = inMillimetres(tokens);
     readTokens(tokens, kind, pins, value, false, &out);
     if (out.templates.empty()) {
         const std::string shorter = withoutInstanceNumber(oldName);
-        if (shorter.size() != oldName.size()) readTokens(tokenWords(shorter), kind, pins, value, true, &out);
+        if (shorter.size() != oldName.size()) readTokens(inMillimetres(tokenWords(shorter)), kind, pins, value, true, &out);
     }
     kicadFamily(oldName, &out);
+    if (out.templates.empty()) readWithin(tokens, kind, pins, value, &out);
     out.read = !out.templates.empty();
     return out;
 }
@@ -1386,7 +1677,8 @@ std::vector<std::string> kindLibraries(PartKind kind) {
     case PartKind::transistor: return {"Package_TO_SOT_"};
     case PartKind::chip: return {"Package_"};
     case PartKind::connector: return {"Connector", "TerminalBlock"};
-    case PartKind::crystal: return {"Crystal", "Oscillator"};
+    case PartKind::crystal: return {"Crystal"};
+    case PartKind::oscillator: return {"Oscillator"};
     case PartKind::fuse: return {"Fuse"};
     case PartKind::battery: return {"Battery"};
     case PartKind::switcher: return {"Button_Switch_"};

@@ -153,6 +153,7 @@ double templateScore(const std::string& lower, const NameTemplate& shape) {
     // Most names differ in their first byte: no call for those.
     if (!shape.start.empty() && (lower.empty() || lower[0] != shape.start[0])) return 0;
     if (lower.compare(0, shape.start.size(), shape.start) != 0) return 0;
+    if (shape.whole && lower.size() > shape.start.size() && lower[shape.start.size()] != '_') return 0;
     for (const std::string& part : shape.holds)
         if (lower.find(part) == std::string::npos) return 0;
     double score = shape.weight;

@@ -19,7 +19,7 @@ struct LibraryKind {
 const LibraryKind kLibraryKinds[] = {
     {"Resistor_", PartKind::resistor},     {"Potentiometer_", PartKind::resistor}, {"Capacitor_", PartKind::capacitor},
     {"Inductor_", PartKind::inductor},     {"Ferrite", PartKind::inductor},        {"Diode_", PartKind::diode},
-    {"LED_", PartKind::led},               {"Crystal", PartKind::crystal},         {"Oscillator", PartKind::crystal},
+    {"LED_", PartKind::led},               {"Crystal", PartKind::crystal},         {"Oscillator", PartKind::oscillator},
     {"Connector", PartKind::connector},    {"TerminalBlock", PartKind::connector}, {"Package_", PartKind::chip},
     {"Transistor_", PartKind::chip},       {"Fuse", PartKind::fuse},               {"Battery", PartKind::battery},
     {"Button_Switch_", PartKind::switcher}, {"TestPoint", PartKind::testPoint},    {"Jumper", PartKind::jumper},
@@ -180,6 +180,7 @@ const char* kindName(PartKind kind) {
     case PartKind::chip: return "chip";
     case PartKind::connector: return "connector";
     case PartKind::crystal: return "crystal";
+    case PartKind::oscillator: return "oscillator";
     case PartKind::fuse: return "fuse";
     case PartKind::battery: return "battery";
     case PartKind::switcher: return "switch";
@@ -204,7 +205,7 @@ PartKind footprintKind(const std::string& library, const std::string& name) {
 bool takesKind(PartKind library, PartKind part, size_t pins) {
     if (part == PartKind::unknown || library == part) return true;
     if (library == PartKind::unknown)
-        return !isPassive(part) && part != PartKind::diode && part != PartKind::crystal;
+        return !isPassive(part) && part != PartKind::diode && part != PartKind::crystal && part != PartKind::oscillator;
     switch (part) {
     case PartKind::resistor: return library == PartKind::chip && pins > 2;
     case PartKind::diode:
@@ -227,13 +228,12 @@ PartsClaim partsClaim(const std::string& prefix, const std::string& value, const
     claim.prefixKind = partKind(prefix, value);
     claim.nameKind = reading.kind;
     const PartKind a = claim.prefixKind, b = claim.nameKind;
-    if (a == PartKind::unknown || a == PartKind::chip) claim.kind = b == PartKind::unknown ? a : b;
-    else if (b == PartKind::unknown || a == b) claim.kind = a;
-    else if (isDiodeKind(a) && isDiodeKind(b)) claim.kind = PartKind::led;
-    else {
-        claim.kind = a;
-        claim.conflict = true;
-    }
+    claim.kind = refinedKind(a, b);
+    // X is a connector or a crystal: the name says which.
+    const bool either = prefix.size() == 1 && (prefix[0] == 'X' || prefix[0] == 'x');
+    if (either && b != PartKind::unknown) claim.kind = b;
+    claim.conflict = !either && a != PartKind::unknown && a != PartKind::chip && b != PartKind::unknown && a != b &&
+                     !(isDiodeKind(a) && isDiodeKind(b));
     claim.chipDiodeOrLed = claim.kind == PartKind::diode && b == PartKind::unknown && !valueSaysDiode(value);
     return claim;
 }

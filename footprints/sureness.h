@@ -7,7 +7,7 @@
 // Contract:
 //  - libraryKind reads the kind of part a library holds from its nickname
 //    (Resistor_, Potentiometer_: resistor; Capacitor_; Inductor_ and
-//    Ferrite_: inductor; Diode_; LED_; Crystal and Oscillator: crystal;
+//    Ferrite_: inductor; Diode_; LED_; Crystal; Oscillator;
 //    Connector and TerminalBlock: connector; Package_ and Transistor_:
 //    chip; Fuse; Battery; Button_Switch_: switch; TestPoint; Jumper);
 //    unknown for any other. footprintKind is the library's kind, else the
@@ -19,7 +19,7 @@
 //    a jumper or a test point on theirs or a connector's; a chip on any
 //    but a passive's; a part of unknown kind on any; and one of unknown
 //    kind takes any part but a passive (resistor, capacitor, inductor,
-//    diode, LED, crystal, fuse, battery).
+//    diode, LED, crystal, oscillator, fuse, battery).
 //  - partsKind is the kind the prefix and value say, made finer by the one
 //    the name's words say (a D whose name says LED is an LED); conflict is
 //    set when the two are other kinds (a name saying capacitor on an R).
