@@ -158,13 +158,17 @@ void readPart(const Span& part, NameFacts* facts, bool whole = true) {
     }
     if (sizes(part, facts) || pinCount(part, facts) || !whole) return;
     size_t start = part.begin;
-    bool afterEia = false;
+    bool afterEia = false, afterCode = false;
     for (size_t at = part.begin; at <= part.end; ++at) {
         if (at < part.end && (*part.text)[at] != '-') continue;
         const Span piece{part.text, start, at};
         if (start == part.begin && at == part.end) return;
-        if (afterEia && piece.size() == 4 && numberLength(piece) == 4) facts->chipCode = piece.str();
+        // EIA-3216-18: the case, then its height in tenths.
+        const bool digits = numberLength(piece) == piece.size() && piece.size() > 0;
+        if (afterEia && piece.size() == 4 && digits) facts->chipCode = piece.str();
+        else if (afterCode && digits && piece.size() <= 2) facts->height = measureAbout(atoi(piece.str().c_str()) / 10.0, 0.06);
         else readPart(piece, facts, false);
+        afterCode = afterEia && piece.size() == 4 && digits;
         afterEia = piece.is("EIA");
         start = at + 1;
     }

@@ -17,7 +17,7 @@
 //    rows x pins (`2x05`), or the second has three digits or more, which is
 //    neither (`1x2032`, a count of cells); <n>Pin a pin count; EP, 1EP and EP<a>x<b> an
 //    exposed pad; <imperial>_<metric>Metric and EIA-<metric> a chip code
-//    (kept as the metric one).
+//    (kept as the metric one), EIA-<metric>-<h> a height in tenths.
 //    The first part gives the pin count for the families that count pins
 //    (`DIP-8`, `SOIC-14W`, `QFN-20-1EP`, `TSSOP56`), or the one after the
 //    outline for those named by an outline (`SOT-23-6`, `TO-220-3`), and no

@@ -154,7 +154,7 @@ void tantalumChip(const std::string& metric, Templates* out) {
     add(out, "CP_EIA-" + metric + "-", 96);
 }
 
-void chip(const Reading& r, const ChipCode& code, PartKind kind, Templates* out) {
+void chip(const Reading& r, const ChipCode& code, PartKind kind, Templates* out, double weight = 100) {
     r.stated->chipCode = code.metric;
     const std::string base = std::string("_") + code.imperial + "_" + code.metric + "Metric";
     if (kind == PartKind::capacitor && r.stated->polarised == 1) {
@@ -164,7 +164,7 @@ void chip(const Reading& r, const ChipCode& code, PartKind kind, Templates* out)
     }
     const std::string letters = chipLetters(kind);
     if (!letters.empty()) {
-        add(out, letters + base, 100);
+        add(out, letters + base, weight);
         return;
     }
     for (PartKind each : {PartKind::resistor, PartKind::capacitor, PartKind::inductor, PartKind::led, PartKind::diode})
@@ -308,8 +308,13 @@ bool ipcChipFamily(const std::string& letters) {
 
 void imperialChip(const Reading& r, Templates* out) {
     if (ipcChipFamily(r.m[1])) return;
-    for (const ChipCode& code : kChipCodes)
-        if (r.m[2] == code.imperial) chip(r, code, kindOfLetters(r.m[1], r.kind), out);
+    const PartKind named = kindOfLetters(r.m[1], r.kind);
+    for (const ChipCode& code : kChipCodes) {
+        if (r.m[2] != code.imperial) continue;
+        chip(r, code, named, out);
+        // Letters of another kind than the part's: the part's own chip too.
+        if (named != r.kind && !chipLetters(r.kind).empty()) chip(r, code, r.kind, out, 95);
+    }
 }
 
 // Cases that only tantalum capacitors come in.
@@ -449,25 +454,31 @@ void to92(const Reading& r, Templates* out) {
     addWhole(out, "TO-92", 99);
 }
 
-void throughHoleTab(const std::string& family, const std::string& leadsGiven, bool isolated, bool lying, size_t pins,
-                    Templates* out) {
-    const std::string leads = !leadsGiven.empty() ? leadsGiven : pins >= 2 && pins <= 9 ? std::to_string(pins) : "3";
+void throughHoleTab(const std::string& family, const std::string& leadsGiven, bool isolated, bool lying, bool standing,
+                    size_t pins, Templates* out) {
+    // A lead count of one is gEDA/PCB's instance number (TO-220-1).
+    const bool given = !leadsGiven.empty() && leadsGiven != "1";
+    const std::string leads = given ? leadsGiven : pins >= 2 && pins <= 9 ? std::to_string(pins) : "3";
     const std::string name = "TO-" + family + (isolated ? "F" : "") + "-" + leads;
+    // Standing or lying: a name that says neither leaves it open.
     add(out, name + "_Vertical", lying ? 90 : 100);
-    add(out, name + "_Horizontal_TabDown", lying ? 100 : 85);
+    add(out, name + "_Horizontal_TabDown", lying || !standing ? 100 : 85);
 }
 
 // TO220, TO-220F, TO220H, Eagle's TO220BH (lying) and TO220BV.
 void to220(const Reading& r, Templates* out) {
     const std::string& how = r.m[4];
     const bool lying = how == "HORIZONTAL" || (!how.empty() && how.back() == 'H');
-    throughHoleTab(r.m[1] == "3 P" ? "3P" : r.m[1], r.m[3], r.m[2] == "F", lying, r.pins, out);
+    const bool standing = how == "VERTICAL" || (!how.empty() && how.back() == 'V');
+    throughHoleTab(r.m[1] == "3 P" ? "3P" : r.m[1], r.m[3], r.m[2] == "F", lying, standing, r.pins, out);
 }
 
 // KiCad 4's TO-220_Neutral123_Vertical.
-void kicad4Tab(const Reading& r, Templates* out) { throughHoleTab(r.m[1], "", false, r.m[2] == "HORIZONTAL", r.pins, out); }
+void kicad4Tab(const Reading& r, Templates* out) {
+    throughHoleTab(r.m[1], "", false, r.m[2] == "HORIZONTAL", r.m[2] == "VERTICAL", r.pins, out);
+}
 
-void iPak(const Reading& r, Templates* out) { throughHoleTab("251", "", false, false, r.pins, out); }
+void iPak(const Reading& r, Templates* out) { throughHoleTab("251", "", false, false, false, r.pins, out); }
 
 void metalCan(const Reading& r, Templates* out) { add(out, "TO-" + r.m[1] + "-" + (r.m[2].empty() ? "3" : r.m[2]), 100); }
 
@@ -564,6 +575,12 @@ void hcCan(const Reading& r, Templates* out) {
     add(out, "Crystal_HC49-U_Vertical", low ? 90 : 100);
 }
 
+void gedaCrystal(const Reading& r, Templates* out) {
+    if (whole(r.m[2]) < 100) return;
+    add(out, "Crystal_HC49-U_Vertical", 100);
+    add(out, "Crystal_HC49-4H_Vertical", 100);
+}
+
 void anyCrystal(const Reading&, Templates* out) {
     add(out, "Crystal_HC49-U_Vertical", 90);
     add(out, "Crystal_HC49-4H_Vertical", 85);
@@ -596,6 +613,12 @@ void headerRow(const Reading& r, Templates* out) {
     const bool sip = r.m[1] == "SIP" || r.m[1] == "SIL";
     if (sip && r.kind == PartKind::resistor) return add(out, "R_Array_SIP" + std::to_string(count), 100);
     if (sip && r.kind == PartKind::chip) add(out, "SIP-" + std::to_string(count), 95);
+    // Two leads in line for a capacitor: a standing one on a 2.54 mm grid.
+    if (sip && count == 2 && r.kind == PartKind::capacitor) {
+        statePitch(r, 2.54);
+        add(out, "CP_Radial_D", 100, {"_P2.50mm"});
+        return radialCapacitor(out, 2.54);
+    }
     header(r, out, 1, count);
 }
 
@@ -629,6 +652,7 @@ void kicad4Strip(const Reading& r, Templates* out) {
     const std::string family = r.m[1] == "PIN HEADER" ? "PinHeader_" : "PinSocket_";
     statePins(r, rows * perRow, rows);
     r.stated->pitch = measureOf(pitch);
+    r.stated->surfaceMount = r.m[6].empty() ? kTht : kSmd;
     const std::string name = family + std::to_string(rows) + "x" + twoDigits(perRow) + "_P" + pitch + "mm_" +
                              (r.m[2] == "ANGLED" ? "Horizontal" : "Vertical") + (r.m[6].empty() ? "" : "_SMD");
     add(out, name, 100);
@@ -835,7 +859,7 @@ void jstSeries(const Reading& r, Templates* out) {
 }
 
 void jstPartNumber(const Reading& r, Templates* out) {
-    const std::string series = r.m[3] == "ZR" ? "ZH" : r.m[3] == "SR" ? "SH" : r.m[3];
+    const std::string series = r.m[4] == "ZR" ? "ZH" : r.m[4] == "SR" ? "SH" : r.m[4];
     jst(r, out, series, whole(r.m[2]), r.m[1][0] == 'S', r.m[1].size() == 2);
 }
 
@@ -870,6 +894,7 @@ void radialMillimetres(const Reading& r, Templates* out) {
     if (r.kind == PartKind::led) return;
     const double pitch = number(r.m[2]);
     statePitch(r, pitch);
+    if (!r.m[3].empty()) r.stated->diameter = measureAbout(number(r.m[3]), 0.06);
     if (r.stated->polarised == 1) return add(out, "CP_Radial_D", 100);
     radialCapacitor(out, pitch);
 }
@@ -1140,12 +1165,25 @@ void ipcPlcc(const Reading& r, Templates* out) {
     add(out, "PLCC-" + std::to_string(ipc.pins), 100);
 }
 
-// IPC-7351's molded tantalum CAPMP3216X180N: the case and its height.
+// IPC-7351's molded tantalum CAPMP3216X180N (CAPPM3216X180N): the case and its height.
 void ipcTantalum(const Reading& r, Templates* out) {
     r.stated->polarised = 1;
-    r.stated->chipCode = r.m[1];
-    add(out, "CP_EIA-" + r.m[1] + "-" + std::to_string(whole(r.m[2]) / 10) + "_", 100);
-    add(out, "CP_EIA-" + r.m[1] + "-", 95);
+    r.stated->dielectric = Dielectric::tantalum;
+    r.stated->chipCode = r.m[2];
+    r.stated->height = measureAbout(number(r.m[3]) / 100, 0.06);
+    add(out, "CP_EIA-" + r.m[2] + "-" + std::to_string(whole(r.m[3]) / 10) + "_", 100);
+    add(out, "CP_EIA-" + r.m[2] + "-", 95);
+}
+
+// KiCad 4's TantalC_SizeS_EIA-3216: the case letter, by Kemet's and AVX's.
+void kicad4Tantalum(const Reading& r, Templates* out) {
+    if (r.m[1].size() != 5 || r.m[1].compare(0, 4, "SIZE") != 0) return;
+    const std::string letter = r.m[1].substr(4);
+    r.stated->polarised = 1;
+    r.stated->dielectric = Dielectric::tantalum;
+    r.stated->chipCode = r.m[2];
+    add(out, "CP_EIA-" + r.m[2] + "-", 100, {"_Kemet-" + letter});
+    add(out, "CP_EIA-" + r.m[2] + "-", 95, {"_AVX-" + letter});
 }
 
 // A size as KiCad's CP_Elec names write it: 6.3, 10, 5.4.
@@ -1236,7 +1274,8 @@ const Rule kRules[] = {
     // Tantalum cases by EIA code and height: EIA-3528-21.
     {"[C|CP|CAP|SMD] (EIA|TANT|TANTAL|CASE|CP EIA) (3216|3528|6032|7343|2012|1608) (<n>) ...", tantalumHeight, {}, kSmd},
     // Tantalum chips by EIA case letter: TANT-B, c_tant_B (KiCad 4's w_smd_cap).
-    {"[C|CP|CAP] (TANT|TANTAL|TANTALUM|CASE|EIA|TAN) [CASE] (A|B|C|D|E)", tantalum, {}, kSmd},
+    {"[C|CP|CAP] (TANT|TANTAL|TANTALUM|CASE|EIA|TAN) [CASE] (A|B|C|D|E|R|S|T|U|V|W|X|Y)", tantalum, {}, kSmd},
+    {"TANTALC (<A>) EIA (<dddd>) ...", kicad4Tantalum, {}, kSmd},
     // MELF bodies, and Eagle's M0805, M1206, M2309.
     {"MELF|SOD 106|DO 213 AB|LL 41|SM 1|MMB 0207", resistorOrDiode, {"R_MELF_MMB-0207", "D_MELF"}, kSmd},
     {"MINIMELF|MINI MELF|SOD 80 [C]|LL 34|DO 213 AA|MMA 0204", resistorOrDiode, {"R_MiniMELF_MMA-0204", "D_MiniMELF"}, kSmd},
@@ -1255,14 +1294,14 @@ const Rule kRules[] = {
     {"SOT (25|753|26|457|346)", sot23Alias, {}, kSmd},
     {"SC (59|74 A|74)", sot23Alias, {}, kSmd},
     {"SOT 323 [3]|SC 70 [3]", fixedNames, {"SOT-323_SC-70"}, kSmd},
-    {"SOT 353|SC 70 5|SC 88 A", fixedNames, {"SOT-353_SC-70-5"}, kSmd},
-    {"SOT 363|SC 70 6|SC 88", fixedNames, {"SOT-363_SC-70-6"}, kSmd},
+    {"SOT 353|SC 70 5|SC 88 A|SOT 323 5", fixedNames, {"SOT-353_SC-70-5"}, kSmd},
+    {"SOT 363|SC 70 6|SC 88|SOT 323 6", fixedNames, {"SOT-363_SC-70-6"}, kSmd},
     {"(SOT 89|SC 62|TO 243 [AA]) [(3|5)]", sot89, {}, kSmd},
     {"(SOT 223|SC 73|TO 261 [AA]) [(3|4|5)]", sot223, {}, kSmd},
     {"SOT 143", fixedNames, {"SOT-143"}, kSmd},
     // Power packages; Eagle's TO220BH lies, KiCad 4's TO-220_Neutral123_Vertical stands.
-    {"(DPAK|D PAK|TO 252 [AA]|SC 63) [(<d>)]", tabbed, {"TO-252"}, kSmd},
-    {"(D 2 PAK|DDPAK|DD PAK|TO 263 [AB]|SOT 404) [(<d>)]", tabbed, {"TO-263"}, kSmd},
+    {"(DPAK|D PAK|DPACK|D PACK|TO 252 [AA]|SC 63) [(<d>)]", tabbed, {"TO-252"}, kSmd},
+    {"(D 2 PAK|D 2 PACK|DDPAK|DD PAK|TO 263 [AB]|SOT 404) [(<d>)]", tabbed, {"TO-263"}, kSmd},
     {"(TO 92 [A]|SOT 54) [(2|3)] [<A>]", to92, {}, kTht},
     {"TO (220|247|126|251|3 P) [(AB|AC|AD|F)] [(<d>)] [(<A>)]", to220, {}, kTht},
     {"TO (220|247|126|251) [NEUTRAL 123|NEUTRAL] (VERTICAL|HORIZONTAL) ...", kicad4Tab, {}, kTht},
@@ -1279,7 +1318,8 @@ const Rule kRules[] = {
     // Small outline ICs: SO8, SOIC-8, SO16W, SO20L, SOIC-8_3.9x4.9mm_Pitch1.27mm (KiCad 4).
     {"(SO|SOIC|SOP|SOIC N|SO N) [(W|N)] (<n>) [(N|W|WB|WIDE|L)] (...)", smallOutlineIc, {}, kSmd},
     {"(TSSOP|SSOP|MSOP|QSOP|VSSOP|TSOP|HTSSOP) (<n>) (...)", shrinkOutline, {}, kSmd},
-    {"(TQFP|LQFP|QFP|PQFP|MQFP|VQFP) (<n>) (...)", quadFlat, {}, kSmd},
+    // Xilinx's VQ100, TQ144, PQ208 too.
+    {"(TQFP|LQFP|QFP|PQFP|MQFP|VQFP|VQ|TQ|PQ) (<n>) (...)", quadFlat, {}, kSmd},
     {"(QFN|DFN|MLF|VQFN|WQFN|MLP) (<n>) (...)", quadNoLead, {}, kSmd},
     {"PLCC (<n>)", plcc, {}, kSmd},
     // IPC-7351: family, pitch, span or body, height, pins, in hundredths of a millimetre.
@@ -1289,7 +1329,7 @@ const Rule kRules[] = {
     {"(QFP) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcQuadFlat, {}, kSmd},
     {"(PLCC) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcPlcc, {}, kSmd},
     {"BGA (<n>) C (<n>) P (<n>) X (<n>) [(<n>) X (<n>) [X <n>]] [<A>]", ipcBga, {}, kSmd},
-    {"CAPMP (<dddd>) X (<n>) [<A>]", ipcTantalum, {}, kSmd},
+    {"(CAPMP|CAPPM) (<dddd>) X (<n>) [<A>]", ipcTantalum, {}, kSmd},
     {"CAPAE (<n>) X (<n>) [<A>]", ipcElectrolytic, {}, kSmd},
     {"(SOD|SODFL) (<dddd>) X (<n>) [<A>]", ipcSod, {}, kSmd},
     {"(DIOM|DIOMELF|RESMELF) (<dddd>) [X <n>] [<A>]", ipcMolded, {}, kSmd},
@@ -1299,10 +1339,12 @@ const Rule kRules[] = {
     // Crystals: HC-49/S, HC49U-V, KiCad 3's HC-18UH (lying) and HC-18UV.
     {"HC (49|18|33|50|51|52) ((U|S|4|H|US|SMD|SD|T|V|P|UH|UV|UP)*)", hcCan, {}, kTht},
     {"CRYSTAL|XTAL|QUARTZ|XTAL <d>|CRYSTAL <d>", anyCrystal, {}},
+    // gEDA/PCB's CRYSTAL-300: an HC-49 standing, its outline in mil.
+    {"(CRYSTAL|XTAL) (<n>)", gedaCrystal, {}, kTht},
     {"(CRYSTAL|XTAL|QUARTZ|XTAL <d>|CRYSTAL <d>|WATCH XTAL|TC 26|TC 38) WATCH", watchCan, {}, kTht},
     // Pin headers: HDR1X4, PINHD-1X04, 1X04 and 1X02/90 (Eagle), HEADER4, CON4, SIP4, PIN_ARRAY_4x1 (KiCad 3).
     {"[HDR|PINHD|PIN HD|HEADER|PINHEAD|PINHEADER|CONN|CON|PIN ARRAY|PINARRAY|JP|HEAD] (<n>) X (<n>) (...)", headerGrid, {}, kTht},
-    {"(HDR|HEADER|PINHD|CONN|CON|SIP|SIL|PINS|JUMPER|JP|MOLEX|CN) (<n>)", headerRow, {}, kTht},
+    {"(HDR|HEADER|PINHD|CONN|CON|SIP|SIL|PINS|JUMPER|JP|CN) (<n>)", headerRow, {}, kTht},
     // gEDA/PCB's HEADER6_2 (pins, rows) and CONNECTOR 2 3 (rows, columns); an MTA-style 100-2-1 (mil, pins, rows).
     {"(HEADER|100) (<n>) [(<n>)]", gedaHeader, {}, kTht},
     {"CONNECTOR (<n>) (<n>)", gedaConnector, {}, kTht},
@@ -1321,7 +1363,7 @@ const Rule kRules[] = {
     // JST's series by name and part number; Molex's by name.
     {"[CONN|CON|CONNECTOR] JST [(PH|XH|EH|ZH|SH|GH|VH|PA|XA|NV)] [(<n>)] (...)", jstSeries, {}},
     {"[CONN|CON|CONNECTOR] (PH|XH|EH|ZH|VH) (<n>) (...)", jstSeries, {}},
-    {"(B|S|BM|SM) (<n>) B (PH|XH|EH|ZR|SR|GH|VH|PA|XA) ...", jstPartNumber, {}},
+    {"[JST] (B|S|BM|SM) (<n>) (B|P) (PH|XH|EH|ZR|SR|GH|VH|PA|XA) ...", jstPartNumber, {}},
     {"[CONN|CON|CONNECTOR] MOLEX (KK|KK 254|KK254|PICOBLADE|PICO BLADE|MICRO FIT|MICROFIT|MINI FIT|MINIFIT|SL) [(<n>)] (...)", molex, {}},
     {"[CONN|CON|CONNECTOR] (KK 254|KK254|PICOBLADE|PICO BLADE|MICRO FIT|MICROFIT|MINI FIT|MINIFIT) [(<n>)] (...)", molex, {}},
     // Axial leads, in tenths of an inch (Protel), in mil (gEDA/PCB's ACY400, ALF300), as DIN body and grid (Eagle).
@@ -1351,7 +1393,7 @@ const Rule kRules[] = {
     {"(C|CP) (<d>) V (<n.n>)", kicad3Can, {}, kTht},
     {"(<n.n>) MM", bareMeasure, {}},
     // Leads so many millimetres apart (names giving mil or inches are read in millimetres).
-    {"[C|CAP|CAPACITOR|CP|CPOL] (RAD|RADIAL) [<A>] (<n.n>) MM", radialMillimetres, {}, kTht},
+    {"[C|CAP|CAPACITOR|CP|CPOL] (RAD|RADIAL) [<A>] (<n.n>) MM [(<n.n>) MM] [<A>]", radialMillimetres, {}, kTht},
     {"[R|RES|RESISTOR|D|DIODE|L|C|CAP] (AXIAL|AX|AXIAL LEAD) [<A>] (<n.n>) MM", axialMillimetres, {}, kTht},
     // Round LEDs: LED5MM, LED-3MM, LED_3mm, T1, T1-3/4.
     {"(LED|LED D) (1.8|2|3|5|8|10) [MM]", ledDiameter, {}, kTht},
@@ -1649,6 +1691,9 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
         if (polarity >= 0) out.stated.polarised = polarity;
     }
     out.kind = kindOfTokens(oldName, tokens);
+    const std::string family = upper(oldName.substr(0, oldName.find('_')));
+    out.kindByFamily = oldName.find('_') != std::string::npos && out.kind != PartKind::unknown &&
+                       (kindOfLetters(family, PartKind::unknown) == out.kind || kindOfWord(family) == out.kind);
     kind = refinedKind(kind, out.kind);
     tokens = inMillimetres(tokens);
     readTokens(tokens, kind, pins, value, false, &out);

@@ -94,6 +94,7 @@ struct NameReading {
     std::vector<NameTemplate> templates;
     NameFacts stated, likely;
     PartKind kind = PartKind::unknown; // the kind of part the name's words say
+    bool kindByFamily = false;         // said by its first part, KiCad's way: R_, CP_, LED_
     bool read = false;                 // a rule took the name, or its KiCad family did
 };
 

@@ -315,7 +315,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const std::string firstValue = request.values.empty() ? "" : request.values.front();
     const PartKind kind = partKind(request.prefix, firstValue);
     NameReading said = readName(name, kind, request.pins.size(), firstValue);
-    const PartsClaim claim = partsClaim(request.prefix, firstValue, said, name, request.pins);
+    PartsClaim claim = partsClaim(request.prefix, firstValue, said, name, request.pins);
     const bool signed_ = std::find(request.pins.begin(), request.pins.end(), "+") != request.pins.end() ||
                          std::find(request.pins.begin(), request.pins.end(), "-") != request.pins.end();
     if (claim.kind == PartKind::capacitor && signed_ && said.stated.polarised < 0) said.stated.polarised = 1;
@@ -407,6 +407,10 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         const Footprint* read = files_->read(library, suggestion.name, &problem);
         if (read == nullptr) continue;
         if (!fits(request, library, *read, &suggestion)) {
+            if (byName[scored[i].entry] > claim.unfittingByName) {
+                claim.unfittingByName = byName[scored[i].entry];
+                claim.unfitting = library.nickname + ":" + suggestion.name;
+            }
             if (unmapped != nullptr && unmapped->name.empty() && wantsMap(request, *read)) {
                 *unmapped = suggestion;
                 unmapped->footprint = *read;
@@ -428,11 +432,11 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         const auto view = [&](size_t i) {
             const Suggestion& each = out[i];
             return CandidateView{&each.library, &each.name, &names_->facts[found[i].entry], &each.footprint, &each.pinMap,
-                                 found[i].ground, each.score};
+                                 found[i].ground, each.score, byName[found[i].entry]};
         };
-        const CandidateView first = view(0);
-        const CandidateView second = out.size() > 1 ? view(1) : CandidateView{};
-        out[0].doubts = doubtsOf(claim, first, out.size() > 1 ? &second : nullptr);
+        std::vector<CandidateView> others;
+        for (size_t i = 1; i < out.size(); ++i) others.push_back(view(i));
+        out[0].doubts = doubtsOf(claim, view(0), others);
         out[0].sure = out[0].doubts.empty();
     }
     return out;

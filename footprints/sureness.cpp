@@ -103,6 +103,10 @@ std::string padsBeyondPins(const PartsClaim& claim, const CandidateView& candida
     for (const std::string& pad : numbered) beyond += reached.count(pad) == 0;
     const size_t exposed = candidate.facts->exposedPad == 1 ? 1 : 0;
     const size_t stated = claim.reading->stated.pins;
+    // A part on half of a footprint's pads or fewer is some other part.
+    const size_t used = numbered.size() - beyond;
+    if (numbered.size() > 4 && 2 * used <= numbered.size())
+        return id(candidate) + " has " + std::to_string(numbered.size()) + " numbered pads and the parts use " + std::to_string(used);
     if (beyond <= exposed || (stated > 0 && numbered.size() - exposed == stated)) return "";
     return id(candidate) + " has " + std::to_string(numbered.size()) + " numbered pads and the parts use " +
            std::to_string(claim.pins.size()) + " pins: the name says nothing of the others";
@@ -116,18 +120,29 @@ std::map<std::string, bool> centres(const Footprint& footprint) {
     return out;
 }
 
-// Whether every pad of a has a pad of b of its number within 0.25 mm, and
-// each number goes through a hole in both or in neither.
-bool padsAmong(const Footprint& a, const Footprint& b) {
+// Within 0.25 mm of each other, and of sizes within a quarter of each other
+// (a hand-solder land, an exposed pad of another size, is another land).
+bool alike(const Pad& a, const Pad& b) {
+    const auto near = [](double x, double y) { return fabs(x - y) <= std::max(0.1, 0.25 * std::max(x, y)); };
+    const bool sized = near(a.width, b.width) && near(a.height, b.height);
+    const bool turned = near(a.width, b.height) && near(a.height, b.width);
+    return hypot(a.at.x - b.at.x, a.at.y - b.at.y) <= 0.25 && (sized || turned);
+}
+
+// Whether every pad of a (or, with unnumbered, every pad of a without a
+// number) has a pad of b of its number within 0.25 mm, and each number
+// goes through a hole in both or in neither.
+bool padsAmong(const Footprint& a, const Footprint& b, bool unnumbered) {
     const std::map<std::string, bool> holes = centres(b);
     for (const auto& number : centres(a)) {
         const auto other = holes.find(number.first);
         if (other == holes.end() || other->second != number.second) return false;
     }
+    // Pads without a number too: a mounting hole makes another land.
     for (const Pad& pad : a.pads) {
-        if (pad.number.empty()) continue;
+        if (unnumbered && !pad.number.empty()) continue;
         bool near = false;
-        for (const Pad& other : b.pads) near = near || (other.number == pad.number && hypot(other.at.x - pad.at.x, other.at.y - pad.at.y) <= 0.25);
+        for (const Pad& other : b.pads) near = near || (other.number == pad.number && other.type == pad.type && alike(pad, other));
         if (!near) return false;
     }
     return true;
@@ -162,7 +177,7 @@ std::string withoutPitch(const std::string& name) {
 // or two leads through holes on a body of one name.
 bool samePackage(const CandidateView& a, const CandidateView& b) {
     if (footprintKind(*a.library, *a.name) != footprintKind(*b.library, *b.name)) return false;
-    if (bentLeads(a) && bentLeads(b)) return withoutPitch(*a.name) == withoutPitch(*b.name);
+    if (bentLeads(a) && bentLeads(b) && withoutPitch(*a.name) == withoutPitch(*b.name)) return true;
     if (compareFacts(*a.facts, *b.facts).contradictions > 0 || compareFacts(*b.facts, *a.facts).contradictions > 0) return false;
     return sameLand(*a.footprint, *b.footprint);
 }
@@ -211,6 +226,8 @@ bool takesKind(PartKind library, PartKind part, size_t pins) {
     case PartKind::diode:
     case PartKind::transistor: return library == PartKind::chip;
     case PartKind::chip: return !isPassive(library);
+    // A socket for a chip, or a connector named by a package: the name says.
+    case PartKind::connector: return library == PartKind::chip;
     case PartKind::battery:
     case PartKind::testPoint:
     case PartKind::jumper: return library == PartKind::connector;
@@ -229,8 +246,10 @@ PartsClaim partsClaim(const std::string& prefix, const std::string& value, const
     claim.nameKind = reading.kind;
     const PartKind a = claim.prefixKind, b = claim.nameKind;
     claim.kind = refinedKind(a, b);
-    // X is a connector or a crystal: the name says which.
-    const bool either = prefix.size() == 1 && (prefix[0] == 'X' || prefix[0] == 'x');
+    // X is a connector or a crystal: the name says which; and a name
+    // written KiCad's way, R_0603_HandSoldering, is the footprint of its kind
+    // whatever part stands on it.
+    const bool either = (prefix.size() == 1 && (prefix[0] == 'X' || prefix[0] == 'x')) || reading.kindByFamily;
     if (either && b != PartKind::unknown) claim.kind = b;
     claim.conflict = !either && a != PartKind::unknown && a != PartKind::chip && b != PartKind::unknown && a != b &&
                      !(isDiodeKind(a) && isDiodeKind(b));
@@ -260,10 +279,10 @@ int mountOf(const std::string& library, const NameFacts& facts, const Footprint&
 
 bool sameLand(const Footprint& a, const Footprint& b) {
     if (numberedPads(a) != numberedPads(b) || centres(a).size() != centres(b).size()) return false;
-    return padsAmong(a, b) || padsAmong(b, a);
+    return (padsAmong(a, b, false) || padsAmong(b, a, false)) && padsAmong(a, b, true) && padsAmong(b, a, true);
 }
 
-std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& first, const CandidateView* second) {
+std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& first, const std::vector<CandidateView>& others) {
     std::vector<std::string> doubts;
     const NameFacts& stated = claim.reading->stated;
     const std::string text = "'" + claim.footprintText + "'";
@@ -288,10 +307,15 @@ std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& 
         doubts.push_back("a chip land for a D: neither the name nor the value says whether it is a diode or an LED");
     const std::string beyond = padsBeyondPins(claim, first);
     if (!beyond.empty()) doubts.push_back(beyond);
+    if (!claim.unfitting.empty() && claim.unfittingByName >= first.byName + kFallback)
+        doubts.push_back("the footprint the name reads best, " + claim.unfitting + ", has no pad for some of the parts' pins");
     // A rival is one that agrees as well, of another package, nearly as high.
-    if (second != nullptr && first.score - second->score < kCloseSecond && !samePackage(first, *second) &&
-        doubtsOf(claim, *second, nullptr).empty())
-        doubts.push_back(id(*second) + ", another package, ranks nearly as high: the name does not say which");
+    for (const CandidateView& other : others) {
+        if (first.score - other.score >= kCloseSecond) break;
+        if (samePackage(first, other) || !doubtsOf(claim, other, {}).empty()) continue;
+        doubts.push_back(id(other) + ", another package, ranks nearly as high: the name does not say which");
+        break;
+    }
     return doubts;
 }
 

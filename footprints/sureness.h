@@ -27,23 +27,27 @@
 //    nickname (…_SMD…, …_THT…), else the name (SMD, THT), else the pads
 //    (a numbered thru_hole pad, or all numbered pads smd); -1 when none
 //    says.
-//  - sameLand: the same numbered pads, every pad of one having a pad of
-//    its number on the other within 0.25 mm, each number through a hole
-//    on both or on neither (a land with more holes for another pitch holds
-//    the plain one's).
+//  - sameLand: the same numbered pads, every pad of one (numbered or not:
+//    a mounting hole counts) having a pad of its number and type on the
+//    other within 0.25 mm and of sizes within a quarter of its own (or 0.1
+//    mm), each number through a hole on both or on neither (a land with
+//    more holes for another pitch holds the plain one's).
 //  - doubtsOf gives nothing for a sure suggestion, and otherwise each
 //    reason in words: the name matched by its words alone; a stated fact
 //    the footprint contradicts, or its polarity or mounting; a library of
 //    another kind than the parts'; the name's kind against the prefix's;
 //    a chip land for a D whose name and value say neither diode nor LED;
 //    numbered pads beyond the parts' pins where the name states no such
-//    count (an exposed pad of a footprint named with one aside); and a
-//    rival: a runner-up within kCloseSecond, with no doubt of its own, of
-//    another package. Two footprints are of one package when they are of
+//    count (an exposed pad of a footprint named with one aside), or more
+//    than four of which the parts use half or fewer; a footprint the name
+//    reads better by kFallback that lacks a pad for a pin (the first is a
+//    makeshift); and a rival: a later suggestion within kCloseSecond,
+//    with no doubt of its own, of another package. Two footprints are of one package when they are of
 //    one kind, and either both have two leads through holes and their
 //    names are the same but for the pitch (which bent leads take), or
 //    their names state no fact against each other and they have the same
-//    land.
+//    land. A name written KiCad's way (R_0603_HandSoldering) says its kind
+//    whatever the prefix; a connector may stand on a chip's package.
 #ifndef MORV_FOOTPRINTS_SURENESS_H
 #define MORV_FOOTPRINTS_SURENESS_H
 
@@ -58,6 +62,9 @@ namespace footprints {
 // How much lower than the first a footprint of another land may score and
 // still leave the choice to the user.
 constexpr double kCloseSecond = 4;
+// How much better by its name alone a footprint that lacks the parts'
+// pins may rank than the first before the first is a makeshift.
+constexpr double kFallback = 10;
 
 // How a candidate was found, from the weakest ground to the strongest.
 enum class Ground { words, described, template_, partNumber, name };
@@ -71,6 +78,10 @@ struct PartsClaim {
     const NameReading* reading = nullptr;
     std::string footprintText;
     std::vector<std::string> pins; // every pin the parts name
+    // The best footprint by the name alone that lacks a pad for a pin, and
+    // its rank by name; empty when every one read fits.
+    std::string unfitting;
+    double unfittingByName = 0;
 };
 
 struct CandidateView {
@@ -81,6 +92,7 @@ struct CandidateView {
     const std::vector<std::pair<std::string, std::string>>* pinMap = nullptr;
     Ground ground = Ground::words;
     double score = 0;
+    double byName = 0; // its rank by the name alone
 };
 
 PartKind libraryKind(const std::string& nickname);
@@ -93,7 +105,8 @@ int mountOf(const std::string& library, const NameFacts& facts, const Footprint&
 bool sameLand(const Footprint& a, const Footprint& b);
 const char* kindName(PartKind kind);
 
-std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& first, const CandidateView* second);
+// others: the suggestions after the first, best first.
+std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& first, const std::vector<CandidateView>& others);
 
 } // namespace footprints
 
