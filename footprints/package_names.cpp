@@ -335,6 +335,35 @@ void metricChip(const Reading& r, Templates* out) {
         if (metric == code.metric) chip(r, code, read, out);
 }
 
+// The size codes of makers' chip series: Panasonic's ERJ, Murata's GRM
+// (two digits of its three), Samsung's CL.
+struct SeriesCode {
+    const char* series;
+    const char* code;
+    const char* imperial;
+};
+const SeriesCode kSeriesCodes[] = {
+    {"ERJ", "1", "0201"},  {"ERJ", "2", "0402"},   {"ERJ", "3", "0603"},   {"ERJ", "6", "0805"},   {"ERJ", "8", "1206"},
+    {"ERJ", "14", "1210"}, {"ERJ", "12", "1812"},  {"GRM", "03", "0201"},  {"GRM", "15", "0402"},  {"GRM", "18", "0603"},
+    {"GRM", "21", "0805"}, {"GRM", "31", "1206"},  {"GRM", "32", "1210"},  {"CL", "03", "0201"},   {"CL", "05", "0402"},
+    {"CL", "10", "0603"},  {"CL", "21", "0805"},   {"CL", "31", "1206"},   {"CL", "32", "1210"},
+};
+
+// A chip named by a maker's series: the kind by the series, the size by
+// its code, imperial in the part number or one of the series' own.
+void makerChip(const Reading& r, Templates* out) {
+    const std::string& series = r.m[1];
+    const bool own = hasToken("ERJ GRM GCM GRT CL", series.c_str());
+    const PartKind kind = hasToken("RC RT AC CRCW CRG RMCF ERA ERJ", series.c_str()) ? PartKind::resistor : PartKind::capacitor;
+    // Murata's three digits are the size's two and the height's one.
+    const std::string code = series[0] == 'G' ? r.m[2].substr(0, 2) : r.m[2];
+    std::string imperial = own ? "" : code;
+    for (const SeriesCode& each : kSeriesCodes)
+        if (own && (series[0] == 'G' ? "GRM" : series) == std::string(each.series) && code == each.code) imperial = each.imperial;
+    for (const ChipCode& each : kChipCodes)
+        if (imperial == each.imperial) chip(r, each, kind, out);
+}
+
 // IPC-7351's RESC1608X55N, CAPC0603X33N: the family and the metric code.
 void ipcChip(const Reading& r, Templates* out) {
     for (const ChipCode& code : kChipCodes)
@@ -444,6 +473,8 @@ void tabbed(const Reading& r, Templates* out) {
     const bool regulator = r.kind == PartKind::chip;
     add(out, r.names[0] + "-2", regulator ? 97 : 100);
     add(out, r.names[0] + "-3_TabPin2", regulator ? 100 : 97);
+    // The tab numbered otherwise, for parts whose pins ask for it.
+    add(out, r.names[0] + "-", 90);
 }
 
 // gEDA/PCB's TO-92 has its leads in line on its 100 mil grid.
@@ -659,6 +690,13 @@ void kicad4Strip(const Reading& r, Templates* out) {
 }
 
 // IDC headers: KiCad 4's IDC_Header_Straight_10pins, ML10, BOX10, IDC-10.
+void idcHeader(const Reading& r, Templates* out, int pins, bool angled);
+
+void ispHeader(const Reading& r, Templates* out) {
+    const int pins = r.m[2].empty() ? static_cast<int>(r.pins) : whole(r.m[2]);
+    idcHeader(r, out, pins, false);
+}
+
 void idcHeader(const Reading& r, Templates* out, int pins, bool angled) {
     if (pins < 2 || pins % 2 != 0) return;
     statePins(r, pins, 2);
@@ -1269,6 +1307,10 @@ const Rule kRules[] = {
     {"[CHIP] [(<A>)] (01005|0201|0402|0603|0805|1008|1206|1210|1806|1808|1812|2010|2220|2512|2920) ...", imperialChip, {}, kSmd},
     // Codes that are metric only, IPC-7351's RESC1608X55N (the body in tenths of a millimetre), Eagle's EIA3216.
     {"[(<A>)] (1005|1608|2012|3216|3225|4532|5025|6332|6432|2520|5032|2016|7050|3215|3528|6032|7343) ...", metricChip, {}, kSmd},
+    // Makers' chip series by the size in their part numbers: Yageo's RC0603, Vishay's CRCW0805,
+    // Panasonic's ERJ-2 (0402), Murata's GRM188 (0603), Samsung's CL21 (0805).
+    {"(RC|RT|AC|CRCW|CRG|RMCF|ERA) (01005|0201|0402|0603|0805|1206|1210|2010|2512) ...", makerChip, {}, kSmd},
+    {"(ERJ|GRM|GCM|GRT|CL) (<n>) ...", makerChip, {}, kSmd},
     // IPC-7351's chip families, whose codes are metric: CAPC0603X33N is an 0201.
     {"(RESC|CAPC|INDC|LEDC|DIOC|FUSC|CAPCP) (<dddd>) [X <n>] [<A>]", ipcChip, {}, kSmd},
     // Tantalum cases by EIA code and height: EIA-3528-21.
@@ -1355,6 +1397,8 @@ const Rule kRules[] = {
     // IDC headers by their pins: IDC10, BOX10, Eagle's ML10, KiCad 4's IDC_Header_Straight_10pins.
     {"(IDC|BOX|BOXHEADER|IDC HEADER|ML) (<n>)", boxHeader, {}, kTht},
     {"IDC HEADER (STRAIGHT|ANGLED) (<n>) PINS ...", kicad4Idc, {}, kTht},
+    // Programming headers by their pins: AVR-ISP-10, ICSP_6, JTAG-20.
+    {"[AVR] (ISP|ICSP|JTAG) [HEADER] [(<n>)]", ispHeader, {}, kTht},
     // Screw terminals; Eagle's MKDSN1,5/2-5,08.
     {"(TB|SCREW|TERMINAL|BORNIER|TERMINALBLOCK|KF 301|AK 300|MKDS|SCREWTERMINAL|TERM|KLEMME|WAGO) <ascii>* (<n>)", screwTerminal, {}, kTht},
     {"(MKDS|MKDSN) <n.n> (<n>) (<n.n>)", phoenixTerminal, {}, kTht},
@@ -1464,6 +1508,40 @@ void readTokens(std::vector<std::string> tokens, PartKind kind, size_t pins, con
     }
 }
 
+// A name's tokens, and for each whether it follows the one before with no
+// separator between them (the 23 and the EBC of SOT23EBC).
+void scanTokens(const std::string& name, std::vector<std::string>* tokens, std::vector<bool>* glued) {
+    const std::string text = upper(name);
+    size_t end = std::string::npos; // where the token before ended
+    for (size_t at = 0; at < text.size();) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        const bool decimalStart = (c == '.' || c == ',') && at + 1 < text.size() && isdigit(static_cast<unsigned char>(text[at + 1]));
+        const size_t start = at;
+        if (isdigit(c) || decimalStart) {
+            bool point = false;
+            while (at < text.size()) {
+                const auto d = static_cast<unsigned char>(text[at]);
+                const bool pointHere = (d == '.' || d == ',') && !point && at + 1 < text.size() &&
+                                       isdigit(static_cast<unsigned char>(text[at + 1]));
+                if (!isdigit(d) && !pointHere) break;
+                point = point || pointHere;
+                ++at;
+            }
+            std::string digits = text.substr(start, at - start);
+            for (char& d : digits) d = d == ',' ? '.' : d;
+            tokens->push_back(digits);
+        } else if (isalpha(c) || c >= 0x80) {
+            while (at < text.size() && (isalpha(static_cast<unsigned char>(text[at])) || static_cast<unsigned char>(text[at]) >= 0x80)) ++at;
+            tokens->push_back(text.substr(start, at - start));
+        } else {
+            ++at;
+            continue;
+        }
+        if (glued != nullptr) glued->push_back(end == start);
+        end = at;
+    }
+}
+
 // Sizes in the millimetres the rules read: 200MIL is 5.08 MM, 0.2IN too,
 // and 3MM5 (the unit as the decimal mark) is 3.5 MM.
 std::vector<std::string> inMillimetres(std::vector<std::string> tokens) {
@@ -1492,21 +1570,38 @@ std::vector<std::string> inMillimetres(std::vector<std::string> tokens) {
 
 // The package word wherever it stands: a name no rule reads whole, read
 // without a library's or maker's words before it (rcl_, pinhead-) and
-// words after it (a file's extension, a maker's or a lead order's
-// letters), fewest first, a bounded number of tries.
-void readWithin(const std::vector<std::string>& tokens, PartKind kind, size_t pins, const std::string& value, NameReading* out) {
+// what comes after it (a file's extension, a maker's or a lead order's
+// letters, a size), fewest first, a bounded number of tries. What is left
+// out is whole parts of the name between separators, or letters glued to
+// the end of the rest (SOT23EBC), never a part that holds letters and
+// digits together (a part number: FA238), nor digits of one.
+void readWithin(const std::string& name, PartKind kind, size_t pins, const std::string& value, NameReading* out) {
     constexpr size_t kBefore = 2, kAfter = 3;
+    std::vector<std::string> tokens;
+    std::vector<bool> glued;
+    scanTokens(name, &tokens, &glued);
+    const size_t n = tokens.size();
     const auto word = [&tokens](size_t i) { return isalpha(static_cast<unsigned char>(tokens[i][0])) != 0; };
+    // A part of the name from token i holding letters and digits.
+    const auto mixed = [&](size_t i) {
+        bool letters = false, digits = false;
+        for (size_t k = i; k < n && (k == i || glued[k]); ++k) (word(k) ? letters : digits) = true;
+        return letters && digits;
+    };
     for (size_t dropped = 1; dropped <= kBefore + kAfter; ++dropped)
         for (size_t before = 0; before <= std::min(dropped, kBefore); ++before) {
             const size_t after = dropped - before;
-            if (after > kAfter || dropped >= tokens.size()) continue;
-            bool words = true;
-            for (size_t i = 0; i < before; ++i) words = words && word(i);
-            for (size_t i = tokens.size() - after; i < tokens.size(); ++i) words = words && word(i);
-            if (!words) continue;
-            readTokens(std::vector<std::string>(tokens.begin() + static_cast<std::ptrdiff_t>(before), tokens.end() - static_cast<std::ptrdiff_t>(after)),
-                       kind, pins, value, false, out);
+            if (after > kAfter || dropped >= n) continue;
+            bool fine = before == 0 || !glued[before];
+            for (size_t i = 0; i < before && fine; ++i) fine = word(i);
+            const size_t cut = n - after;
+            // Inside a part, only letters after its digits go.
+            if (after > 0 && glued[cut] && !(word(cut) && !word(cut - 1) && !mixed(cut))) fine = false;
+            for (size_t i = cut; i < n && fine; ++i)
+                if (!glued[i] && mixed(i)) fine = false;
+            if (!fine) continue;
+            std::vector<std::string> window(tokens.begin() + static_cast<std::ptrdiff_t>(before), tokens.begin() + static_cast<std::ptrdiff_t>(cut));
+            readTokens(inMillimetres(window), kind, pins, value, false, out);
             if (!out->templates.empty()) return;
         }
 }
@@ -1605,32 +1700,13 @@ PartKind kindOfTokens(const std::string& name, const std::vector<std::string>& t
 
 std::string tokensOf(const std::string& name) {
     std::string out;
-    const std::string text = upper(name);
-    for (size_t at = 0; at < text.size();) {
-        const auto c = static_cast<unsigned char>(text[at]);
-        const bool decimalStart = (c == '.' || c == ',') && at + 1 < text.size() && isdigit(static_cast<unsigned char>(text[at + 1]));
-        if (isdigit(c) || decimalStart) {
-            const size_t start = at;
-            bool point = false;
-            while (at < text.size()) {
-                const auto d = static_cast<unsigned char>(text[at]);
-                const bool pointHere = (d == '.' || d == ',') && !point && at + 1 < text.size() &&
-                                       isdigit(static_cast<unsigned char>(text[at + 1]));
-                if (!isdigit(d) && !pointHere) break;
-                point = point || pointHere;
-                ++at;
-            }
-            std::string digits = text.substr(start, at - start);
-            for (char& d : digits) d = d == ',' ? '.' : d;
-            out += (out.empty() ? "" : " ") + digits;
-        } else if (isalpha(c) || c >= 0x80) {
-            const size_t start = at;
-            while (at < text.size() && (isalpha(static_cast<unsigned char>(text[at])) || static_cast<unsigned char>(text[at]) >= 0x80)) ++at;
-            out += (out.empty() ? "" : " ") + text.substr(start, at - start);
-        } else {
-            ++at;
-        }
-    }
+    for (const std::string& token : tokenWords(name)) out += (out.empty() ? "" : " ") + token;
+    return out;
+}
+
+std::vector<std::string> tokenWords(const std::string& name) {
+    std::vector<std::string> out;
+    scanTokens(name, &out, nullptr);
     return out;
 }
 
@@ -1645,17 +1721,6 @@ PartKind refinedKind(PartKind byPrefix, PartKind byName) {
     return either(PartKind::crystal, PartKind::oscillator) ? byName : byPrefix;
 }
 
-std::vector<std::string> tokenWords(const std::string& name) {
-    std::vector<std::string> out;
-    const std::string tokens = tokensOf(name);
-    for (size_t start = 0; start < tokens.size();) {
-        size_t end = tokens.find(' ', start);
-        if (end == std::string::npos) end = tokens.size();
-        out.push_back(tokens.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
 
 PartKind partKind(const std::string& prefix, const std::string& value) {
     static const char* const kLedWords[] = {"LED", "RED", "GREEN", "BLUE", "YELLOW", "WHITE", "AMBER", "ORANGE", nullptr};
@@ -1694,7 +1759,7 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
     const std::string family = upper(oldName.substr(0, oldName.find('_')));
     out.kindByFamily = oldName.find('_') != std::string::npos && out.kind != PartKind::unknown &&
                        (kindOfLetters(family, PartKind::unknown) == out.kind || kindOfWord(family) == out.kind);
-    kind = refinedKind(kind, out.kind);
+    kind = out.kindByFamily ? out.kind : refinedKind(kind, out.kind);
     tokens = inMillimetres(tokens);
     readTokens(tokens, kind, pins, value, false, &out);
     if (out.templates.empty()) {
@@ -1702,7 +1767,7 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
         if (shorter.size() != oldName.size()) readTokens(inMillimetres(tokenWords(shorter)), kind, pins, value, true, &out);
     }
     kicadFamily(oldName, &out);
-    if (out.templates.empty()) readWithin(tokens, kind, pins, value, &out);
+    if (out.templates.empty()) readWithin(oldName, kind, pins, value, &out);
     out.read = !out.templates.empty();
     return out;
 }

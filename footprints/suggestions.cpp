@@ -44,6 +44,9 @@ std::string renamedSinceKicad4(std::string name) {
     if (name.rfind("Socket_Strip_Straight_", 0) == 0) name = "PinSocket_" + name.substr(22) + "_Vertical";
     replace("__300", "_W7.62mm");
     replace("__600", "_W15.24mm");
+    replace("TO-92_Molded_Narrow", "TO-92");
+    replace("TO-92_Molded_Wide", "TO-92_Wide");
+    replace("TO-92_Inline_Narrow", "TO-92_Inline");
     return name;
 }
 
@@ -192,8 +195,10 @@ Run runAt(const std::string& text, size_t at) {
 }
 
 // A letter first, at least six long, two letters and three digits, and no
-// package's name (TSSOP20, SOT223) nor a cell's (CR2032, IEC's lithium coin).
+// package's name (TSSOP20, SOT223) nor a cell's (CR2032, IEC's lithium coin);
+// or seven digits and more, an order code (Phoenix's 1751248).
 bool partNumberRun(const std::string& text, size_t at, const Run& run) {
+    if (run.letters == 0 && run.digits >= 7) return true;
     if (run.end - at < 6 || run.letters < 2 || run.digits < 3 || run.lead == 0) return false;
     std::string family = text.substr(at, run.lead);
     for (char& c : family) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
@@ -326,7 +331,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     for (const std::string& value : request.values)
         for (const std::string& word : tokenWords(value))
             if (word.size() >= 3) valueWords.insert(word);
-    const std::vector<std::string> kindStarts = kindLibraries(kind);
+    const std::vector<std::string> kindStarts = kindLibraries(claim.kind);
     const bool handAsked = isHandSolder(lowered(name));
     const std::string exactLower = lowered(name), renamedLower = lowered(renamed);
     const std::vector<std::string> numbers = partNumbers(exactLower);
