@@ -212,6 +212,8 @@ void readFamily(const Span& part, NameFacts* facts) {
     const bool outline = among(runs[0], std::begin(kOutlineFamilies), std::end(kOutlineFamilies));
     const size_t pinsAt = pinFamily ? 1 : outline ? 2 : 0;
     if (pinsAt == 0 || pinsAt >= count || !isDigit(runs[pinsAt][0])) return;
+    // One lead after an outline is gEDA/PCB's instance number: TO-220-1.
+    if (outline && runs[pinsAt] == "1") return;
     facts->pins = static_cast<size_t>(atoi(runs[pinsAt].c_str()));
     facts->exposedPad = 0;
     for (size_t k = pinsAt + 1; k < count; ++k)

@@ -151,7 +151,7 @@ PartKind kindOfLetters(const std::string& letters, PartKind otherwise) {
 void tantalumChip(const std::string& metric, Templates* out) {
     for (const TantalumCase& each : kTantalumCases)
         if (metric == each.metric) add(out, std::string("CP_EIA-") + each.metric + "-" + each.height + "_", 100);
-    add(out, "CP_EIA-" + metric + "-", 96);
+    add(out, "CP_EIA-" + metric + "-", 90);
 }
 
 void chip(const Reading& r, const ChipCode& code, PartKind kind, Templates* out, double weight = 100) {
@@ -220,9 +220,35 @@ void dip(const Reading& r, Templates* out, int pins, bool wide, bool narrow, boo
     add(out, "DIP-" + count + (isWide ? "_W7.62mm" : "_W15.24mm"), both ? 97 : 70);
 }
 
+// The bodies JEDEC's small outlines come in, width by length, and their
+// pitch: a count of a family (wide is SO's 7.5 mm body) makes one likely.
+struct OutlineBody {
+    const char* family;
+    int pins;
+    double width, length, pitch;
+};
+const OutlineBody kOutlineBodies[] = {
+    {"SO", 8, 3.9, 4.9, 1.27},     {"SO", 14, 3.9, 8.65, 1.27},   {"SO", 16, 3.9, 9.9, 1.27},    {"SOW", 14, 7.5, 9, 1.27},
+    {"SOW", 16, 7.5, 10.3, 1.27},  {"SOW", 18, 7.5, 11.55, 1.27}, {"SOW", 20, 7.5, 12.8, 1.27},  {"SOW", 24, 7.5, 15.4, 1.27},
+    {"SOW", 28, 7.5, 17.9, 1.27},  {"TSSOP", 8, 4.4, 3, 0.65},    {"TSSOP", 14, 4.4, 5, 0.65},   {"TSSOP", 16, 4.4, 5, 0.65},
+    {"TSSOP", 20, 4.4, 6.5, 0.65}, {"TSSOP", 24, 4.4, 7.8, 0.65}, {"TSSOP", 28, 4.4, 9.7, 0.65}, {"SSOP", 14, 5.3, 6.2, 0.65},
+    {"SSOP", 16, 5.3, 6.2, 0.65},  {"SSOP", 20, 5.3, 7.2, 0.65},  {"SSOP", 24, 5.3, 8.2, 0.65},  {"SSOP", 28, 5.3, 10.2, 0.65},
+    {"MSOP", 8, 3, 3, 0.65},       {"MSOP", 10, 3, 3, 0.5},
+};
+
+void likelyOutline(const Reading& r, const std::string& family, int pins) {
+    for (const OutlineBody& each : kOutlineBodies) {
+        if (family != each.family || pins != each.pins) continue;
+        r.likely->sideA = measureAbout(each.width, 0.04);
+        r.likely->sideB = measureAbout(each.length, 0.04);
+        r.likely->pitch = measureAbout(each.pitch, 0.03);
+    }
+}
+
 // SOIC of 18 pins and more come wide only.
 void smallOutline(const Reading& r, Templates* out, int pins, bool wide) {
     statePins(r, pins);
+    likelyOutline(r, wide || pins >= 18 ? "SOW" : "SO", pins);
     const std::string count = std::to_string(pins);
     // A wide one of few pins may be EIAJ's 5.3 mm square body or JEDEC's 7.5 mm.
     if (wide && pins < 14) add(out, "SOIC-" + count + "_5.3x5.3mm", 94);
@@ -364,6 +390,10 @@ void makerChip(const Reading& r, Templates* out) {
         if (imperial == each.imperial) chip(r, each, kind, out);
 }
 
+void ihlp(const Reading& r, Templates* out) { addWhole(out, "L_Vishay_IHLP-" + r.m[1], 100); }
+
+void powerDi(const Reading& r, Templates* out) { addWhole(out, "D_PowerDI-" + r.m[1], 100); }
+
 // IPC-7351's RESC1608X55N, CAPC0603X33N: the family and the metric code.
 void ipcChip(const Reading& r, Templates* out) {
     for (const ChipCode& code : kChipCodes)
@@ -375,6 +405,7 @@ void tantalumHeight(const Reading& r, Templates* out) {
     r.stated->polarised = 1;
     r.stated->dielectric = Dielectric::tantalum;
     r.stated->chipCode = r.m[2];
+    r.stated->height = measureAbout(number(r.m[3]) / 10, 0.06);
     add(out, "CP_EIA-" + r.m[2] + "-" + r.m[3] + "_", 100);
     add(out, "CP_EIA-" + r.m[2] + "-", 90);
 }
@@ -478,11 +509,14 @@ void tabbed(const Reading& r, Templates* out) {
 }
 
 // gEDA/PCB's TO-92 has its leads in line on its 100 mil grid.
+// Older libraries (gEDA/PCB, Eagle) draw TO-92's leads 100 mil apart, in
+// line; KiCad's own TO-92_Inline is the 1.27 mm one.
 void to92(const Reading& r, Templates* out) {
     if (r.m[2] == "2" || r.pins == 2) return add(out, "TO-92-2", 100);
-    if (r.gEDA) add(out, "TO-92_Inline_Wide", 101);
-    add(out, "TO-92_Inline", 100);
-    addWhole(out, "TO-92", 99);
+    const bool kicad = r.m[3] == "INLINE" && !r.gEDA;
+    add(out, "TO-92_Inline_Wide", kicad ? 95 : 100);
+    add(out, "TO-92_Inline", kicad ? 100 : 95);
+    addWhole(out, "TO-92", 94);
 }
 
 void throughHoleTab(const std::string& family, const std::string& leadsGiven, bool isolated, bool lying, bool standing,
@@ -562,6 +596,7 @@ void shrinkOutline(const Reading& r, Templates* out) {
         add(out, family + "-" + r.m[2] + "-1EP_", 100);
     }
     const std::string body = family == "TSSOP" ? "4.4x" : family == "SSOP" ? "5.3x" : family == "MSOP" ? "3x3mm" : "";
+    likelyOutline(r, family, whole(r.m[2]));
     add(out, family + "-" + r.m[2] + "_" + body, 100);
     add(out, family + "-" + r.m[2] + "_", 90);
 }
@@ -607,7 +642,7 @@ void hcCan(const Reading& r, Templates* out) {
 }
 
 void gedaCrystal(const Reading& r, Templates* out) {
-    if (whole(r.m[2]) < 100) return;
+    if (whole(r.m[2]) < 100 || whole(r.m[2]) > 1000) return;
     add(out, "Crystal_HC49-U_Vertical", 100);
     add(out, "Crystal_HC49-4H_Vertical", 100);
 }
@@ -786,8 +821,9 @@ void radialMetric(const Reading& r, Templates* out) {
 void eagleFilm(const Reading& r, Templates* out) {
     r.stated->pitch = measureAbout(number(r.m[1]) / 10, 0.03);
     if (!r.m[2].empty()) r.stated->otherPitch = measureAbout(number(r.m[2]) / 10, 0.03);
-    r.likely->sideA = near(number(r.m[3]) / 10);
-    r.likely->sideB = near(number(r.m[4]) / 10);
+    // Eagle draws the outline to the tenth.
+    r.likely->sideA = measureAbout(number(r.m[3]) / 10, 0.1);
+    r.likely->sideB = measureAbout(number(r.m[4]) / 10, 0.1);
     add(out, "C_Disc_", 100);
     add(out, "C_Rect_", 100);
 }
@@ -1133,6 +1169,11 @@ void ipcSmallOutline(const Reading& r, Templates* out) {
     if (pad) r.stated->exposedPad = 1;
     const double body = ipc.twoSides ? ipc.first : smallOutlineBody(ipc.first);
     r.stated->sideA = measureAbout(body, 0.06);
+    for (const OutlineBody& each : kOutlineBodies)
+        if (each.pins == leads && fabs(each.width - body) < 0.2 && fabs(each.pitch - ipc.pitch) < 0.05) {
+            r.likely->sideA = measureAbout(each.width, 0.04);
+            r.likely->sideB = measureAbout(each.length, 0.04);
+        }
     const char* const families[] = {"SOIC-", "SO-", "TSSOP-", "SSOP-", "MSOP-", "VSSOP-", "QSOP-", "SOP-", "TSOP-I-", "TSOP-II-"};
     for (size_t i = 0; i < sizeof families / sizeof families[0]; ++i) {
         add(out, families[i] + count + "_", 100 - static_cast<double>(i) / 2);
@@ -1311,6 +1352,9 @@ const Rule kRules[] = {
     // Panasonic's ERJ-2 (0402), Murata's GRM188 (0603), Samsung's CL21 (0805).
     {"(RC|RT|AC|CRCW|CRG|RMCF|ERA) (01005|0201|0402|0603|0805|1206|1210|2010|2512) ...", makerChip, {}, kSmd},
     {"(ERJ|GRM|GCM|GRT|CL) (<n>) ...", makerChip, {}, kSmd},
+    // Vishay's IHLP inductors and Diodes' PowerDI by their sizes.
+    {"IHLP (<dddd>) ...", ihlp, {}, kSmd},
+    {"POWERDI (<n>)", powerDi, {}, kSmd},
     // IPC-7351's chip families, whose codes are metric: CAPC0603X33N is an 0201.
     {"(RESC|CAPC|INDC|LEDC|DIOC|FUSC|CAPCP) (<dddd>) [X <n>] [<A>]", ipcChip, {}, kSmd},
     // Tantalum cases by EIA code and height: EIA-3528-21.
@@ -1344,7 +1388,7 @@ const Rule kRules[] = {
     // Power packages; Eagle's TO220BH lies, KiCad 4's TO-220_Neutral123_Vertical stands.
     {"(DPAK|D PAK|DPACK|D PACK|TO 252 [AA]|SC 63) [(<d>)]", tabbed, {"TO-252"}, kSmd},
     {"(D 2 PAK|D 2 PACK|DDPAK|DD PAK|TO 263 [AB]|SOT 404) [(<d>)]", tabbed, {"TO-263"}, kSmd},
-    {"(TO 92 [A]|SOT 54) [(2|3)] [<A>]", to92, {}, kTht},
+    {"(TO 92 [A]|SOT 54) [(2|3)] [(<A>)]", to92, {}, kTht},
     {"TO (220|247|126|251|3 P) [(AB|AC|AD|F)] [(<d>)] [(<A>)]", to220, {}, kTht},
     {"TO (220|247|126|251) [NEUTRAL 123|NEUTRAL] (VERTICAL|HORIZONTAL) ...", kicad4Tab, {}, kTht},
     {"I PAK|IPAK", iPak, {}, kTht},

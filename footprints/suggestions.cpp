@@ -21,7 +21,7 @@ constexpr size_t kFilesRead = 48;
 constexpr double kLeastScore = 20;
 // What a footprint's name that agrees with the old one's facts gains for
 // each, at its closest, for a stated fact and for a likely one.
-constexpr double kStatedFact = 6, kLikelyFact = 4;
+constexpr double kStatedFact = 6, kLikelyFact = 5;
 // What a contradiction of the old name costs: more than any score, so that
 // every footprint that contradicts it comes after every one that does not;
 // one of another polarity, which has the pads, before one of another size.
