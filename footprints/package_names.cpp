@@ -614,12 +614,30 @@ void quadFlat(const Reading& r, Templates* out) {
         if (family != other) add(out, std::string(other) + "-" + r.m[2] + "_", 95);
 }
 
+// QFN and DFN and their thin (T, V, W, U, X) kinds: that kind first, then
+// the plain one of the family.
 void quadNoLead(const Reading& r, Templates* out) {
     if (ipcPitch(r.m[3])) return;
-    const std::string family = r.m[1] == "DFN" ? "DFN" : "QFN";
+    const std::string& given = r.m[1];
+    const bool dual = given.find("DFN") != std::string::npos || given.find("SON") != std::string::npos;
+    const std::string family = dual ? "DFN" : "QFN";
     statePins(r, whole(r.m[2]));
+    if (given != family && given != "MLF" && given != "MLP") {
+        add(out, given + "-" + r.m[2] + "-1EP_", 96);
+        add(out, given + "-" + r.m[2] + "_", 91);
+    }
     add(out, family + "-" + r.m[2] + "-1EP_", 95);
     add(out, family + "-" + r.m[2] + "_", 90);
+}
+
+// IPC-7251's through-hole tabs, TO254P469X1042X1967-3P: the pitch, then
+// thickness, width and length, in hundredths; the width tells the family.
+void ipcTab(const Reading& r, Templates* out) {
+    const double width = number(r.m[3]) / 100;
+    const char* family = width > 15 ? "247" : width > 9.5 ? "220" : width > 7.5 ? "126" : width > 6 ? "251" : "";
+    if (*family == 0) return;
+    statePitch(r, number(r.m[1]) / 100);
+    throughHoleTab(family, r.m[5], false, false, false, r.pins, out);
 }
 
 void plcc(const Reading& r, Templates* out) { add(out, (r.kind == PartKind::led ? "LED_PLCC-" : "PLCC-") + r.m[1], 100); }
@@ -1406,7 +1424,7 @@ const Rule kRules[] = {
     {"(TSSOP|SSOP|MSOP|QSOP|VSSOP|TSOP|HTSSOP) (<n>) (...)", shrinkOutline, {}, kSmd},
     // Xilinx's VQ100, TQ144, PQ208 too.
     {"(TQFP|LQFP|QFP|PQFP|MQFP|VQFP|VQ|TQ|PQ) (<n>) (...)", quadFlat, {}, kSmd},
-    {"(QFN|DFN|MLF|VQFN|WQFN|MLP) (<n>) (...)", quadNoLead, {}, kSmd},
+    {"(QFN|DFN|MLF|VQFN|WQFN|UQFN|TQFN|XQFN|HVQFN|TDFN|UDFN|WDFN|XDFN|MLP) (<n>) (...)", quadNoLead, {}, kSmd},
     {"PLCC (<n>)", plcc, {}, kSmd},
     // IPC-7351: family, pitch, span or body, height, pins, in hundredths of a millimetre.
     {"(SOIC|SOP|SOJ) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSmallOutline, {}, kSmd},
@@ -1415,6 +1433,7 @@ const Rule kRules[] = {
     {"(QFP) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcQuadFlat, {}, kSmd},
     {"(PLCC) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcPlcc, {}, kSmd},
     {"BGA (<n>) C (<n>) P (<n>) X (<n>) [(<n>) X (<n>) [X <n>]] [<A>]", ipcBga, {}, kSmd},
+    {"TO (<n>) P (<n>) X (<n>) X (<n>) (<d>) [<A>]", ipcTab, {}, kTht},
     {"(CAPMP|CAPPM) (<dddd>) X (<n>) [<A>]", ipcTantalum, {}, kSmd},
     {"CAPAE (<n>) X (<n>) [<A>]", ipcElectrolytic, {}, kSmd},
     {"(SOD|SODFL) (<dddd>) X (<n>) [<A>]", ipcSod, {}, kSmd},
