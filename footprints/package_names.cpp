@@ -1195,7 +1195,7 @@ void ipcSmallOutline(const Reading& r, Templates* out) {
     const char* const families[] = {"SOIC-", "SO-", "TSSOP-", "SSOP-", "MSOP-", "VSSOP-", "QSOP-", "SOP-", "TSOP-I-", "TSOP-II-"};
     for (size_t i = 0; i < sizeof families / sizeof families[0]; ++i) {
         add(out, families[i] + count + "_", 100 - static_cast<double>(i) / 2);
-        add(out, families[i] + count + "W_", 100 - static_cast<double>(i) / 2);
+        if (!pad) add(out, families[i] + count + "W_", 100 - static_cast<double>(i) / 2);
         if (pad) add(out, std::string("H") + families[i] + count + "_", 99 - static_cast<double>(i) / 2);
     }
 }
