@@ -1819,9 +1819,10 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
         if (polarity >= 0) out.stated.polarised = polarity;
     }
     out.kind = kindOfTokens(oldName, tokens);
+    // KiCad's own families: R_, C_, CP_, L_, D_, LED_, Crystal_, Oscillator_, Fuse_.
     const std::string family = upper(oldName.substr(0, oldName.find('_')));
     out.kindByFamily = oldName.find('_') != std::string::npos && out.kind != PartKind::unknown &&
-                       (kindOfLetters(family, PartKind::unknown) == out.kind || kindOfWord(family) == out.kind);
+                       hasToken("R C CP L D LED CRYSTAL OSCILLATOR FUSE", family.c_str());
     kind = out.kindByFamily ? out.kind : refinedKind(kind, out.kind);
     tokens = inMillimetres(tokens);
     readTokens(tokens, kind, pins, value, false, &out);

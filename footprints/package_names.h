@@ -94,7 +94,7 @@ struct NameReading {
     std::vector<NameTemplate> templates;
     NameFacts stated, likely;
     PartKind kind = PartKind::unknown; // the kind of part the name's words say
-    bool kindByFamily = false;         // said by its first part, KiCad's way: R_, CP_, LED_
+    bool kindByFamily = false;         // said by a first part of KiCad's: R_, CP_, LED_, Crystal_
     bool read = false;                 // a rule took the name, or its KiCad family did
 };
 

@@ -281,11 +281,12 @@ const KindCase kKinds[] = {
     {"kicad_letter", "R_0805", PartKind::resistor, true},
     {"letter_before_a_code", "C0805", PartKind::capacitor, false},
     {"letter_after_a_code", "SMD-1206-C-PO-1", PartKind::capacitor, false},
-    {"led_inside_a_word", "CHIPLED_0805", PartKind::led, true},
+    {"led_inside_a_word", "CHIPLED_0805", PartKind::led, false},
+    {"kicad_family_word", "LED_0805", PartKind::led, true},
     {"word_anywhere", "SMD_TANT_B", PartKind::capacitor, false},
     {"package_word_first", "SOT23_LED", PartKind::unknown, false},
     {"letters_of_a_package", "D2PAK", PartKind::unknown, false},
-    {"oscillator", "OSC_3225", PartKind::oscillator, true},
+    {"oscillator", "OSC_3225", PartKind::oscillator, false},
 };
 
 class Kinds : public ::testing::TestWithParam<KindCase> {};
