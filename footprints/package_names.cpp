@@ -811,7 +811,8 @@ void dinResistor(const Reading& r, Templates* out) {
     const char* standing = r.m[3].empty() ? "Horizontal" : "Vertical";
     const std::string p = "_P" + millimetres(grid) + "mm_" + standing;
     statePitch(r, grid);
-    add(out, "R_Axial_DIN" + r.m[1] + "_", 100, {p});
+    // DIN's 0613 is KiCad's 0614.
+    add(out, "R_Axial_DIN" + (r.m[1] == "0613" ? std::string("0614") : r.m[1]) + "_", 100, {p});
     // The grid matters more than the body: another body on it has the same pads.
     add(out, "R_Axial_DIN", 90, {p}, {"DIN0207"});
 }
@@ -1476,7 +1477,7 @@ const Rule kRules[] = {
     // Axial leads, in tenths of an inch (Protel), in mil (gEDA/PCB's ACY400, ALF300), as DIN body and grid (Eagle).
     {"(AXIAL|AX|AXIAL LEAD) (<0.n>)", axialPitch, {}, kTht},
     {"(ACY|ALF) (<n>)", gedaAxial, {}, kTht},
-    {"(0204|0207|0309|0411|0414|0617) (<n>) [(V)]", dinResistor, {}, kTht},
+    {"[P] (0204|0207|0309|0411|0414|0516|0613|0614|0617|0918|0922) (<n>) [(V)]", dinResistor, {}, kTht},
     // KiCad 3's R4, D5, CP8 and C1-1 in tenths of an inch; its LEDV, INDUCTOR_V and RV2X4.
     {"(R|D|CP) (<n>)", kicad3Axial, {}, kTht},
     {"(C) (<n>) [(<d>)]", kicad3Axial, {}, kTht},

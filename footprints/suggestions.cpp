@@ -219,10 +219,34 @@ size_t dashedNumberEnd(const std::string& text, size_t at, const Run& run) {
     return dashes >= 2 && end - at >= 8 && whole ? end : at;
 }
 
+// Runs of letters and digits joined by '-' from at (SJ1-3523N, CUI's), at
+// least seven long with two letters and three digits, a letter first and
+// no package's name first (SOT-23-5): where they end, or at when not.
+size_t dashedPartEnd(const std::string& text, size_t at) {
+    size_t end = at, letters = 0, digits = 0, groups = 0;
+    while (end < text.size()) {
+        const Run run = runAt(text, end);
+        if (run.end == end) break;
+        letters += run.letters;
+        digits += run.digits;
+        ++groups;
+        end = run.end;
+        if (end + 1 >= text.size() || text[end] != '-' || !isAlnum(text[end + 1])) break;
+        ++end;
+    }
+    const Run first = runAt(text, at);
+    std::string family = text.substr(at, first.lead);
+    for (char& c : family) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    const bool part = groups >= 2 && end - at >= 7 && letters >= 2 && digits >= 3 && first.lead > 0 && !isPackageFamily(family);
+    return part ? end : at;
+}
+
 // What in a name reads as a maker's part number: a run of letters and
 // digits (MJTP1243, TL3342, USB4085) or a dashed number (Molex's
-// 22-27-2021). The first few distinct ones: a name is one part's.
-std::vector<std::string> partNumbers(const std::string& lower) {
+// 22-27-2021); and, with mixed, for a name no rule reads, runs of both
+// dashed (SJ1-3523N; DO-201AD is a package the rules read). The first few
+// distinct ones: a name is one part's.
+std::vector<std::string> partNumbers(const std::string& lower, bool mixed) {
     std::vector<std::string> out;
     const auto keep = [&out](std::string number) {
         if (std::find(out.begin(), out.end(), number) == out.end()) out.push_back(std::move(number));
@@ -234,8 +258,10 @@ std::vector<std::string> partNumbers(const std::string& lower) {
         }
         const Run run = runAt(lower, at);
         const size_t dashed = dashedNumberEnd(lower, at, run);
+        const size_t both = mixed && dashed == at ? dashedPartEnd(lower, at) : at;
         if (partNumberRun(lower, at, run)) keep(lower.substr(at, run.end - at));
         if (dashed != at) keep(lower.substr(at, dashed - at));
+        if (both != at) keep(lower.substr(at, both - at));
         at = dashed != at ? dashed : run.end;
     }
     if (out.size() > kPartNumbersRead) out.resize(kPartNumbersRead);
@@ -334,7 +360,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const std::vector<std::string> kindStarts = kindLibraries(claim.kind);
     const bool handAsked = isHandSolder(lowered(name));
     const std::string exactLower = lowered(name), renamedLower = lowered(renamed);
-    const std::vector<std::string> numbers = partNumbers(exactLower);
+    const std::vector<std::string> numbers = partNumbers(exactLower, said.templates.empty());
 
     // First by name alone: the very name, in another library or another
     // case, then as KiCad 5 renamed it, then a maker's part number it

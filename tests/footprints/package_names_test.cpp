@@ -188,6 +188,7 @@ const ReadingCase kReadings[] = {
     {"molex_series", "MOLEX_KK_3", PartKind::connector, 3, "", {"Molex_KK-254_"}},
     // IPC-7351: a pin count that holds the exposed pad; IPC-7251's tabs by their width.
     {"ipc_tab_by_width", "TO254P469X1042X1967-3P", PartKind::transistor, 3, "", {"TO-220-3_Vertical", "TO-220-3_Horizontal_TabDown"}},
+    {"eagle_din_body_and_grid", "P0613/15", PartKind::resistor, 2, "", {"R_Axial_DIN0614_", "R_Axial_DIN"}},
     {"older_to92_is_wide", "TO92", PartKind::transistor, 3, "", {"TO-92_Inline_Wide", "TO-92_Inline", "TO-92"}},
     {"lead_count_one_is_an_instance", "TO-220-1", PartKind::transistor, 3, "", {"TO-220-3_Vertical", "TO-220-3_Horizontal_TabDown"}},
 };

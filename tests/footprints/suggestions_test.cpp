@@ -322,6 +322,35 @@ TEST(SureSuggestions, GiveNoFootprintThatTheNameThePrefixOrThePinsSpeakAgainst) 
     EXPECT_EQ(map.find("\n\"0805\""), std::string::npos) << map;
 }
 
+// A maker's part number of letters and digits dashed, in a name no rule
+// reads, finds the footprint that holds it; a package's name so written
+// (DO-201AD) is read by the rules, not as a part number.
+TEST(PartNumbers, DashedLettersAndDigitsInANameNoRuleReads) {
+    TempFolder folder;
+    writeFootprint(folder.file("Connector_Audio.pretty"), "Jack_3.5mm_CUI_SJ1-3523N_Horizontal", {"1", "2", "3"});
+    writeFootprint(folder.file("Connector_Audio.pretty"), "Jack_3.5mm_CUI_SJ1-3515N_Horizontal", {"1", "2", "3"});
+    writeFootprint(folder.file("Diode_THT.pretty"), "D_DO-201AD_P15.24mm_Horizontal", {"1", "2"});
+    writeFootprint(folder.file("Diode_THT.pretty"), "D_DO-201AD_Up", {"1", "2"});
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Connector_Audio", folder.file("Connector_Audio.pretty")}, {"Diode_THT", folder.file("Diode_THT.pretty")}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.message;
+    footprints::Netlist netlist;
+    for (const char* text : {"Headphone_Jack_3.5mm_SJ1-3523N", "DO-201AD"}) {
+        footprints::NetlistPart part;
+        part.reference = text[0] == 'H' ? "J1" : "D1";
+        part.footprint = text;
+        part.pins = text[0] == 'H' ? std::vector<std::string>{"1", "2", "3"} : std::vector<std::string>{"1", "2"};
+        netlist.parts.push_back(part);
+    }
+    const footprints::Check check = footprints::checkNetlist(netlist, set, 5);
+    ASSERT_EQ(check.groups.size(), 2u);
+    EXPECT_EQ(check.groups[0].suggestions.at(0).name, "Jack_3.5mm_CUI_SJ1-3523N_Horizontal");
+    EXPECT_EQ(check.groups[1].suggestions.at(0).name, "D_DO-201AD_P15.24mm_Horizontal");
+}
+
 // The one place that decides whether a footprint takes a part's pins.
 TEST(FitsPins, NeedsAPadOfTheSameNumberForEveryPin) {
     footprints::Footprint usb;
