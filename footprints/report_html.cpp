@@ -242,7 +242,7 @@ std::string checkHtml(const Report& report, const std::string& version) {
         html += "</p>\n<p class=\"why\">" + escaped(report.check.verdicts[group.parts.front()].reason) + "</p>\n";
         if (group.suggestions.empty()) html += "<p class=\"none\">" + escaped(noSuggestion(group)) + ".</p>\n";
         else if (group.suggestions.front().sure) html += "<p class=\"sure\">Sure: the first agrees with all the parts and their footprint text state.</p>\n";
-        else html += "<p class=\"none\">" + escaped(toChoose(group.suggestions.front())) + ".</p>\n";
+        else html += "<p class=\"none\">To" + escaped(toChoose(group.suggestions.front()).substr(2)) + ".</p>\n";
         // One scale for a group, so that sizes compare.
         double largest = 0;
         for (const Suggestion& suggestion : group.suggestions) largest = std::max(largest, extentOf(suggestion.footprint));

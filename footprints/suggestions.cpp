@@ -132,9 +132,7 @@ SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* fi
             const std::string lower = lowered(library.names[n]);
             const bool variant = lower.find("socket") != std::string::npos || lower.find("_longpads") != std::string::npos;
             names_->entries.push_back(Names::Entry{l, n, lower, tokenWords(library.names[n]), isHandSolder(lower), variant});
-            names_->facts.push_back(readNameFacts(library.names[n]));
-            const int mount = mountOfLibrary(library.nickname);
-            if (mount >= 0) names_->facts.back().surfaceMount = mount;
+            names_->facts.push_back(footprintFacts(library.nickname, library.names[n]));
         }
     }
 }

@@ -264,6 +264,13 @@ int mountOfLibrary(const std::string& nickname) {
     return -1;
 }
 
+NameFacts footprintFacts(const std::string& library, const std::string& name) {
+    NameFacts facts = readNameFacts(name);
+    const int mount = mountOfLibrary(library);
+    if (mount >= 0) facts.surfaceMount = mount;
+    return facts;
+}
+
 int mountOf(const std::string& library, const NameFacts& facts, const Footprint& footprint) {
     const int byLibrary = mountOfLibrary(library);
     if (byLibrary >= 0) return byLibrary;

@@ -23,6 +23,8 @@
 //  - partsKind is the kind the prefix and value say, made finer by the one
 //    the name's words say (a D whose name says LED is an LED); conflict is
 //    set when the two are other kinds (a name saying capacitor on an R).
+//  - footprintFacts is readNameFacts of the name, mounted as its library's
+//    nickname says where it says (…_SMD…, …_THT…).
 //  - mountOf is 1 for SMD and 0 for through-hole: by the library's
 //    nickname (…_SMD…, …_THT…), else the name (SMD, THT), else the pads
 //    (a numbered thru_hole pad, or all numbered pads smd); -1 when none
@@ -101,6 +103,8 @@ bool takesKind(PartKind library, PartKind part, size_t pins);
 PartsClaim partsClaim(const std::string& prefix, const std::string& value, const NameReading& reading,
                       const std::string& footprintText, const std::vector<std::string>& pins);
 int mountOfLibrary(const std::string& nickname);
+// What a footprint's name states (readNameFacts), with its library's mounting.
+NameFacts footprintFacts(const std::string& library, const std::string& name);
 int mountOf(const std::string& library, const NameFacts& facts, const Footprint& footprint);
 bool sameLand(const Footprint& a, const Footprint& b);
 const char* kindName(PartKind kind);

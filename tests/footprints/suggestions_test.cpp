@@ -21,6 +21,7 @@
 #include "name_facts.h"
 #include "package_names.h"
 #include "report.h"
+#include "sureness.h"
 #include "test_files.h"
 #include "text.h"
 
@@ -164,7 +165,8 @@ TEST_P(Tables, PutNoneThatContradictsTheNameBeforeOneThatDoesNot) {
         int worst = 0;
         for (const footprints::Suggestion& suggestion : group.suggestions) {
             if (footprints::lowered(suggestion.name) == footprints::lowered(text)) continue;
-            const footprints::Agreement agreement = footprints::compareFacts(stated, footprints::readNameFacts(suggestion.name));
+            const footprints::Agreement agreement =
+                footprints::compareFacts(stated, footprints::footprintFacts(suggestion.library, suggestion.name));
             const int against = agreement.contradictions > 0 ? 2 : agreement.polarity ? 0 : 1;
             EXPECT_GE(against, worst) << group.footprint << ": " << suggestion.name << " after one that contradicts more";
             worst = std::max(worst, against);

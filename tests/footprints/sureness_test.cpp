@@ -48,9 +48,7 @@ struct Held {
 };
 
 Held held(const std::string& library, const std::string& name, Footprint footprint, double score = 100) {
-    Held out{library, name, footprints::readNameFacts(name), std::move(footprint)};
-    const int mount = footprints::mountOfLibrary(library);
-    if (mount >= 0) out.facts.surfaceMount = mount;
+    Held out{library, name, footprints::footprintFacts(library, name), std::move(footprint)};
     out.score = score;
     return out;
 }
