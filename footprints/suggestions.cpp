@@ -217,9 +217,9 @@ size_t dashedNumberEnd(const std::string& text, size_t at, const Run& run) {
     return dashes >= 2 && end - at >= 8 && whole ? end : at;
 }
 
-// Runs of letters and digits joined by '-' from at (SJ1-3523N, CUI's), at
-// least seven long with two letters and three digits, a letter first and
-// no package's name first (SOT-23-5): where they end, or at when not.
+// Runs of letters and digits joined by '-' from at (SJ1-3523N, CUI's), 7
+// to 40 long with two letters and three digits, a letter first and no
+// package's name first (SOT-23-5): where they end, or at when not.
 size_t dashedPartEnd(const std::string& text, size_t at) {
     size_t end = at, letters = 0, digits = 0, groups = 0;
     while (end < text.size()) {
@@ -235,7 +235,8 @@ size_t dashedPartEnd(const std::string& text, size_t at) {
     const Run first = runAt(text, at);
     std::string family = text.substr(at, first.lead);
     for (char& c : family) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    const bool part = groups >= 2 && end - at >= 7 && letters >= 2 && digits >= 3 && first.lead > 0 && !isPackageFamily(family);
+    const bool part = groups >= 2 && end - at >= 7 && end - at <= 40 && letters >= 2 && digits >= 3 && first.lead > 0 &&
+                      !isPackageFamily(family);
     return part ? end : at;
 }
 
@@ -256,7 +257,9 @@ std::vector<std::string> partNumbers(const std::string& lower, bool mixed) {
         }
         const Run run = runAt(lower, at);
         const size_t dashed = dashedNumberEnd(lower, at, run);
-        const size_t both = mixed && dashed == at ? dashedPartEnd(lower, at) : at;
+        // Each chain of dashed runs is walked once, from its start.
+        const bool chainStart = at == 0 || lower[at - 1] != '-';
+        const size_t both = mixed && dashed == at && chainStart ? dashedPartEnd(lower, at) : at;
         if (partNumberRun(lower, at, run)) keep(lower.substr(at, run.end - at));
         if (dashed != at) keep(lower.substr(at, dashed - at));
         if (both != at) keep(lower.substr(at, both - at));

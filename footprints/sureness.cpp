@@ -50,7 +50,12 @@ std::string contradicted(const NameFacts& stated, const NameFacts& candidate) {
     };
     static const Only kFacts[] = {
         {"pitch", [](const NameFacts& f, NameFacts* o) { o->pitch = f.pitch, o->otherPitch = f.otherPitch; }},
-        {"body", [](const NameFacts& f, NameFacts* o) { o->sideA = f.sideA, o->sideB = f.sideB; }},
+        // A body of two sides compares with a length or diameter and a width or height.
+        {"body",
+         [](const NameFacts& f, NameFacts* o) {
+             o->sideA = f.sideA, o->sideB = f.sideB, o->length = f.length, o->diameter = f.diameter;
+             o->width = f.width, o->height = f.height;
+         }},
         {"diameter", [](const NameFacts& f, NameFacts* o) { o->diameter = f.diameter; }},
         {"length", [](const NameFacts& f, NameFacts* o) { o->length = f.length; }},
         {"width", [](const NameFacts& f, NameFacts* o) { o->width = f.width; }},
@@ -67,11 +72,6 @@ std::string contradicted(const NameFacts& stated, const NameFacts& candidate) {
         NameFacts a, b;
         fact.keep(stated, &a);
         fact.keep(candidate, &b);
-        // The body of one compares with the other's length or diameter.
-        if (std::string(fact.name) == "body") {
-            b.length = candidate.length, b.diameter = candidate.diameter, b.width = candidate.width;
-            a.length = stated.length, a.diameter = stated.diameter, a.width = stated.width;
-        }
         if (compareFacts(a, b).contradictions > 0) out += (out.empty() ? "" : ", ") + std::string(fact.name);
     }
     return out.empty() ? "what it states" : out;
@@ -113,7 +113,7 @@ std::string padsBeyondPins(const PartsClaim& claim, const CandidateView& candida
 }
 
 // The pad numbers and whether any pad of each goes through a hole.
-std::map<std::string, bool> centres(const Footprint& footprint) {
+std::map<std::string, bool> holesByNumber(const Footprint& footprint) {
     std::map<std::string, bool> out;
     for (const Pad& pad : footprint.pads)
         if (!pad.number.empty()) out[pad.number] = out[pad.number] || pad.type == "thru_hole";
@@ -133,8 +133,8 @@ bool alike(const Pad& a, const Pad& b) {
 // number) has a pad of b of its number within 0.25 mm, and each number
 // goes through a hole in both or in neither.
 bool padsAmong(const Footprint& a, const Footprint& b, bool unnumbered) {
-    const std::map<std::string, bool> holes = centres(b);
-    for (const auto& number : centres(a)) {
+    const std::map<std::string, bool> holes = holesByNumber(b);
+    for (const auto& number : holesByNumber(a)) {
         const auto other = holes.find(number.first);
         if (other == holes.end() || other->second != number.second) return false;
     }
@@ -285,7 +285,7 @@ int mountOf(const std::string& library, const NameFacts& facts, const Footprint&
 }
 
 bool sameLand(const Footprint& a, const Footprint& b) {
-    if (numberedPads(a) != numberedPads(b) || centres(a).size() != centres(b).size()) return false;
+    if (numberedPads(a) != numberedPads(b) || holesByNumber(a).size() != holesByNumber(b).size()) return false;
     return (padsAmong(a, b, false) || padsAmong(b, a, false)) && padsAmong(a, b, true) && padsAmong(b, a, true);
 }
 
