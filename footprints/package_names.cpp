@@ -1221,7 +1221,7 @@ void ipcSot(const Reading& r, Templates* out) {
     }
 }
 
-// QFN, SON, DFN: the body's sides; an odd count holds the exposed pad.
+// QFN, SON, DFN, LGA: the body's sides; an odd count holds the exposed pad.
 void ipcNoLead(const Reading& r, Templates* out) {
     const IpcLeaded ipc = ipcLeaded(r);
     const bool pad = ipc.pins % 2 == 1 || !r.m[7].empty();
@@ -1232,6 +1232,7 @@ void ipcNoLead(const Reading& r, Templates* out) {
     r.stated->sideA = measureAbout(ipc.first, 0.06);
     r.stated->sideB = measureAbout(ipc.second, 0.06);
     const std::string tail = std::to_string(leads) + (pad ? "-1EP_" : "_");
+    if (r.m[1] == "LGA") return add(out, "LGA-" + tail, 100);
     const bool quad = r.m[1] == "QFN";
     const char* const quads[] = {"QFN-", "VQFN-", "WQFN-", "UQFN-", "TQFN-", "DFN-"};
     const char* const duals[] = {"DFN-", "SON-", "WSON-", "VSON-", "TDFN-", "USON-", "UDFN-", "WDFN-"};
@@ -1430,7 +1431,7 @@ const Rule kRules[] = {
     // IPC-7351: family, pitch, span or body, height, pins, in hundredths of a millimetre.
     {"(SOIC|SOP|SOJ) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSmallOutline, {}, kSmd},
     {"(SOT) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSot, {}, kSmd},
-    {"(QFN|SON|DFN) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [(T) <n> [X <n>]] [<A>]", ipcNoLead, {}, kSmd},
+    {"(QFN|SON|DFN|LGA) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [(T) <n> [X <n>]] [<A>]", ipcNoLead, {}, kSmd},
     {"(QFP) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcQuadFlat, {}, kSmd},
     {"(PLCC) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcPlcc, {}, kSmd},
     {"BGA (<n>) C (<n>) P (<n>) X (<n>) [(<n>) X (<n>) [X <n>]] [<A>]", ipcBga, {}, kSmd},
