@@ -42,11 +42,17 @@
 //    that starts a name written KiCad's way (`R_0805`) or stands before
 //    or after a chip code (`C0805`, `SMD-1206-C`); unknown when none does.
 //    The rules read the name for the kind refinedKind gives.
+//  - Sizes are read in millimetres: 200MIL and 0.2IN as 5.08 MM, 3MM5
+//    (the unit as the decimal mark) as 3.5 MM.
 //  - A name no rule reads whole, nor as KiCad writes them, is read
-//    without up to two words before
-//    and three after the rest (a library's prefix, a file's extension, a
-//    maker's, a lead order's): the fewest left out first, the first that
-//    a rule reads.
+//    without up to two words before the rest and three parts after it (a
+//    library's prefix, a file's extension, a maker's or a lead order's
+//    letters, sizes): the fewest left out first, the first that a rule
+//    reads. What is left out is whole parts between separators, or letters
+//    glued after the rest's digits (SOT23EBC), never a part holding letters
+//    and digits (FA238) nor a piece of one.
+//  - Each rule says how its family is mounted (SMD, through-hole, either),
+//    which the name then states; a rule's make-function may say otherwise.
 //  - tokensOf splits a name into runs of letters and runs of digits (with
 //    '.' or ',' as a decimal point), upper case: "SOT-23-5" gives
 //    "SOT 23 5", "AXIAL0.4" gives "AXIAL 0.4".

@@ -187,6 +187,7 @@ const ReadingCase kReadings[] = {
     {"jst_part_number", "S2B-PH-K-S", PartKind::connector, 2, "", {"JST_PH_"}},
     {"molex_series", "MOLEX_KK_3", PartKind::connector, 3, "", {"Molex_KK-254_"}},
     // IPC-7351: a pin count that holds the exposed pad; IPC-7251's tabs by their width.
+    {"ipc_lga", "LGA50P250X250X100-8N", PartKind::chip, 8, "", {"LGA-8_"}},
     {"ipc_tab_by_width", "TO254P469X1042X1967-3P", PartKind::transistor, 3, "", {"TO-220-3_Vertical", "TO-220-3_Horizontal_TabDown"}},
     {"eagle_din_body_and_grid", "P0613/15", PartKind::resistor, 2, "", {"R_Axial_DIN0614_", "R_Axial_DIN"}},
     {"older_to92_is_wide", "TO92", PartKind::transistor, 3, "", {"TO-92_Inline_Wide", "TO-92_Inline", "TO-92"}},
