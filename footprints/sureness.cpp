@@ -79,6 +79,20 @@ std::string contradicted(const NameFacts& stated, const NameFacts& candidate) {
 
 const char* mountName(int surfaceMount) { return surfaceMount == 1 ? "SMD" : "through-hole"; }
 
+// "switches", "batteries", "resistors".
+std::string plural(const std::string& kind) {
+    if (kind.back() == 'h') return kind + "es";
+    if (kind.back() == 'y') return kind.substr(0, kind.size() - 1) + "ies";
+    return kind + "s";
+}
+
+// "an inductor", "an LED", "a resistor".
+std::string withArticle(const char* kind) {
+    const char c = kind[0];
+    const bool vowel = c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'L';
+    return std::string(vowel ? "an " : "a ") + kind;
+}
+
 // The pads the parts' pins reach, through the pin map where there is one.
 std::set<std::string> padsReached(const CandidateView& candidate, const std::vector<std::string>& pins) {
     std::set<std::string> reached;
@@ -306,10 +320,10 @@ std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& 
     }
     const PartKind library = footprintKind(*first.library, *first.name);
     if (!takesKind(library, claim.kind, claim.pins.size()))
-        doubts.push_back("the parts are " + std::string(kindName(claim.kind)) + "s, and " + id(first) + " is " +
-                         (library == PartKind::unknown ? "not named as one of theirs" : "a " + std::string(kindName(library)) + "'s"));
+        doubts.push_back("the parts are " + plural(kindName(claim.kind)) + ", and " + id(first) + " is " +
+                         (library == PartKind::unknown ? "not named as one of theirs" : withArticle(kindName(library)) + "'s"));
     if (claim.conflict)
-        doubts.push_back(text + " says " + kindName(claim.nameKind) + ", the prefix " + kindName(claim.prefixKind));
+        doubts.push_back(text + " says " + withArticle(kindName(claim.nameKind)) + ", the prefix " + withArticle(kindName(claim.prefixKind)));
     if (claim.chipDiodeOrLed && library == PartKind::diode && !first.facts->chipCode.empty())
         doubts.push_back("a chip land for a D: neither the name nor the value says whether it is a diode or an LED");
     const std::string beyond = padsBeyondPins(claim, first);
