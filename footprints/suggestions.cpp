@@ -284,6 +284,8 @@ bool holdsDashed(const std::string& text, const std::string& number) {
 // series as PHAP33xx, USB-B1HSxx), or holds a dashed number whole.
 bool namesPart(const std::string& text, const std::string& number) {
     if (number.find('-') != std::string::npos) return holdsDashed(text, number);
+    // A run that names it begins with its first three characters.
+    if (text.find(number.c_str(), 0, std::min<size_t>(3, number.size())) == std::string::npos) return false;
     for (size_t at = 0; at < text.size();) {
         if (!isAlnum(text[at])) {
             ++at;
