@@ -88,6 +88,15 @@ std::string absolutePath(const std::string& path) {
     return !error && fromPath(absolute, &whole) ? whole : path;
 }
 
+std::string canonicalPath(const std::string& path) {
+    fs::path name;
+    std::error_code error;
+    std::string whole;
+    if (!toPath(path, &name)) return path;
+    const fs::path canonical = fs::weakly_canonical(name, error);
+    return !error && fromPath(canonical, &whole) ? whole : path;
+}
+
 namespace {
 
 // KiCad keeps its template and symbol folders beside its footprint folder.
@@ -102,6 +111,8 @@ std::string besideFootprints(const std::string& version, const char* name) {
 std::string defaultTemplateFolder(const std::string& version) { return besideFootprints(version, "template"); }
 
 std::string defaultSymbolFolder(const std::string& version) { return besideFootprints(version, "symbols"); }
+
+std::string defaultModelFolder(const std::string& version) { return besideFootprints(version, "3dmodels"); }
 
 // Not fs::path's operator/, which lets an absolute name replace the folder.
 std::string joinPath(const std::string& folder, const std::string& name) {

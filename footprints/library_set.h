@@ -48,6 +48,9 @@
 #ifndef MORV_FOOTPRINTS_LIBRARY_SET_H
 #define MORV_FOOTPRINTS_LIBRARY_SET_H
 
+#include <stddef.h>
+
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +59,27 @@
 #include "problem.h"
 
 namespace footprints {
+
+// A library's footprint names, sorted, shared by the rows that name one
+// folder: a table may name one library thousands of times.
+class NameList {
+public:
+    NameList() = default;
+    explicit NameList(std::vector<std::string> names)
+        : names_(std::make_shared<const std::vector<std::string>>(std::move(names))) {}
+
+    const std::vector<std::string>& all() const { return names_ != nullptr ? *names_ : none(); }
+    size_t size() const { return all().size(); }
+    bool empty() const { return all().empty(); }
+    const std::string& operator[](size_t i) const { return all()[i]; }
+    std::vector<std::string>::const_iterator begin() const { return all().begin(); }
+    std::vector<std::string>::const_iterator end() const { return all().end(); }
+    bool operator==(const std::vector<std::string>& other) const { return all() == other; }
+
+private:
+    static const std::vector<std::string>& none();
+    std::shared_ptr<const std::vector<std::string>> names_;
+};
 
 struct Library {
     TableKind kind = TableKind::footprints;
@@ -69,7 +93,7 @@ struct Library {
     bool folderMissing = false;
     std::string folderProblem; // why its folder cannot be listed, in the system's words
     bool readable = false;
-    std::vector<std::string> names;
+    NameList names;
 
     bool holds(const std::string& name) const;
 };
@@ -90,6 +114,7 @@ struct NestedTable {
     std::string path; // the table it names, variables set; empty when disabled
     bool disabled = false;
     bool missing = false; // no file at path: KiCad reads no rows from it
+    bool again = false;   // a table read already for the global tables, or for the project's: KiCad reads it once
 };
 
 struct LibrarySet {

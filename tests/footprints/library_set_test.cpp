@@ -251,7 +251,9 @@ struct BadSetup {
 const BadSetup kBadSetups[] = {
     {"unset variable", "(fp_lib_table\n (lib (name \"A\")(type \"KiCad\")(uri \"/x\"))\n (lib (name \"B\")(type \"KiCad\")(uri \"${MORV_NOWHERE}/b\")))\n",
      nullptr, 3, "${MORV_NOWHERE} in the uri of \"B\" is set nowhere"},
-    {"unclosed text", "(fp_lib_table\n (lib (name \"A)(type\n \"KiCad\")(uri \"/x\")))\n", nullptr, 2, "quoted text is not closed"},
+    {"text over two lines", "(fp_lib_table\n (lib (name \"A)(type\n \"KiCad\")(uri \"/x\")))\n", nullptr, 3,
+     "(name ...) must hold one value, closed at once by its ')'"},
+    {"unclosed text", "(fp_lib_table\n (lib (name \"A))\n", nullptr, 2, "a quoted text that is never closed"},
     {"not a table", "(sym_lib_table)\n", nullptr, 1, "not a footprint library table"},
     {"row without uri", "(fp_lib_table\n\n (lib (name \"A\")(type \"KiCad\")))\n", nullptr, 3, "without (uri ...)"},
     {"table cut short", "(fp_lib_table\n (lib (name \"A\")(type \"KiCad\")(uri \"/x\"))\n", nullptr, 1, "never closed"},
