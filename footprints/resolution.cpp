@@ -14,10 +14,14 @@ namespace {
 
 std::string cited(const std::string& text) { return "'" + text + "'"; }
 
+bool isRewritten(char c) {
+    return c == ':' || c == '\\' || c == '<' || c == '>' || c == '"' || c == '\t' || c == '\r' || c == '\n';
+}
+
 std::string sanitizedName(const std::string& name) {
     std::string out = name;
     for (char& c : out)
-        if (c == ':' || c == '\\' || c == '<' || c == '>' || c == '"' || c == '\t' || c == '\r' || c == '\n') c = '_';
+        if (isRewritten(c)) c = '_';
     return out;
 }
 
@@ -257,6 +261,10 @@ Resolution Resolver::resolve(const NetlistPart& part, NetlistForm form) {
 Resolution resolveFootprint(const NetlistPart& part, NetlistForm form, const LibrarySet& libraries) {
     FootprintFiles files;
     return Resolver(libraries, &files).resolve(part, form);
+}
+
+bool isFindableName(const std::string& name) {
+    return morv::isWellFormedUtf8(name.data(), name.size()) && std::none_of(name.begin(), name.end(), isRewritten);
 }
 
 std::string resolvedId(const Resolution& resolution) { return resolution.library + ":" + resolution.name; }
