@@ -39,7 +39,7 @@ namespace {
 // A context is a head, or "parent>head" where a list reads otherwise in
 // that parent. Values: a (any text), n (a number), =w1/w2 (one of these
 // words), n=w (a number or one of the words), @w (the word anywhere after
-// the values; @* any value after a list); suffixed ? (optional), * (any number), + (one or more).
+// the values; @* any value, so a list follows it); suffixed ? (optional), * (any number), + (one or more).
 // Lists: a head, suffixed ! (must be there), 1 (at most once) or #N
 // (exactly N times), prefixed
 // ~ (its contents not looked into); a leading + says the list must hold
@@ -376,6 +376,7 @@ bool FootprintGrammar::take(const Token& token, Problem* problem) {
                               frames_.size() == 1 ? "not a footprint: no (footprint ...)" : "a list where a list's name belongs");
             if (!parent.unchecked && !valuesDone(&parent, token, problem)) return false;
             parent.lists = true;
+            parent.dangling = false;
         }
         Frame frame;
         frame.unchecked = !frames_.empty() && frames_.back().unchecked;
@@ -442,8 +443,11 @@ bool FootprintGrammar::value(const Token& token, Problem* problem) {
             frame.repeats = 0;
         }
     }
-    for (const std::string& word : rule.loose)
-        if ((word == "*" && frame.lists) || (!token.quoted && token.text == word)) return true;
+    for (const std::string& word : rule.loose) {
+        // KiCad takes such a value only when a list follows it.
+        if (word == "*") return frame.dangling = true;
+        if (!token.quoted && token.text == word) return true;
+    }
     const bool number = !rule.values.empty() && frame.atom < rule.values.size() &&
                         rule.values[frame.atom].kind == GrammarRule::Value::Kind::number;
     return refuse(problem, token.line,
@@ -471,6 +475,10 @@ bool FootprintGrammar::close(const Token& token, Problem* problem) {
         if (frame.items == 0) return refuse(problem, token.line, "an empty list, which KiCad 10.0.7 does not read");
         const GrammarRule& rule = *frame.rule;
         if (!valuesDone(&frame, token, problem)) return false;
+        if (frame.dangling)
+            return refuse(problem, token.line,
+                          "a value last in a " + listName(rule.head) + ", where KiCad 10.0.7 reads a list: KiCad reads no "
+                          "footprint from this file");
         if (rule.needsList && !frame.lists)
             return refuse(problem, token.line, listName(rule.head) + " without a list in it, which KiCad 10.0.7 does not read");
         if ((rule.head == "fp_arc" || rule.head == "gr_arc") && !arcDone(frame, token, problem)) return false;

@@ -55,6 +55,7 @@ private:
         size_t atom = 0;       // the place in the rule's values
         size_t repeats = 0;    // values taken at that place
         bool lists = false;    // a list has been read in it
+        bool dangling = false; // a value that a list must follow was read last
         unsigned seen = 0;     // of the rule's lists that must be there, and of an arc's angle and mid
         size_t counted = 0;    // of the list the rule counts
         int line = 0;

@@ -75,6 +75,8 @@ const Read kRead[] = {
                "(at 0 0) (tstamp 6a1f4c2e)"),
      2},
     {"a minimal one", "(footprint \"F\")\n", 0},
+    {"a word among a polygon's points",
+     footprint("\t(fp_poly (pts junk (xy 0 0) more (xy 1 1) (xy 0 1)) (layer \"F.SilkS\") (fill))\n"), 2},
 };
 
 class KicadReads : public ::testing::TestWithParam<Read> {};
@@ -153,6 +155,8 @@ const Refused kRefused[] = {
     {"an arc by its angle in a file of 2021-09-26",
      with(footprint("\t(fp_arc (start 0 0) (end 1 0) (angle 90) (layer \"F.SilkS\"))\n"), "20241229", "20210926"), 6,
      "(fp_arc ...) not written with (mid ...)"},
+    {"a word last among a polygon's points", footprint("\t(fp_poly (pts (xy 0 0) (xy 1 1) junk))\n"), 6,
+     "a value last in a (pts ...)"},
     {"a curve of three points", footprint("\t(fp_curve (pts (xy 0 0) (xy 1 0) (xy 1 1)))\n"), 6,
      "(pts ...) of 3 (xy ...), where KiCad 10.0.7 reads 4"},
 };
