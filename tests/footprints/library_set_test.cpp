@@ -148,6 +148,87 @@ TEST_F(Libraries, ReadsTheRowsOfATableRowInItsPlace) {
     EXPECT_FALSE(set.nested[5].missing);
 }
 
+// KICAD<any number>_FOOTPRINT_DIR, set nowhere, is what this version's
+// KICAD10_FOOTPRINT_DIR is, set or not; so for the symbol and 3D model
+// folders. A variable set is its own. The template folder is known under
+// KICAD10_TEMPLATE_DIR alone. As KiCad 10.0.7 was measured resolving them.
+TEST_F(Libraries, ResolvesOlderVersionsFoldersAsThisVersionsOnes) {
+    std::vector<TableRow> rows;
+    for (const char* version : {"0", "5", "6", "08", "8", "9", "10", "11", "99"})
+        rows.push_back({"F"s + version, "${KICAD"s + version + "_FOOTPRINT_DIR}/F.pretty"});
+    for (const char* version : {"6", "10"}) {
+        rows.push_back({"S"s + version, "${KICAD"s + version + "_SYMBOL_DIR}/S"});
+        rows.push_back({"M"s + version, "${KICAD"s + version + "_3DMODEL_DIR}/M"});
+    }
+    rows.push_back({"T10", "${KICAD10_TEMPLATE_DIR}/T"});
+    globalTable("10.0", rows);
+    LibrarySet set;
+    Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({config(), "", {}}, &set, &problem)) << problem.text();
+    const std::string stock = footprints::defaultFootprintFolder("10.0") + "/F.pretty";
+    for (const char* version : {"0", "5", "6", "08", "8", "9", "10", "11", "99"})
+        EXPECT_EQ(byNickname(set, "F"s + version)->folder, stock) << version;
+    EXPECT_EQ(byNickname(set, "S6")->folder, footprints::defaultSymbolFolder("10.0") + "/S");
+    EXPECT_EQ(byNickname(set, "M6")->folder, footprints::defaultModelFolder("10.0") + "/M");
+    EXPECT_EQ(byNickname(set, "T10")->folder, footprints::defaultTemplateFolder("10.0") + "/T");
+
+    writeBytes(config() + "/10.0/kicad_common.json",
+               R"({"environment": {"vars": {"KICAD10_FOOTPRINT_DIR": "/ten", "KICAD8_FOOTPRINT_DIR": "/eight"}}})");
+    ASSERT_TRUE(footprints::loadLibraries({config(), "", {}}, &set, &problem)) << problem.text();
+    EXPECT_EQ(byNickname(set, "F8")->folder, "/eight/F.pretty");
+    EXPECT_EQ(byNickname(set, "F9")->folder, "/ten/F.pretty");
+    EXPECT_EQ(byNickname(set, "F6")->folder, "/ten/F.pretty");
+
+    for (const char* unknown : {"KICAD9_TEMPLATE_DIR", "KICADX_FOOTPRINT_DIR", "KICAD_8_FOOTPRINT_DIR", "KICAD8_FOOTPRINT_DIRX",
+                                "KICAD_FOOTPRINT_DIR", "KISYSMOD", "kicad8_footprint_dir"}) {
+        globalTable("10.0", {{"U", "${"s + unknown + "}/U"}});
+        ASSERT_FALSE(footprints::loadLibraries({config(), "", {}}, &set, &problem)) << unknown;
+        EXPECT_NE(problem.message.find("${"s + unknown + "} in the uri of \"U\" is set nowhere"), std::string::npos)
+            << problem.text();
+    }
+}
+
+// Variables within variables are expanded to no more than a path can be:
+// eight levels of ten references would be ten gigabytes.
+TEST_F(Libraries, StopsAUriThatVariablesWithinVariablesMakeTooLong) {
+    std::string vars;
+    for (int level = 0; level < 8; ++level) {
+        std::string value;
+        for (int i = 0; i < 10; ++i) value += level == 7 ? "abcdefghij" : "${V" + std::to_string(level + 1) + "}";
+        vars += (vars.empty() ? "" : ", ") + ("\"V" + std::to_string(level) + "\": \"" + value + "\"");
+    }
+    globalTable("10.0", {{"Huge", "/${V0}"}});
+    writeBytes(config() + "/10.0/kicad_common.json", "{\"environment\": {\"vars\": {" + vars + "}}}");
+    LibrarySet set;
+    Problem problem;
+    ASSERT_FALSE(footprints::loadLibraries({config(), "", {}}, &set, &problem));
+    EXPECT_EQ(problem.line, 3);
+    EXPECT_NE(problem.message.find("the uri of \"Huge\" expands, through variables within variables, past 64 KiB"),
+              std::string::npos)
+        << problem.text();
+    // Within the limit it is whole: ten references of ten letters.
+    writeBytes(config() + "/10.0/kicad_common.json",
+               "{\"environment\": {\"vars\": {\"V0\": \"${V1}${V1}\", \"V1\": \"abcdefghij\"}}}");
+    ASSERT_TRUE(footprints::loadLibraries({config(), "", {}}, &set, &problem)) << problem.text();
+    EXPECT_EQ(byNickname(set, "Huge")->folder, "/abcdefghijabcdefghij");
+}
+
+// A library table is read only up to 16 MiB.
+TEST_F(Libraries, RefusesATablePastItsLimit) {
+    const std::string row = "\t(lib (name \"A\")(type \"KiCad\")(uri \"/a\")(options \"\")(descr \"\"))\n";
+    std::string text = "(fp_lib_table\n\t(version 7)\n";
+    while (text.size() + row.size() + 2 <= (size_t(16) << 20)) text += row;
+    text += std::string((size_t(16) << 20) - text.size() - 2, ' ') + ")\n";
+    makeFolders(config() + "/10.0");
+    writeBytes(config() + "/10.0/fp-lib-table", text);
+    LibrarySet set;
+    Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({config(), "", {}}, &set, &problem)) << problem.text();
+    writeBytes(config() + "/10.0/fp-lib-table", text + " ");
+    ASSERT_FALSE(footprints::loadLibraries({config(), "", {}}, &set, &problem));
+    EXPECT_NE(problem.text().find("is larger than the 16 MiB a library table may be"), std::string::npos) << problem.text();
+}
+
 // Symbol libraries are found as footprint libraries are: sym-lib-table
 // beside the newest fp-lib-table, then the project's, rows of type Table
 // read in their place, one library per nickname, KiCad's own symbol folder

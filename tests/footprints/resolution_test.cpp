@@ -132,6 +132,7 @@ const Spelling kSpellings[] = {
     // '\', '<', '>' and '"' become '_' in the name; '/' stays, never found.
     {"sexpr", "Test:R_c\\d", Verdict::found, "Test:R_c_d"},
     {"sexpr", "Test:R_e<f", Verdict::found, "Test:R_e_f"},
+    {"sexpr", "Test:R_e>f", Verdict::found, "Test:R_e_f"},
     {"sexpr", "Test:R_e/f", Verdict::noSuchFootprint, nullptr},
     {"sexpr", std::string("Test:R_0603\xFF"), Verdict::noFootprint, nullptr},
     // The legacy reader takes the whole text as a bare name.
