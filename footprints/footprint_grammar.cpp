@@ -22,6 +22,7 @@ struct GrammarRule {
         bool required = false;
         bool once = false;
         bool unchecked = false; // its contents are taken as they are
+        bool flat = false;      // a '(' in it is a value, its first ')' its end
         size_t exactly = 0;     // how many times it must be there, when it counts
         int bit = -1;           // in Frame::seen, for a required or once child
     };
@@ -42,7 +43,8 @@ namespace {
 // the values; @* any value, so a list follows it); suffixed ? (optional), * (any number), + (one or more).
 // Lists: a head, suffixed ! (must be there), 1 (at most once) or #N
 // (exactly N times), prefixed
-// ~ (its contents not looked into); a leading + says the list must hold
+// ~ (its contents not looked into) or ^ (a '(' in it is a value, and its
+// first ')' ends it, as KiCad reads a pad's layers); a leading + says the list must hold
 // at least one list. Every head a list names has a line of its own, and
 // every line is reached from footprint: the tests hold the table to that.
 const char kGrammar[] = R"(
@@ -120,7 +122,7 @@ italic: =yes/no?
 face: a
 line_spacing: n
 justify: =left/right/top/bottom/mirror*
-pad: a =thru_hole/smd/connect/np_thru_hole =circle/rect/oval/trapezoid/roundrect/custom =locked? | at size drill layers property remove_unused_layers keep_end_layers roundrect_rratio chamfer_ratio chamfer rect_delta die_length solder_mask_margin solder_paste_margin solder_paste_margin_ratio clearance zone_connect thermal_width thermal_gap thermal_bridge_width thermal_bridge_angle net pinfunction pintype tstamp uuid locked ~zone_layer_connections ~teardrops ~padstack ~tenting ~backdrill options primitives
+pad: a =thru_hole/smd/connect/np_thru_hole =circle/rect/oval/trapezoid/roundrect/custom =locked? | at size drill ^layers property remove_unused_layers keep_end_layers roundrect_rratio chamfer_ratio chamfer rect_delta die_length solder_mask_margin solder_paste_margin solder_paste_margin_ratio clearance zone_connect thermal_width thermal_gap thermal_bridge_width thermal_bridge_angle net pinfunction pintype tstamp uuid locked ~zone_layer_connections ~teardrops ~padstack ~tenting ~backdrill options primitives
 pad>size: n n
 drill: n=oval* | offset
 offset: n n
@@ -225,6 +227,7 @@ GrammarRule ruleOf(const std::string& line) {
         GrammarRule::Child child;
         if (head[0] == '+') rule.needsList = true, head.erase(0, 1);
         if (head[0] == '~') child.unchecked = true, head.erase(0, 1);
+        if (head[0] == '^') child.flat = true, head.erase(0, 1);
         const size_t hash = head.find('#');
         if (hash != std::string::npos) {
             child.exactly = static_cast<size_t>(atoi(head.c_str() + hash + 1));
@@ -308,7 +311,7 @@ bool matches(const GrammarRule::Value& value, const Token& token) {
     case GrammarRule::Value::Kind::number:
         return isKicadNumber(token);
     case GrammarRule::Value::Kind::numeral:
-        return !token.quoted && looksNumeric(token.text);
+        return !token.quoted && looksNumeric(token.text[0] == '+' ? token.text.substr(1) : token.text);
     case GrammarRule::Value::Kind::word:
         return isWord(token, value.words);
     case GrammarRule::Value::Kind::numberOrWord:
@@ -367,6 +370,7 @@ bool FootprintGrammar::refuse(Problem* problem, int line, const std::string& why
 
 bool FootprintGrammar::take(const Token& token, Problem* problem) {
     if (failed_) return fail(problem, token.line, "read past a problem");
+    if (token.kind == Token::Kind::open && !frames_.empty() && frames_.back().flat) return true;
     if (token.kind == Token::Kind::open) {
         if (!frames_.empty()) {
             Frame& parent = frames_.back();
@@ -419,6 +423,7 @@ bool FootprintGrammar::head(const Token& token, Problem* problem) {
         parentFrame.seen |= bit;
     }
     frame.unchecked = child->unchecked;
+    frame.flat = child->flat;
     frame.rule = child->unchecked ? nullptr : grammar().find(parent.rule->head, token.text);
     if (frames_.size() == 2 && token.text == "generator_version") newerGenerator_ = true;
     return true;

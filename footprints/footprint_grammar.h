@@ -16,6 +16,8 @@
 //    digits with at most one '.', an optional exponent, unquoted, and
 //    finite in a double without underflow ("nan", "+1", "1e400", "0x10",
 //    "1e-400" and "\"1\"" are none). A word from a set must be unquoted.
+//  - In a pad's (layers ...) a '(' is one more name and the first ')' ends
+//    it, as KiCad reads it: "(layers \"F.Cu\" (foo 1))" closes the pad too.
 //  - The contents of the lists it does not look into (zones, dimensions,
 //    tables, embedded files, a pad's padstack and teardrops, and a few
 //    more: kUnchecked in footprint_grammar.cpp) are taken as they are.
@@ -51,6 +53,7 @@ private:
     struct Frame {
         const GrammarRule* rule = nullptr; // null until its head is read; unchecked below a rule that is
         bool unchecked = false;
+        bool flat = false; // a pad's layers: a '(' in it is a name, and its first ')' ends it
         size_t items = 0;      // read so far, the head among them
         size_t atom = 0;       // the place in the rule's values
         size_t repeats = 0;    // values taken at that place

@@ -75,6 +75,8 @@ const Read kRead[] = {
                "(at 0 0) (tstamp 6a1f4c2e)"),
      2},
     {"a minimal one", "(footprint \"F\")\n", 0},
+    {"a list last in its last pad's layers, which ends the pad and the footprint",
+     std::string(kHead) + "\t(pad \"1\" smd rect (at 0 0) (size 1 1) (layers \"F.Cu\" (foo 1)))\n)\n", 1},
     {"a word among a polygon's points",
      footprint("\t(fp_poly (pts junk (xy 0 0) more (xy 1 1) (xy 0 1)) (layer \"F.SilkS\") (fill))\n"), 2},
 };
@@ -157,6 +159,8 @@ const Refused kRefused[] = {
      "(fp_arc ...) not written with (mid ...)"},
     {"a word last among a polygon's points", footprint("\t(fp_poly (pts (xy 0 0) (xy 1 1) junk))\n"), 6,
      "a value last in a (pts ...)"},
+    {"a list in a pad's layers, which ends them", footprint("", "(at 0 0) (layers (foo 1) \"F.Cu\")"), 6,
+     "\"F.Cu\" in a (pad ...)"},
     {"a curve of three points", footprint("\t(fp_curve (pts (xy 0 0) (xy 1 0) (xy 1 1)))\n"), 6,
      "(pts ...) of 3 (xy ...), where KiCad 10.0.7 reads 4"},
 };
