@@ -439,6 +439,44 @@ TEST_F(Cli, RefusesInputsThatAreNoRegularFiles) {
     }
 }
 
+// A symbol library a part's pins send check to is refused, with status 2,
+// when it is no regular file or is larger than 256 MiB (a sparse file here).
+TEST_F(Cli, RefusesASymbolLibraryThatIsNoRegularFileOrPastItsLimit) {
+    writeFootprint(folder.file("Lib.pretty"), "TO-92_Inline", {"1", "2", "3"});
+    writeBytes(folder.file("board.net"), R"((export (version "E")
+  (components
+    (comp (ref "Q1") (value "2N3904") (footprint "TO92") (tstamps "00000001")))
+  (nets
+    (net (code "1") (name "A") (node (ref "Q1") (pin "E")))
+    (net (code "2") (name "B") (node (ref "Q1") (pin "B")))
+    (net (code "3") (name "C") (node (ref "Q1") (pin "C")))))
+)");
+    const std::string library = folder.file("Transistor_BJT.kicad_sym");
+    writeBytes(folder.file("config/10.0/sym-lib-table"), libraryTable({{"Transistor_BJT", library}}, "sym_lib_table"));
+    const struct {
+        const char* label;
+        const char* says;
+    } kCases[] = {{"a FIFO", " is not a regular file\n"},
+                  {"a link to an endless device", " is not a regular file\n"},
+                  {"one byte past 256 MiB", " is larger than the 256 MiB a symbol library may be\n"}};
+    for (const auto& row : kCases) {
+        unlink(library.c_str());
+        if (row.label[2] == 'F') {
+            ASSERT_EQ(mkfifo(library.c_str(), 0600), 0);
+        } else if (row.label[2] == 'l') {
+            ASSERT_EQ(symlink(endlessDevice().c_str(), library.c_str()), 0);
+        } else {
+            writeBytes(library, "");
+            ASSERT_EQ(truncate(library.c_str(), (off_t(256) << 20) + 1), 0);
+        }
+        const ProgramRun refused = run({"check", folder.file("board.net")});
+        EXPECT_EQ(refused.status, 2) << row.label << ": " << refused.err;
+        EXPECT_NE(refused.err.find(library + row.says), std::string::npos) << row.label << ": " << refused.err;
+        EXPECT_EQ(refused.out, "") << row.label;
+    }
+    unlink(library.c_str());
+}
+
 // A file that holds more than its size says (as /proc's do) is read no
 // further than one byte past the limit; one that fits is read whole.
 TEST(ReadFile, StopsOneBytePastTheLimitWhateverTheFileSays) {
