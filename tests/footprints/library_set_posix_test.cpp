@@ -221,4 +221,25 @@ TEST(TableRows, ReadEachTableOnceForTheGlobalTablesAndOnceForTheProject) {
     EXPECT_EQ(again, 2u);
 }
 
+// The table KiCad 10's first start writes names the template folder by
+// its variable; set nowhere, on Linux it is KiCad's own template folder,
+// beside its footprints.
+TEST(TableRows, TakeKicadsTemplateFolderForKicad10TemplateDirSetNowhere) {
+    TempFolder folder;
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"KiCad", "${KICAD10_TEMPLATE_DIR}/fp-lib-table", false, "Table"}}));
+    clearEnvironment("KICAD10_TEMPLATE_DIR");
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+    ASSERT_EQ(set.nested.size(), 1u);
+    const std::string& path = set.nested[0].path;
+    const std::string footprints = footprints::defaultFootprintFolder("10.0");
+    EXPECT_EQ(path, footprints.substr(0, footprints.rfind('/')) + "/template/fp-lib-table");
+    EXPECT_TRUE(path == "/usr/share/kicad/template/fp-lib-table" || path == "/usr/local/share/kicad/template/fp-lib-table" ||
+                path == "/Applications/KiCad/KiCad.app/Contents/SharedSupport/template/fp-lib-table")
+        << path;
+}
+
 } // namespace
