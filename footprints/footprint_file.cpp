@@ -239,7 +239,7 @@ bool readFootprint(const std::string& text, Footprint* footprint, Problem* probl
     bool read = true;
     // KiCad reads the file's first list, and nothing after it.
     while (read && !grammar.complete() && (read = lexer.next(&token, problem)) && token.kind != Token::Kind::end)
-        if ((read = grammar.take(token, problem))) reader.take(token);
+        if ((read = grammar.take(token, problem)) && !grammar.tookValue()) reader.take(token);
     if (read && !grammar.complete()) read = fail(problem, reader.firstLine(), "not a footprint: no (footprint ...)");
     if (!read) {
         *footprint = Footprint{};

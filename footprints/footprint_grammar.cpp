@@ -370,7 +370,8 @@ bool FootprintGrammar::refuse(Problem* problem, int line, const std::string& why
 
 bool FootprintGrammar::take(const Token& token, Problem* problem) {
     if (failed_) return fail(problem, token.line, "read past a problem");
-    if (token.kind == Token::Kind::open && !frames_.empty() && frames_.back().flat) return true;
+    tookValue_ = token.kind == Token::Kind::open && !frames_.empty() && frames_.back().flat;
+    if (tookValue_) return true;
     if (token.kind == Token::Kind::open) {
         if (!frames_.empty()) {
             Frame& parent = frames_.back();

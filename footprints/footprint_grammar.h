@@ -26,7 +26,8 @@
 //    later one, with (mid ...) and no (angle ...).
 //  - A file of a version after 20260206 (the one KiCad 10.0.7 writes) that
 //    holds a (generator_version ...) is refused as made by a newer KiCad.
-//  - complete() is true once the first list has closed without a problem.
+//  - complete() is true once the first list has closed without a problem;
+//    tookValue() whether the last token taken was a '(' read as a name.
 //  - grammarGaps names each list the grammar lets a list hold but has no
 //    rule for, and each rule no list reaches from footprint; it is empty.
 #ifndef MORV_FOOTPRINTS_FOOTPRINT_GRAMMAR_H
@@ -48,6 +49,8 @@ class FootprintGrammar {
 public:
     bool take(const Token& token, Problem* problem);
     bool complete() const { return complete_; }
+    // Whether the last token taken was a '(' read as a value (in layers).
+    bool tookValue() const { return tookValue_; }
 
 private:
     struct Frame {
@@ -74,6 +77,7 @@ private:
     std::vector<Frame> frames_;
     bool failed_ = false;
     bool complete_ = false;
+    bool tookValue_ = false;
     long version_ = 0;            // the file's (version ...), 0 when it has none
     bool newerGenerator_ = false; // it has a (generator_version ...)
 };
