@@ -79,22 +79,27 @@ bool readFileStart(const std::string& path, size_t bytes, std::string* text) {
     return !in.bad();
 }
 
-std::string absolutePath(const std::string& path) {
+namespace {
+
+// path made over by the file system's function, or as it is when it cannot be.
+template <typename Make>
+std::string madeOver(const std::string& path, Make make) {
     fs::path name;
     std::error_code error;
     std::string whole;
     if (!toPath(path, &name)) return path;
-    const fs::path absolute = fs::absolute(name, error);
-    return !error && fromPath(absolute, &whole) ? whole : path;
+    const fs::path made = make(name, error);
+    return !error && fromPath(made, &whole) ? whole : path;
+}
+
+} // namespace
+
+std::string absolutePath(const std::string& path) {
+    return madeOver(path, [](const fs::path& name, std::error_code& error) { return fs::absolute(name, error); });
 }
 
 std::string canonicalPath(const std::string& path) {
-    fs::path name;
-    std::error_code error;
-    std::string whole;
-    if (!toPath(path, &name)) return path;
-    const fs::path canonical = fs::weakly_canonical(name, error);
-    return !error && fromPath(canonical, &whole) ? whole : path;
+    return madeOver(path, [](const fs::path& name, std::error_code& error) { return fs::weakly_canonical(name, error); });
 }
 
 namespace {

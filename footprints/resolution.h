@@ -38,6 +38,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "footprint_file.h"
@@ -91,6 +92,7 @@ private:
     const LibrarySet& libraries_;
     FootprintFiles* files_;
     std::vector<const Library*> searchOrder_;
+    std::unordered_map<std::string, const Library*> byNickname_;
     // Verdicts by nickname and name, before the pins: parts share them.
     std::map<std::pair<std::string, std::string>, Resolution> looked_;
 };
