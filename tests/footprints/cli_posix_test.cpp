@@ -231,6 +231,26 @@ TEST_F(Cli, WorksWithTheTableAFreshKicadWrites) {
 // A footprint text of 50,000 characters is checked, suggested for and
 // mapped like a short one (a matcher that recursed per character ran out
 // of stack on it and took the program with it).
+// Of many tables, check's summary names three, and how many more; so for
+// Table rows naming tables that do not exist.
+TEST_F(Cli, NamesThreeTablesOfManyInItsSummary) {
+    std::vector<TableRow> rows = {{"Lib", "${MORV_LIBS}/Lib.pretty"}};
+    for (int i = 0; i < 6; ++i) {
+        const std::string table = folder.file("t" + std::to_string(i) + ".table");
+        writeBytes(table, libraryTable({}));
+        rows.push_back({"T" + std::to_string(i), table, false, "Table"});
+        rows.push_back({"Gone" + std::to_string(i), folder.file("gone" + std::to_string(i) + ".table"), false, "Table"});
+    }
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable(rows));
+    const ProgramRun checked = run({"check", folder.file("board.net")});
+    EXPECT_EQ(checked.status, 1) << checked.err;
+    EXPECT_NE(checked.out.find(folder.file("t1.table") + " and 4 more tables they name\n"), std::string::npos) << checked.out;
+    EXPECT_EQ(checked.out.find(folder.file("t2.table")), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("gone2.table, which does not exist"), std::string::npos) << checked.out;
+    EXPECT_EQ(checked.out.find("gone3.table"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("and 3 more Table rows name tables that do not exist"), std::string::npos) << checked.out;
+}
+
 TEST_F(Cli, ChecksAndMapsAFootprintOfFiftyThousandCharacters) {
     std::string footprint = "0805";
     while (footprint.size() < 50000) footprint += "_X";
