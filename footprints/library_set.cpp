@@ -263,12 +263,13 @@ bool rowPath(const LibraryRow& row, const std::string& table, Variables variable
     return true;
 }
 
-// What KiCad 10.0.7 says of a table it cannot read, by where it stands.
-std::string refusal(bool global, bool nested) {
-    if (global && !nested)
+// What KiCad 10.0.7 does with a table it cannot read, by where it stands
+// (the global symbol table's setup was not seen).
+std::string refusal(TableKind kind, bool global, bool nested) {
+    if (global && !nested && kind == TableKind::footprints)
         return "KiCad 10.0.7 reads no library from this global table: it takes it for missing and starts its "
                "first-start setup";
-    return "KiCad 10.0.7 reads no row of this table, without a word";
+    return "KiCad 10.0.7 reads no row of this table" + std::string(global && !nested ? "" : ", without a word");
 }
 
 struct TableReader {
@@ -333,7 +334,7 @@ bool TableReader::read(const std::string& path) {
     std::vector<LibraryRow> rows;
     if (!readLibraryTable(text, &rows, problem, kind)) {
         problem->file = path;
-        problem->message += ": " + refusal(global, !chain.empty());
+        problem->message += ": " + refusal(kind, global, !chain.empty());
         return false;
     }
     set->tables.push_back(path);

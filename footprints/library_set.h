@@ -18,21 +18,29 @@
 //    library (nested). A disabled one hides its rows; one whose table does
 //    not exist gives none and is marked missing. A table that is being
 //    read already (by identity, so links and other spellings count), or a
-//    seventeenth nested table, is a problem naming the row.
+//    seventeenth nested table, is a problem naming the row. A table read
+//    already for the global tables (by its canonical path: another
+//    spelling or a symbolic link is the same table, a hard link another),
+//    or already for the project's, gives nothing and is marked again.
+//  - Merging rows by nickname, and listing the folders (each once, the
+//    names shared by the rows that name it), take a time that grows with
+//    the rows and names, not their product.
 //  - ${NAME}, $(NAME) and $NAME in a uri are, in this order: a --var
 //    NAME=VALUE, KIPRJMOD as the project folder, kicad_common.json's
-//    environment.vars beside the global table, the environment, and for
-//    KICAD<major>_FOOTPRINT_DIR and KICAD<major - 1>_FOOTPRINT_DIR KiCad's
-//    own footprint folder, for KICAD<major>_SYMBOL_DIR and
-//    KICAD<major - 1>_SYMBOL_DIR its symbol folder, for
-//    KICAD<major>_TEMPLATE_DIR its template folder; variables in a value
-//    are set too. A path left relative is
+//    environment.vars beside the global table, the environment; then, for
+//    KICAD<digits>_FOOTPRINT_DIR, _SYMBOL_DIR and _3DMODEL_DIR of any other
+//    version, what KICAD<major>'s name of that folder is; for
+//    KICAD<major>_FOOTPRINT_DIR, _SYMBOL_DIR, _3DMODEL_DIR and
+//    _TEMPLATE_DIR, KiCad's own folder of that kind. Variables in a value
+//    are set too, to a uri of 64 KiB at most. A path left relative is
 //    taken from the project folder. In a Table row of the global tables,
 //    which KiCad reads before a project is open, KIPRJMOD is empty and a
 //    relative path is a problem. A variable set nowhere, or a relative
 //    path without --project, in a row that is not disabled, is a problem
 //    naming the table and the row's line; so is a table or
-//    kicad_common.json that cannot be read.
+//    kicad_common.json that cannot be read, a table KiCad does not read
+//    (library_table.h) saying what KiCad does with it there, and a uri
+//    longer than 64 KiB.
 //  - A library is readable when its type is "KiCad" (in any case) and its
 //    folder can be listed; else the system's reason is kept, and the
 //    folder is missing when nothing is at its path. Its names are its

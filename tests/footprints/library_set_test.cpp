@@ -478,8 +478,9 @@ TEST_F(Libraries, NamesWhatKicadDoesWithATableItRefuses) {
         std::string file; // the broken one
         const char* says;
     };
-    const std::string global = config() + "/10.0/fp-lib-table", nested = folder.file("nested.table"),
-                      own = project() + "/fp-lib-table";
+    const std::string global = footprints::joinPath(footprints::joinPath(config(), "10.0"), "fp-lib-table"),
+                      nested = folder.file("nested.table"),
+                      own = footprints::joinPath(project(), "fp-lib-table");
     const Place places[] = {
         {"global", global, "it takes it for missing and starts its first-start setup"},
         {"nested", nested, "reads no row of this table, without a word"},
