@@ -245,7 +245,7 @@ void memoryLines(const std::string& folder, const std::string& config, const Run
 } // namespace
 
 void printGrowth(const std::string& scratch, const std::string& config, const RunProgram& run) {
-    const std::string folder = scratch + "/growth";
+    const std::string folder = scratch + "/large";
     timeLines(folder, config, run);
     fs::remove_all(folder);
     memoryLines(folder, config, run);

@@ -119,6 +119,7 @@ bool readNode(const std::string& text, const Sexpr& item, std::string* reference
     blanksBefore(text, item.begin, item.items.size(), node->indentEnd, &node->indentBegin);
     for (const Sexpr& child : item.items) {
         node->pinFunction = node->pinFunction || child.is("pinfunction");
+        if (child.is("pinfunction") && child.items.size() > 1 && !child.items[1].isList) node->function = child.items[1].text;
         const Sexpr* token = nullptr;
         if (!child.is("ref") && !child.is("pin")) continue;
         if (!onlyToken(child, &token, problem)) return false;
@@ -329,7 +330,7 @@ private:
         NetName name;
         long code = 0;
         std::string reference, pin;
-        bool closed = false;
+        bool closed = false, kept = false;
         for (Sexpr item;;) {
             if (!nextItem(lexer, &item, &closed, problem)) return false;
             if (closed) break;
@@ -351,9 +352,11 @@ private:
                 node.part = part;
                 addPin(&netlist_->parts[part], pin);
             }
-            if (keepNodes_) netlist_->nodes.push_back(std::move(node));
+            if (!keepNodes_ && node.function.empty()) continue;
+            kept = true;
+            netlist_->nodes.push_back(std::move(node));
         }
-        if (keepNodes_) netlist_->nets.push_back(name.text());
+        if (kept || keepNodes_) netlist_->nets.push_back(name.text());
         return true;
     }
 

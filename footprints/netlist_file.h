@@ -22,11 +22,12 @@
 //    KiCad's import and is refused here too. "$noname" is no footprint.
 //  - nodes lists every node of the nets KiCad reads (every pin line, in
 //    the legacy form) in file order, with the part KiCad connects it to or
-//    kNoPart when it drops it; a part's pins are its nodes' pins. nets
-//    holds each node's net's name, once for each net.
+//    kNoPart when it drops it, and its (pinfunction ...); a part's pins are
+//    its nodes' pins. nets holds each node's net's name, once for each net.
 //  - Every problem comes back with its line (from 1) and what is wrong.
-//  - With keepNodes false, nodes stays empty and all else is read alike,
-//    for a reader that needs only the parts and their pins.
+//  - With keepNodes false, nodes holds only those with a (pinfunction ...)
+//    text and all else is read alike, for a reader that needs only the
+//    parts, their pins and the functions the file gives them.
 //  - The S-expression form is read one child of a comp or a net at a time,
 //    never as a tree of the whole file, with room for its comps and nodes
 //    taken once: its memory grows as the file, a few times over.
@@ -72,7 +73,10 @@ struct NetlistNode {
     // ones by name.
     size_t netIndex = 0;
     int line = 0;
-    bool pinFunction = false; // S-expression: whether it has a (pinfunction ...)
+    // S-expression: whether it has a (pinfunction ...), and its text (its
+    // last, where there are several).
+    bool pinFunction = false;
+    std::string function;
     // Where its own pin token stands, quotes included; begin == end for a
     // node that names no pin (then only S-expression ones).
     size_t pinBegin = 0, pinEnd = 0;

@@ -104,8 +104,14 @@ TEST(CheckJson, IsWhatADumpOfTheWholeWouldBe) {
 
 Footprint padsAt(const std::vector<std::pair<double, double>>& places) {
     Footprint footprint;
-    for (size_t i = 0; i < places.size(); ++i)
-        footprint.pads.push_back(Pad{std::to_string(i), "rect", {places[i].first, places[i].second}, 0, 0.5, 0.5});
+    for (size_t i = 0; i < places.size(); ++i) {
+        Pad pad;
+        pad.number = std::to_string(i);
+        pad.shape = "rect";
+        pad.at = {places[i].first, places[i].second};
+        pad.width = pad.height = 0.5;
+        footprint.pads.push_back(pad);
+    }
     return footprint;
 }
 
