@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board_map.h"
 #include "check.h"
 #include "files.h"
 #include "footprint_map.h"
@@ -33,10 +34,12 @@ constexpr size_t kSuggestions = 5;
 // footprint text and prefix, or per value of an .equ file.
 constexpr host::FileLimit kNetlistLimit{size_t(256) << 20, "a netlist"};
 constexpr host::FileLimit kMapLimit{size_t(64) << 20, "a map"};
+// Boards keep their zones' fills and tracks: larger than their netlists.
+constexpr host::FileLimit kBoardLimit{size_t(256) << 20, "a board"};
 
 const char kSynopsis[] =
     "usage: morv-footprints check NETLIST [--json] [--html REPORT.html] [LIBRARY OPTIONS]\n"
-    "       morv-footprints map NETLIST -o MAP [LIBRARY OPTIONS]\n"
+    "       morv-footprints map NETLIST [--board BOARD.kicad_pcb [MAP...]] -o MAP [LIBRARY OPTIONS]\n"
     "       morv-footprints apply NETLIST MAP... (-o OUT | --in-place)\n"
     "       morv-footprints --version | --help";
 
@@ -55,7 +58,11 @@ const char kHelp[] =
     "  check   lists every part and the suggestions; --json prints them for\n"
     "          scripts instead, --html also writes a page that draws each one\n"
     "  map     writes the suggestions as a map for you to review: the best as\n"
-    "          a line, the others as comments\n"
+    "          a line, the others as comments. With --board, each part on the\n"
+    "          board keeps the footprint it has there and the pads its pins are\n"
+    "          on (by their pin functions, else as the MAPs given put them), so\n"
+    "          that KiCad's import changes none you changed in the board editor;\n"
+    "          the other parts get what the MAPs give them, or the suggestions\n"
     "  apply   rewrites the footprint of each part a map names, and its pins\n"
     "          where the line ends with \"PIN\"=\"PAD\" pairs, and nothing else.\n"
     "          A line names \"REFERENCE\", or \"FOOTPRINT\" \"PREFIX\" [\"VALUE\"],\n"
@@ -88,6 +95,7 @@ struct Options {
     std::vector<std::string> files;
     std::string output;
     std::string html;
+    std::string board;
     bool json = false;
     bool inPlace = false;
     SetupOptions setup;
@@ -122,6 +130,8 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
             if (!takes(&i, &options->output)) return argument + " needs a file name";
         } else if (argument == "--html") {
             if (!takes(&i, &options->html)) return "--html needs a file name";
+        } else if (argument == "--board") {
+            if (!takes(&i, &options->board)) return "--board needs a file name";
         } else if (argument == "--kicad-config") {
             if (!takes(&i, &options->setup.kicadConfig)) return "--kicad-config needs a folder";
         } else if (argument == "--project") {
@@ -143,7 +153,9 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
     if (command != "check" && command != "map" && command != "apply") return "unknown command " + command;
     if (options->files.empty()) return command + " needs a NETLIST";
     if (command == "apply" && options->files.size() < 2) return "apply needs a NETLIST and at least one MAP";
-    if (command != "apply" && options->files.size() > 1) return "too many file names: " + options->files[1];
+    if (command != "map" && !options->board.empty()) return "--board goes with map";
+    if (command != "apply" && options->board.empty() && options->files.size() > 1)
+        return "too many file names: " + options->files[1] + (command == "map" ? " (maps go with --board)" : "");
     if (command == "map" && options->output.empty()) return "map needs -o MAP";
     if (command == "apply" && options->output.empty() && !options->inPlace) return "apply needs either -o OUT or --in-place";
     if (command == "apply" && !options->output.empty() && options->inPlace) return "give apply -o OUT or --in-place, not both";
@@ -203,19 +215,61 @@ int runCheckOrMap(const Options& options) {
     return check.problems == 0 && check.unchecked == 0 ? kExitAllFound : kExitNotFound;
 }
 
+// The maps of files[1] on into *map; false with the first problem.
+bool readMapFiles(const std::vector<std::string>& files, FootprintMap* map, std::string* error) {
+    for (size_t i = 1; i < files.size(); ++i) {
+        std::string mapBytes;
+        Problem problem;
+        if (!host::readFile(files[i], kMapLimit, &mapBytes, error)) return false;
+        if (!readMap(mapBytes, files[i], map, &problem)) return *error = problem.text(), false;
+    }
+    return true;
+}
+
+bool readBoardFile(const std::string& path, Board* board, std::string* error) {
+    std::string text;
+    if (!host::readFile(path, kBoardLimit, &text, error)) return false;
+    Problem problem;
+    if (readBoard(text, board, &problem)) return true;
+    *error = named(problem, path).text();
+    return false;
+}
+
+int runBoardMap(const Options& options) {
+    const std::string& path = options.files[0];
+    std::string text, error;
+    Netlist netlist;
+    if (!readNetlistFile(path, &text, &netlist, &error)) return badInput(error);
+    Board board;
+    if (!readBoardFile(options.board, &board, &error)) return badInput(error);
+    FootprintMap maps;
+    if (!readMapFiles(options.files, &maps, &error)) return badInput(error);
+    LibrarySet libraries;
+    Problem problem;
+    if (!loadLibraries(options.setup, &libraries, &problem)) return badInput(problem.text());
+    LibrarySet symbols;
+    if (!loadSymbolLibraries(options.setup, &symbols, &problem)) return badInput(problem.text());
+    error = refuseOverwriting(options.output, path, std::vector<std::string>(options.files.begin() + 1, options.files.end()));
+    if (error.empty() && host::sameFile(options.output, options.board))
+        error = "the output " + options.output + " is the board " + options.board + ", which this run reads";
+    if (!error.empty()) return badInput(error);
+    const BoardMap map =
+        boardMap(BoardMapInput{path, options.board, netlist, board, maps, libraries, &symbols, kSuggestions}, MORV_VERSION);
+    if (!map.refused.empty()) return badInput(map.refused);
+    if (!replaceFile(options.output, map.text, &error)) return badInput(error);
+    for (const std::string& note : map.notes) printf("%s\n", shown(note).c_str());
+    printf("Wrote %s: of %zu parts, %zu as on the board, %zu as the maps give them, %zu with suggestions to review\n",
+           options.output.c_str(), netlist.parts.size(), map.fromBoard, map.fromMaps, map.suggested);
+    return kExitAllFound;
+}
+
 int runApply(const Options& options) {
     const std::string& path = options.files[0];
     std::string text, error;
     Netlist netlist;
     if (!readNetlistFile(path, &text, &netlist, &error)) return badInput(error);
     FootprintMap map;
-    for (size_t i = 1; i < options.files.size(); ++i) {
-        std::string mapBytes;
-        Problem problem;
-        if (!host::readFile(options.files[i], kMapLimit, &mapBytes, &error)) return badInput(error);
-        if (!readMap(mapBytes, options.files[i], &map, &problem))
-            return badInput(problem.text());
-    }
+    if (!readMapFiles(options.files, &map, &error)) return badInput(error);
     const std::string output = options.inPlace ? path : options.output;
     const std::vector<std::string> maps(options.files.begin() + 1, options.files.end());
     error = refuseOverwriting(output, options.inPlace ? "" : path, maps);
@@ -269,5 +323,6 @@ int main(int argc, char** argv) {
     Options options;
     const std::string problem = parseArguments(arguments, &options);
     if (!problem.empty()) return badUsage(problem);
-    return options.command == "apply" ? runApply(options) : runCheckOrMap(options);
+    if (options.command == "apply") return runApply(options);
+    return options.board.empty() ? runCheckOrMap(options) : runBoardMap(options);
 }

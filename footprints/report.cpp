@@ -17,7 +17,8 @@ std::string padTo(std::string text, size_t width) {
     return text;
 }
 
-// Texts made safe for one line of output: a control character as JSON writes it.
+} // namespace
+
 std::string shown(const std::string& text) {
     std::string out;
     for (const char c : text) {
@@ -30,6 +31,8 @@ std::string shown(const std::string& text) {
     }
     return out;
 }
+
+namespace {
 
 std::string partsOf(const Report& report, const PartGroup& group) {
     std::string out;
@@ -193,6 +196,13 @@ std::string mapText(const Report& report, const std::string& version) {
                       "# \"PIN\"=\"PAD\" after the footprint send each pin of that name to that pad; a line with a\n"
                       "# \"VALUE\" before the footprint is for the parts of that value alone. Then:\n"
                       "#   morv-footprints apply " + netlistFile + " THIS-MAP -o NEW.net\n";
+    out += mapGroupsText(report);
+    if (report.check.groups.empty()) out += "\n# KiCad finds every footprint: nothing to map.\n";
+    return out;
+}
+
+std::string mapGroupsText(const Report& report) {
+    std::string out;
     for (const PartGroup& group : report.check.groups) {
         const Resolution& verdict = report.check.verdicts[group.parts.front()];
         out += "\n# " + partsOf(report, group) + ": " + shown(verdict.reason) + "\n";
@@ -213,7 +223,6 @@ std::string mapText(const Report& report, const std::string& version) {
                    (suggestion.pinMapSource.empty() ? "" : "  # " + shown(suggestion.pinMapSource)) + "\n";
         }
     }
-    if (report.check.groups.empty()) out += "\n# KiCad finds every footprint: nothing to map.\n";
     return out;
 }
 
