@@ -108,6 +108,7 @@ struct Plan {
     std::string where; // for the comment over its line
     std::vector<std::string> notes;
     std::string key; // kKeep, or the target as one text, to compare targets by
+    bool asMapped = false; // the target is what the maps given give the part
 };
 
 // The key of a target that changes nothing apply would write.
@@ -169,8 +170,8 @@ std::string libraryNote(const BoardFootprint& footprint, NetlistForm form, Resol
     probe.footprint = form == NetlistForm::legacy && colon != std::string::npos ? footprint.id.substr(colon + 1) : footprint.id;
     const Resolution verdict = resolver->resolve(probe, form);
     if (!isProblem(verdict.verdict)) return "";
-    return "the board's footprint '" + footprint.id + "' is not in your libraries (" + verdict.reason +
-           "): kept, as KiCad placed it; its library may have been removed since";
+    return "the board's footprint '" + footprint.id + "' is in none of your libraries (" + verdict.reason +
+           "): kept, as KiCad placed it and keeps it on import; its library may have been removed since";
 }
 
 // The board's footprint, with the pins that boardPins put in plan already.
@@ -213,10 +214,13 @@ std::vector<Plan> planParts(const BoardMapInput& input, std::vector<std::string>
             plans[i].target.pins = std::move(pins);
             planFromBoard(netlist, part, *links[i].footprint, line, &resolver, &plans[i]);
         }
+        if (line != nullptr && plans[i].from == From::board)
+            plans[i].asMapped = keyOf(plans[i].target) == keyOf(Target{line->target, line->pins});
         if (plans[i].from == From::board || line == nullptr) continue;
         plans[i].from = From::map;
         plans[i].target = Target{line->target, line->pins};
         plans[i].where = whereOf(*line);
+        plans[i].asMapped = true;
     }
     return plans;
 }
@@ -332,19 +336,29 @@ public:
     std::string& text() { return out_; }
 
 private:
-    // The key most of the parts have (the first of a tie); with pinless,
-    // of those whose target has no pins, kKeep when there are none.
+    // The key most of the parts have; of a tie, the one more of them have
+    // as the maps given give it, then the first. With pinless, of the
+    // parts whose target has no pins alone; kKeep when there are none.
     std::string mostCommon(const std::vector<size_t>& parts, bool pinless) const {
-        std::map<std::string, std::pair<size_t, size_t>> counts; // key: parts, first of them
-        std::string best = kKeep;
-        size_t bestCount = 0, bestFirst = 0;
+        struct Count {
+            size_t parts = 0, asMapped = 0, first = 0;
+        };
+        std::map<std::string, Count> counts;
         for (size_t i = 0; i < parts.size(); ++i) {
             const Plan& plan = plans_[parts[i]];
             if (pinless && plan.key != kKeep && !plan.target.pins.empty()) continue;
-            auto& count = counts.emplace(plan.key, std::make_pair(size_t(0), i)).first->second;
-            ++count.first;
-            if (count.first > bestCount || (count.first == bestCount && count.second < bestFirst))
-                best = plan.key, bestCount = count.first, bestFirst = count.second;
+            Count& count = counts.emplace(plan.key, Count{0, 0, i}).first->second;
+            ++count.parts;
+            count.asMapped += plan.asMapped;
+        }
+        std::string best = kKeep;
+        Count most{0, 0, parts.size()};
+        for (const auto& each : counts) {
+            const Count& count = each.second;
+            const bool better = count.parts != most.parts             ? count.parts > most.parts
+                                : count.asMapped != most.asMapped ? count.asMapped > most.asMapped
+                                                                  : count.first < most.first;
+            if (better) best = each.first, most = count;
         }
         return best;
     }
