@@ -244,6 +244,11 @@ std::vector<BoardLink> linkBoard(const Netlist& netlist, const Board& board) {
         link.mismatch = netlist.form == NetlistForm::legacy
                             ? legacyLink(part, partsOf[part.reference], sameReference, &link.footprint)
                             : sexprLink(part, byPath, sameReference, &link.footprint);
+        if (link.footprint != nullptr && link.footprint->id.find('\0') != std::string::npos) {
+            link.mismatch = "its footprint on the board (line " + std::to_string(link.footprint->line) +
+                            ") is named with a NUL, which no netlist carries";
+            link.footprint = nullptr;
+        }
         if (link.footprint != nullptr && link.footprint->id.empty()) {
             link.mismatch = "its footprint on the board (line " + std::to_string(link.footprint->line) +
                             ") names no library footprint";
@@ -258,7 +263,10 @@ bool boardPins(const NetlistPart& part, const BoardFootprint& footprint, PinMap*
     const std::set<std::string> partPins(part.pins.begin(), part.pins.end());
     std::map<std::string, std::string> padOf;
     for (const BoardPad& pad : footprint.pads) {
-        if (partPins.count(pad.pinFunction) == 0) continue;
+        // No map carries an empty pin or pad, or a NUL.
+        const bool carried = !pad.pinFunction.empty() && !pad.number.empty() &&
+                             (pad.pinFunction + pad.number).find('\0') == std::string::npos;
+        if (!carried || partPins.count(pad.pinFunction) == 0) continue;
         const std::string& known = padOf.emplace(pad.pinFunction, pad.number).first->second;
         if (known == pad.number) continue;
         *problem = "the board has its pin '" + pad.pinFunction + "' on the pads '" + known + "' and '" + pad.number +
