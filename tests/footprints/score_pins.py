@@ -24,25 +24,10 @@ import collections
 import json
 import os
 import re
-import subprocess
 import sys
 import tempfile
 
-from score_names import netlist_of, quoted, rows_of
-
-
-def write_table(path, kind, variable, names):
-    head, suffix = ("fp_lib_table", ".pretty") if kind == "fp" else ("sym_lib_table", ".kicad_sym")
-    with open(path, "w", encoding="utf-8") as out:
-        out.write(f"({head}\n  (version 7)\n")
-        for name in names:
-            out.write(f"  (lib (name {quoted(name)}) (type \"KiCad\") "
-                      f"(uri \"${{{variable}}}/{name}{suffix}\") (options \"\") (descr \"\"))\n")
-        out.write(")\n")
-
-
-def library_names(folder, suffix):
-    return sorted(name[:-len(suffix)] for name in os.listdir(folder) if name.endswith(suffix))
+from score_names import library_options, map_as_written, netlist_of, rows_of
 
 
 def sexpr(text):
@@ -92,13 +77,6 @@ def pads_of(folder, footprint, cache={}):
         with open(os.path.join(folder, library + ".pretty", name + ".kicad_mod"), encoding="utf-8") as file:
             cache[footprint] = set(re.findall(r'\(pad\s+"((?:[^"\\]|\\.)*)"', file.read()))
     return cache[footprint]
-
-
-def run(command, allowed=(0,)):
-    done = subprocess.run(command, capture_output=True, text=True)
-    if done.returncode not in allowed:
-        sys.exit(f"{' '.join(command[:2])} failed ({done.returncode}): {done.stderr}")
-    return done.stdout
 
 
 def score(rows, components, nodes, folder):
@@ -153,20 +131,11 @@ def main(argv):
     rows = rows_of(table)
     with tempfile.TemporaryDirectory() as scratch:
         work = argv[5] if len(argv) == 6 else scratch
-        config = os.path.join(work, "config")
-        os.makedirs(os.path.join(config, "10.0"), exist_ok=True)
-        write_table(os.path.join(config, "10.0", "fp-lib-table"), "fp", "KICAD10_FOOTPRINT_DIR",
-                    library_names(footprints, ".pretty"))
-        write_table(os.path.join(config, "10.0", "sym-lib-table"), "sym", "KICAD10_SYMBOL_DIR",
-                    library_names(symbols, ".kicad_sym"))
-        libraries = ["--kicad-config", config, "--var", f"KICAD10_FOOTPRINT_DIR={footprints}",
-                     "--var", f"KICAD10_SYMBOL_DIR={symbols}"]
-        netlist, mapped, applied = (os.path.join(work, name) for name in ("parts.net", "parts.map", "applied.net"))
+        libraries = library_options(os.path.join(work, "config"), footprints, symbols)
+        netlist = os.path.join(work, "parts.net")
         with open(netlist, "w", encoding="utf-8") as out:
             out.write(netlist_of([dict(row, old_name=row["footprint"]) for row in rows]))
-        run([program, "map", netlist, "-o", mapped] + libraries)
-        run([program, "apply", netlist, mapped, "-o", applied])
-        checked = run([program, "check", applied, "--json"] + libraries, allowed=(0, 1))
+        applied, checked = map_as_written(program, netlist, libraries)
         with open(os.path.join(work, "applied-check.json"), "w", encoding="utf-8") as out:
             out.write(checked)
         components = {c["ref"]: c for c in json.loads(checked)["components"]}
