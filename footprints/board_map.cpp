@@ -132,10 +132,10 @@ bool keepsFootprint(const Netlist& netlist, const NetlistPart& part, const std::
 
 std::string whereOf(const MapLine& line) { return line.file + " line " + std::to_string(line.line); }
 
-bool hasPad(const BoardFootprint& footprint, const std::string& number) {
-    for (const BoardPad& pad : footprint.pads)
-        if (pad.number == number) return true;
-    return false;
+std::set<std::string> padsOf(const BoardFootprint& footprint) {
+    std::set<std::string> pads;
+    for (const BoardPad& pad : footprint.pads) pads.insert(pad.number);
+    return pads;
 }
 
 std::string pinList(const std::vector<std::string>& pins) {
@@ -146,7 +146,7 @@ std::string pinList(const std::vector<std::string>& pins) {
 
 // The pins the board names no pad for take the pads the map's line gives
 // them, where the board's footprint has those pads; *from lists them.
-void pinsFromMap(const NetlistPart& part, const BoardFootprint& footprint, const MapLine& line, PinMap* pins,
+void pinsFromMap(const NetlistPart& part, const std::set<std::string>& pads, const MapLine& line, PinMap* pins,
                  std::vector<std::string>* from) {
     PinMap merged;
     for (const std::string& pin : part.pins) {
@@ -154,7 +154,7 @@ void pinsFromMap(const NetlistPart& part, const BoardFootprint& footprint, const
         const std::string& mapped = padOf(line.pins, pin);
         if (board != pin) {
             merged.emplace_back(pin, board);
-        } else if (mapped != pin && hasPad(footprint, mapped)) {
+        } else if (mapped != pin && pads.count(mapped) != 0) {
             merged.emplace_back(pin, mapped);
             from->push_back(pin);
         }
@@ -179,15 +179,16 @@ void planFromBoard(const Netlist& netlist, const NetlistPart& part, const BoardF
                    Resolver* resolver, Plan* plan) {
     plan->from = From::board;
     plan->target.footprint = footprint.id;
+    const std::set<std::string> pads = padsOf(footprint);
     std::vector<std::string> fromMap;
-    if (line != nullptr) pinsFromMap(part, footprint, *line, &plan->target.pins, &fromMap);
+    if (line != nullptr) pinsFromMap(part, pads, *line, &plan->target.pins, &fromMap);
     plan->where = "the board";
     if (!fromMap.empty()) plan->where += ", the pads of " + pinList(fromMap) + " from " + whereOf(*line);
     const std::string note = libraryNote(footprint, netlist.form, resolver);
     if (!note.empty()) plan->notes.push_back(note);
     std::vector<std::string> unpadded;
     for (const std::string& pin : part.pins)
-        if (!hasPad(footprint, padOf(plan->target.pins, pin))) unpadded.push_back(pin);
+        if (pads.count(padOf(plan->target.pins, pin)) == 0) unpadded.push_back(pin);
     if (!unpadded.empty())
         plan->notes.push_back("no pad of the board's footprint is named for " + pinList(unpadded) +
                               ", by a pin function on the board or a map given: KiCad leaves " +
@@ -315,23 +316,23 @@ public:
         const bool agree = withKey(parts, plans_[parts.front()].key).size() == parts.size();
         const std::string covers = agree ? plans_[parts.front()].key : mostCommon(parts, true);
         if (covers != kKeep) line(withKey(parts, covers), group, covers);
-        std::vector<std::string> coveredBy(parts.size(), covers);
-        std::vector<std::string> values;
-        for (size_t part : parts)
-            if (std::find(values.begin(), values.end(), netlist_.parts[part].value) == values.end())
-                values.push_back(netlist_.parts[part].value);
-        for (const std::string& value : values) {
-            std::vector<size_t> ofValue;
-            for (size_t part : parts)
-                if (netlist_.parts[part].value == value) ofValue.push_back(part);
-            const std::string common = mostCommon(ofValue, false);
-            if (common == covers || common == kKeep || targetOf(ofValue, common).pins.empty()) continue;
-            line(withKey(ofValue, common), group + quoted(value) + " ", common);
-            for (size_t i = 0; i < parts.size(); ++i)
-                if (netlist_.parts[parts[i]].value == value) coveredBy[i] = common;
+        // The parts of each value, in the order of their first parts.
+        std::map<std::string, size_t> valueOf;
+        std::vector<std::vector<size_t>> values;
+        for (size_t part : parts) {
+            const auto known = valueOf.emplace(netlist_.parts[part].value, values.size());
+            if (known.second) values.emplace_back();
+            values[known.first->second].push_back(part);
         }
-        for (size_t i = 0; i < parts.size(); ++i)
-            if (plans_[parts[i]].key != coveredBy[i]) reference(parts[i]);
+        std::vector<std::string> coveredBy(values.size(), covers); // per value
+        for (size_t i = 0; i < values.size(); ++i) {
+            const std::string common = mostCommon(values[i], false);
+            if (common == covers || common == kKeep || targetOf(values[i], common).pins.empty()) continue;
+            line(withKey(values[i], common), group + quoted(netlist_.parts[values[i].front()].value) + " ", common);
+            coveredBy[i] = common;
+        }
+        for (size_t part : parts)
+            if (plans_[part].key != coveredBy[valueOf[netlist_.parts[part].value]]) reference(part);
     }
 
     // A reference line for each part the board or a map decides, so that
@@ -401,12 +402,14 @@ private:
     void line(const std::vector<size_t>& parts, const std::string& key, const std::string& targetKey,
               const Target* own = nullptr) {
         std::vector<std::pair<std::string, std::string>> bySource; // where, its parts
+        std::map<std::string, size_t> sourceOf;
         for (size_t part : parts) {
             const std::string& where = plans_[part].where;
-            auto known = std::find_if(bySource.begin(), bySource.end(), [&where](const auto& each) { return each.first == where; });
-            if (known == bySource.end()) known = bySource.insert(bySource.end(), std::make_pair(where, std::string()));
+            const auto known = sourceOf.emplace(where, bySource.size());
+            if (known.second) bySource.emplace_back(where, "");
+            std::string& named = bySource[known.first->second].second;
             const NetlistPart& each = netlist_.parts[part];
-            known->second += (known->second.empty() ? "" : ", ") + shown(each.reference) + " (" + shown(each.value) + ")";
+            named += (named.empty() ? "" : ", ") + shown(each.reference) + " (" + shown(each.value) + ")";
         }
         out_ += "\n";
         for (size_t i = 0; i < bySource.size(); ++i)
