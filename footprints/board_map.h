@@ -12,25 +12,33 @@
 //    case), a legacy part by its reference. It takes no footprint on a
 //    mismatch, and says why: a path whose footprint has another
 //    reference, a reference on the board under another path, a link that
-//    is not one to one, a footprint that names no library footprint.
+//    is not one to one, a footprint that names no library footprint or is
+//    named with a NUL.
 //  - boardPins gives the pairs that keep each of the part's pins on the
 //    pad whose pin function names it, in the part's pin order; a pin whose
 //    pad has its own number needs none. A pad whose pin function names no
-//    pin of the part is passed over. False, naming the pads, when one pin
-//    is on pads of two numbers.
+//    pin of the part, or that has no number, is passed over. False, naming
+//    the pads, when one pin is on pads of two numbers.
 //  - boardMap writes the map (readMap reads it back). Per group of parts
 //    with one footprint text and prefix: one line for the footprint most
 //    of its parts agree on (a "FOOTPRINT" "PREFIX" line, or, for a pin map
 //    that not all of the group share, a line with the value), and a
 //    reference line for each part that differs; none for parts that keep
-//    what the netlist gives them. Where parts not on the board and in no
+//    what the netlist gives them, unless a group line would change them.
+//    A tie goes to the target more of the parts have from the maps given,
+//    then to the first part's. Where parts not on the board and in no
 //    map have suggestions, the others of their group get reference lines
 //    and the suggestions follow as mapGroupsText writes them. A comment
 //    over each line names its parts and where each came from: the board,
 //    a map's file and line, the netlist itself.
+//  - A part on the board takes boardPins' pairs, and for each pin that no
+//    pad's function names, the pad the maps given send it to, where the
+//    board's footprint has that pad (a legacy netlist, which has no place
+//    for a pin's function, leaves its board none).
 //  - Each part the board keeps whose footprint KiCad would not find in the
-//    libraries gets a note (in the map and in notes), and each mismatch
-//    of linkBoard is in notes too.
+//    libraries gets a note (in the map and in notes), and so does each
+//    pin left without a pad of the board's footprint; each mismatch of
+//    linkBoard and of boardPins is in notes, and in the map's heading.
 #ifndef MORV_FOOTPRINTS_BOARD_MAP_H
 #define MORV_FOOTPRINTS_BOARD_MAP_H
 

@@ -258,7 +258,7 @@ int runBoardMap(const Options& options) {
     if (!map.refused.empty()) return badInput(map.refused);
     if (!replaceFile(options.output, map.text, &error)) return badInput(error);
     for (const std::string& note : map.notes) printf("%s\n", shown(note).c_str());
-    printf("Wrote %s: of %zu parts, %zu as on the board, %zu as the maps give them, %zu with suggestions to review\n",
+    printf("Wrote %s: of %zu parts, %zu as on the board, %zu as the maps give them, %zu left to the suggestions\n",
            options.output.c_str(), netlist.parts.size(), map.fromBoard, map.fromMaps, map.suggested);
     return kExitAllFound;
 }

@@ -363,7 +363,7 @@ Netlist sexprNetlist(const std::vector<std::vector<std::string>>& parts) {
     Netlist netlist;
     for (const std::vector<std::string>& row : parts) { // reference, value, footprint, pins...
         char stamp[10];
-        snprintf(stamp, sizeof stamp, "/%08zX", netlist.parts.size() + 1);
+        snprintf(stamp, sizeof stamp, "/%08X", static_cast<unsigned>(netlist.parts.size() + 1));
         NetlistPart each = part(row[0], stamp);
         each.value = row[1];
         each.footprint = row[2];

@@ -358,8 +358,8 @@ TEST_F(Cli, MapWithABoardKeepsWhatTheBoardHas) {
     EXPECT_EQ(mapped.status, 0) << mapped.err;
     EXPECT_EQ(mapped.out, "C1: the board's footprint 'Old:C_0805' is in none of your libraries (no library is called 'Old' in the "
                           "tables): kept, as KiCad placed it and keeps it on import; its library may have been removed since\n"
-                          "Wrote " + folder.file("new.map") + ": of 3 parts, 2 as on the board, 0 as the maps give them, 0 with "
-                          "suggestions to review\n");
+                          "Wrote " + folder.file("new.map") + ": of 3 parts, 2 as on the board, 0 as the maps give them, 0 left to "
+                          "the suggestions\n");
     const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("new.map"), "-o", folder.file("fixed.net")});
     EXPECT_EQ(applied.status, 0) << applied.err;
     EXPECT_NE(applied.out.find("R2: '0805' -> 'Lib:R_1206_3216Metric'"), std::string::npos) << applied.out;
