@@ -1,7 +1,8 @@
 // morv-footprints: checks a netlist's footprints against the user's KiCad
 // libraries as KiCad 10.0.7 resolves them, suggests footprints for the
-// parts KiCad would leave out, writes the suggestions as a map, and
-// applies maps to the netlist, changing nothing else in it.
+// parts KiCad would leave out, writes the suggestions (or what a board
+// laid out already has) as a map, and applies maps to the netlist,
+// changing nothing else in it.
 //
 // Exit status: 0 every footprint found with a pad for every pin (check) or
 // the file written (map, apply); 1 some footprint not found, without a
