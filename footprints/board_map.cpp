@@ -445,6 +445,33 @@ std::string heading(const BoardMapInput& input, const std::string& version, cons
     return out;
 }
 
+// Each plan's key and where it came from, now that the suggestions have
+// theirs, and the counts of each kind.
+void settle(const Netlist& netlist, std::vector<Plan>* plans, BoardMap* map) {
+    for (size_t i = 0; i < plans->size(); ++i) {
+        Plan& plan = (*plans)[i];
+        map->fromBoard += plan.from == From::board;
+        map->fromMaps += plan.from == From::map;
+        if (plan.from == From::netlist) plan.where = "its own footprint in the netlist";
+        const bool keeps = plan.from == From::netlist ||
+                           (plan.target.pins.empty() && keepsFootprint(netlist, netlist.parts[i], plan.target.footprint));
+        plan.key = keeps ? kKeep : keyOf(plan.target);
+    }
+}
+
+// The parts of each footprint text and prefix, in the order of their first parts.
+std::vector<std::vector<size_t>> groupsOf(const Netlist& netlist) {
+    std::map<std::pair<std::string, std::string>, size_t> groupOf;
+    std::vector<std::vector<size_t>> groups;
+    for (size_t i = 0; i < netlist.parts.size(); ++i) {
+        const auto key = std::make_pair(netlist.parts[i].footprint, referencePrefix(netlist.parts[i].reference));
+        const auto known = groupOf.emplace(key, groups.size());
+        if (known.second) groups.emplace_back();
+        groups[known.first->second].push_back(i);
+    }
+    return groups;
+}
+
 } // namespace
 
 BoardMap boardMap(const BoardMapInput& input, const std::string& version) {
@@ -463,29 +490,12 @@ BoardMap boardMap(const BoardMapInput& input, const std::string& version) {
         map.suggested += group.parts.size();
         suggested[std::make_pair(group.footprint, group.prefix)].push_back(group);
     }
-    for (size_t i = 0; i < plans.size(); ++i) {
-        Plan& plan = plans[i];
-        map.fromBoard += plan.from == From::board;
-        map.fromMaps += plan.from == From::map;
-        if (plan.from == From::netlist) plan.where = "its own footprint in the netlist";
-        const bool keeps = plan.from == From::netlist ||
-                           (plan.target.pins.empty() && keepsFootprint(netlist, netlist.parts[i], plan.target.footprint));
-        plan.key = keeps ? kKeep : keyOf(plan.target);
-    }
-    // The groups of parts of one footprint text and prefix, in the order of their first parts.
-    std::map<std::pair<std::string, std::string>, size_t> groupOf;
-    std::vector<std::vector<size_t>> groups;
-    for (size_t i = 0; i < netlist.parts.size(); ++i) {
-        const auto key = std::make_pair(netlist.parts[i].footprint, referencePrefix(netlist.parts[i].reference));
-        const auto known = groupOf.emplace(key, groups.size());
-        if (known.second) groups.emplace_back();
-        groups[known.first->second].push_back(i);
-    }
+    settle(netlist, &plans, &map);
     MapWriter writer(netlist, plans, &map.notes);
     Check block;
     block.verdicts = suggestions.verdicts;
     const Report report{input.netlistFile, rest.netlist, input.libraries, block, input.symbols};
-    for (const std::vector<size_t>& group : groups) {
+    for (const std::vector<size_t>& group : groupsOf(netlist)) {
         const NetlistPart& first = netlist.parts[group.front()];
         const auto found = suggested.find(std::make_pair(first.footprint, referencePrefix(first.reference)));
         if (found == suggested.end()) {
