@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "check.h"
+#include "json_problem.h"
 #include "report.h"
 #include "resolution.h"
 #include "text.h"
@@ -409,15 +410,15 @@ private:
             if (known.second) bySource.emplace_back(where, "");
             std::string& named = bySource[known.first->second].second;
             const NetlistPart& each = netlist_.parts[part];
-            named += (named.empty() ? "" : ", ") + shown(each.reference) + " (" + shown(each.value) + ")";
+            named += (named.empty() ? "" : ", ") + host::oneLine(each.reference) + " (" + host::oneLine(each.value) + ")";
         }
         out_ += "\n";
         for (size_t i = 0; i < bySource.size(); ++i)
-            out_ += (i == 0 ? "# " : "; ") + bySource[i].second + ": " + shown(bySource[i].first);
+            out_ += (i == 0 ? "# " : "; ") + bySource[i].second + ": " + host::oneLine(bySource[i].first);
         out_ += "\n";
         for (size_t part : parts)
             for (const std::string& note : plans_[part].notes)
-                out_ += "#   note: " + shown(netlist_.parts[part].reference + ": " + note) + "\n";
+                out_ += "#   note: " + host::oneLine(netlist_.parts[part].reference + ": " + note) + "\n";
         const Target& target = own != nullptr ? *own : targetOf(parts, targetKey);
         out_ += key + quoted(target.footprint) + pinMapText(target.pins) + "\n";
     }
@@ -430,9 +431,9 @@ private:
 };
 
 std::string heading(const BoardMapInput& input, const std::string& version, const std::vector<std::string>& mismatches) {
-    const std::string netlistFile = shown(input.netlistFile);
+    const std::string netlistFile = host::oneLine(input.netlistFile);
     std::string out = "# morv-footprints " + version + " map for " + netlistFile + ", keeping the footprints of " +
-                      shown(input.boardFile) +
+                      host::oneLine(input.boardFile) +
                       "\n"
                       "# Each part on the board keeps the footprint it has there and each of its pins the pad the\n"
                       "# board gives it; the other parts get what the maps given, or the suggestions, give them.\n"
@@ -441,7 +442,7 @@ std::string heading(const BoardMapInput& input, const std::string& version, cons
                       "# over one for all the parts of a footprint text and prefix (\"FOOTPRINT\" \"PREFIX\"). Then:\n"
                       "#   morv-footprints apply " + netlistFile + " THIS-MAP -o NEW.net\n";
     if (!mismatches.empty()) out += "\n# Not taken from the board, and why:\n";
-    for (const std::string& mismatch : mismatches) out += "#   " + shown(mismatch) + "\n";
+    for (const std::string& mismatch : mismatches) out += "#   " + host::oneLine(mismatch) + "\n";
     return out;
 }
 

@@ -20,8 +20,6 @@
 //    after the footprint (none when it is empty); a group without
 //    suggestions gets a comment only. mapGroupsText is its groups alone,
 //    without the heading.
-//  - shown makes a text safe for one line of output: each control
-//    character as JSON writes it (a line feed as \n).
 #ifndef MORV_FOOTPRINTS_REPORT_H
 #define MORV_FOOTPRINTS_REPORT_H
 
@@ -43,8 +41,6 @@ std::string checkText(const Report& report);
 std::string checkJson(const Report& report);
 std::string mapText(const Report& report, const std::string& version);
 std::string mapGroupsText(const Report& report);
-
-std::string shown(const std::string& text);
 
 // Why a group has no suggestion: no name matched, or none with the pads.
 std::string noSuggestion(const PartGroup& group);
