@@ -512,6 +512,7 @@ BoardMap boardMap(const BoardMapInput& input, const std::string& version) {
     for (size_t i = 0; i < plans.size(); ++i)
         for (const std::string& note : plans[i].notes) map.notes.push_back(netlist.parts[i].reference + ": " + note);
     map.notes.insert(map.notes.end(), notes.begin(), notes.end());
+    for (std::string& note : map.notes) note = host::oneLine(note);
     map.text = heading(input, version, mismatches) + writer.text();
     if (writer.text().empty()) map.text += "\n# Every part keeps the footprint the netlist gives it: nothing to map.\n";
     return map;

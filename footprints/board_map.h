@@ -73,7 +73,7 @@ struct BoardMapInput {
 
 struct BoardMap {
     std::string text;
-    std::vector<std::string> notes; // "R1: ...", one per line, for the user
+    std::vector<std::string> notes; // "R1: ...", each on one line (host::oneLine), for the user
     size_t fromBoard = 0, fromMaps = 0, suggested = 0; // parts
     std::string refused;                                // as Check::refused
 };

@@ -21,7 +21,6 @@
 #include "files.h"
 #include "footprint_map.h"
 #include "host_platform.h"
-#include "json_problem.h"
 #include "netlist_file.h"
 #include "program_main.h"
 #include "report.h"
@@ -296,7 +295,7 @@ int runBoardMap(const Options& options) {
         boardMap(BoardMapInput{path, options.board, netlist, board, maps, libraries, &symbols, kSuggestions}, MORV_VERSION);
     if (!map.refused.empty()) return badInput(map.refused);
     if (!writeOutput(options.output, map.text, options, &error)) return badInput(error);
-    for (const std::string& note : map.notes) printf("%s\n", host::oneLine(note).c_str());
+    for (const std::string& note : map.notes) printf("%s\n", note.c_str());
     printf("Wrote %s: of %zu parts, %zu as on the board, %zu as the maps give them, %zu left to the suggestions\n",
            options.output.c_str(), netlist.parts.size(), map.fromBoard, map.fromMaps, map.suggested);
     return kExitAllFound;
