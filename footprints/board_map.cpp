@@ -493,8 +493,7 @@ BoardMap boardMap(const BoardMapInput& input, const std::string& version) {
     }
     settle(netlist, &plans, &map);
     MapWriter writer(netlist, plans, &map.notes);
-    Check block;
-    block.verdicts = suggestions.verdicts;
+    Check block = std::move(suggestions); // its verdicts and notes; its groups one footprint text at a time
     const Report report{input.netlistFile, rest.netlist, input.libraries, block, input.symbols};
     for (const std::vector<size_t>& group : groupsOf(netlist)) {
         const NetlistPart& first = netlist.parts[group.front()];

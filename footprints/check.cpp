@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "footprint_map.h"
 #include "pin_maps.h"
 
 namespace footprints {
@@ -19,19 +20,30 @@ void addPins(const NetlistPart& part, std::vector<std::string>* pins) {
         if (std::find(pins->begin(), pins->end(), pin) == pins->end()) pins->push_back(pin);
 }
 
-// The group's parts by value, in the order of their first parts.
+std::vector<std::string> sortedPins(const NetlistPart& part) {
+    std::vector<std::string> pins = part.pins;
+    std::sort(pins.begin(), pins.end());
+    return pins;
+}
+
+// The group's parts by value and pins, in the order of their first parts.
 std::vector<PartGroup> byValue(const Netlist& netlist, const PartGroup& group) {
     std::vector<PartGroup> split;
+    std::vector<std::vector<std::string>> pinsOf;
     for (size_t part : group.parts) {
         const std::string& value = netlist.parts[part].value;
-        auto known = std::find_if(split.begin(), split.end(), [&value](const PartGroup& each) { return each.value == value; });
-        if (known == split.end()) {
-            split.push_back(PartGroup{group.footprint, group.prefix, true, value, {}, {}, {}, 0, {}});
-            known = split.end() - 1;
+        const std::vector<std::string> pins = sortedPins(netlist.parts[part]);
+        size_t at = 0;
+        while (at < split.size() && (split[at].value != value || pinsOf[at] != pins)) ++at;
+        if (at == split.size()) {
+            split.push_back(PartGroup{group.footprint, group.prefix, true, value, false, {}, {}, {}, 0, {}});
+            pinsOf.push_back(pins);
         }
-        known->parts.push_back(part);
-        addPins(netlist.parts[part], &known->pins);
+        split[at].parts.push_back(part);
+        addPins(netlist.parts[part], &split[at].pins);
     }
+    for (PartGroup& each : split)
+        for (const PartGroup& other : split) each.byReference = each.byReference || (&other != &each && other.value == each.value);
     return split;
 }
 
@@ -44,11 +56,13 @@ void suggestAll(const Netlist& netlist, const LibrarySet& libraries, FootprintFi
         suggestFor(index, netlist, pinMaps, count, &group);
         std::vector<PartGroup> split;
         if (group.suggestions.empty() && group.ranked > 0) split = byValue(netlist, group);
+        // Split where that gives a part a suggestion, or a footprint to
+        // write its pins' pads for that the group as one had not.
         bool suggested = false;
         for (PartGroup& each : split) {
             if (split.size() < 2) break;
             suggestFor(index, netlist, pinMaps, count, &each);
-            suggested = suggested || !each.suggestions.empty();
+            suggested = suggested || !each.suggestions.empty() || (group.unmapped.name.empty() && !each.unmapped.name.empty());
         }
         if (!suggested) split.assign(1, std::move(group));
         for (PartGroup& each : split) done.push_back(std::move(each));
@@ -62,35 +76,67 @@ const Library* libraryNamed(const LibrarySet& libraries, const std::string& nick
     return nullptr;
 }
 
-// What to check on one part, and why it has no pin map where it has none.
-std::vector<std::string> notesOf(const NetlistPart& part, const Resolution& verdict, const PartGroup* group,
-                                 const LibrarySet& libraries, FootprintFiles* files, PinMaps* pinMaps) {
-    std::vector<std::string> notes;
-    const std::string prefix = referencePrefix(part.reference);
+// The footprint a part lands on: the one KiCad places, or its group's
+// first suggestion, whose pin map its pins go through.
+struct Landing {
     MapTarget target;
+    const PinMap* pins = nullptr; // null: each pin on the pad of its name
+    bool mapped = false;
+};
+
+Landing landingOf(const Resolution& verdict, const PartGroup* group, const LibrarySet& libraries, FootprintFiles* files) {
+    Landing landing;
     if (verdict.verdict == Verdict::found) {
         const Library* library = libraryNamed(libraries, verdict.library);
         std::string problem;
-        target = MapTarget{verdict.library, verdict.name, library == nullptr ? nullptr : files->read(*library, verdict.name, &problem)};
+        landing.target =
+            MapTarget{verdict.library, verdict.name, library == nullptr ? nullptr : files->read(*library, verdict.name, &problem)};
     } else if (group != nullptr && !group->suggestions.empty()) {
         const Suggestion& first = group->suggestions.front();
-        target = MapTarget{first.library, first.name, &first.footprint};
+        landing.target = MapTarget{first.library, first.name, &first.footprint};
+        landing.pins = &first.pinMap;
+        landing.mapped = !first.pinMap.empty();
     }
-    if (target.footprint != nullptr) {
-        const bool mapped = group != nullptr && !group->suggestions.empty() && !group->suggestions.front().pinMap.empty();
-        const std::string note = mapped ? "" : pinMaps->polarityNote(part.reference, prefix, part.value, target);
+    return landing;
+}
+
+// What to check on one part, and why it has no pin map where it has none.
+std::vector<std::string> notesOf(const NetlistPart& part, const Landing& landing, const PartGroup* group, PinMaps* pinMaps) {
+    std::vector<std::string> notes;
+    const std::string prefix = referencePrefix(part.reference);
+    if (landing.target.footprint != nullptr) {
+        const std::string note = landing.mapped ? "" : pinMaps->polarityNote(part.reference, prefix, part.value, landing.target);
         if (!note.empty()) notes.push_back(note);
-        if (mapped)
-            for (const std::string& each : pinMaps->propose(prefix, part.value, group->pins, target).notes) notes.push_back(each);
+        if (landing.mapped)
+            for (const std::string& each : pinMaps->propose(prefix, part.value, part.pins, landing.target).notes) notes.push_back(each);
     }
     if (group != nullptr && group->suggestions.empty() && !group->unmapped.name.empty()) {
         const Suggestion& unmapped = group->unmapped;
         const MapTarget guess{unmapped.library, unmapped.name, &unmapped.footprint};
         notes.push_back("no pin map for " + part.reference + " (" + part.value + ") on " + unmapped.library + ":" + unmapped.name +
-                        ": " + pinMaps->propose(prefix, part.value, group->pins, guess).why +
+                        ": " + pinMaps->propose(prefix, part.value, part.pins, guess).why +
                         "; write the pad of each pin in the map");
     }
     return notes;
+}
+
+// Each (pinfunction ...) of the part's nodes that its pinout puts elsewhere.
+std::vector<std::string> contradictionsOf(const Netlist& netlist, size_t part, const std::vector<const NetlistNode*>& nodes,
+                                          const Landing& landing, PinMaps* pinMaps) {
+    std::vector<std::string> found;
+    if (landing.target.footprint == nullptr) return found;
+    const NetlistPart& own = netlist.parts[part];
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (const NetlistNode* each : nodes) {
+        const NetlistNode& node = *each;
+        const std::string& pad = landing.pins == nullptr ? node.pin : padOf(*landing.pins, node.pin);
+        if (std::find(seen.begin(), seen.end(), std::make_pair(pad, node.function)) != seen.end()) continue;
+        seen.emplace_back(pad, node.function);
+        const std::string said =
+            pinMaps->contradiction(own.reference, referencePrefix(own.reference), own.value, landing.target, pad, node.function);
+        if (!said.empty()) found.push_back(said);
+    }
+    return found;
 }
 
 } // namespace
@@ -110,7 +156,7 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
         const auto known = groupOf.find(key);
         if (known == groupOf.end()) {
             groupOf.emplace(key, check.groups.size());
-            check.groups.push_back(PartGroup{key.first, key.second, false, "", {}, {}, {}, 0, {}});
+            check.groups.push_back(PartGroup{key.first, key.second, false, "", false, {}, {}, {}, 0, {}});
         }
         PartGroup& group = check.groups[known == groupOf.end() ? check.groups.size() - 1 : known->second];
         group.parts.push_back(i);
@@ -121,8 +167,15 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
     std::vector<const PartGroup*> groupOfPart(netlist.parts.size(), nullptr);
     for (const PartGroup& group : check.groups)
         for (size_t part : group.parts) groupOfPart[part] = &group;
+    // The nodes that give a pin's function, by part.
+    std::vector<std::vector<const NetlistNode*>> functions(netlist.parts.size());
+    for (const NetlistNode& node : netlist.nodes)
+        if (node.part < netlist.parts.size() && !node.function.empty()) functions[node.part].push_back(&node);
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
-        check.notes.push_back(notesOf(netlist.parts[i], check.verdicts[i], groupOfPart[i], libraries, &files, &pinMaps));
+        const Landing landing = landingOf(check.verdicts[i], groupOfPart[i], libraries, &files);
+        check.notes.push_back(notesOf(netlist.parts[i], landing, groupOfPart[i], &pinMaps));
+        check.contradictions.push_back(contradictionsOf(netlist, i, functions[i], landing, &pinMaps));
+        check.contradicted += !check.contradictions.back().empty();
         const Library* library = libraryNamed(libraries, check.verdicts[i].library);
         std::string problem;
         const Footprint* found = check.notes.back().empty() || check.verdicts[i].verdict != Verdict::found || library == nullptr

@@ -12,11 +12,13 @@
 //    suggestion fits all of them: as pads, or through one pin map for all
 //    of its parts (suggestions.h).
 //  - A group whose parts fit no footprint together, but would one by one
-//    were their pin maps known, and whose values differ, is split by value
-//    when that gives any of them a suggestion: one group per value, in the
-//    order of their first parts, standing in the group's place, each
-//    byValue, so that parts whose values need other pin maps (a 2N3904
-//    and a BC547 on one TO92) never share one.
+//    were their pin maps known, and whose values or pins differ, is split
+//    by value and pins when that gives any of them a suggestion, or an
+//    unmapped footprint the group as one had not: one group
+//    per value and set of pins, in the order of their first parts,
+//    standing in the group's place, each byValue, so that parts whose
+//    values need other pin maps (a 2N3904 and a BC547 on one TO92) never
+//    share one; groups of one value and other pins are byReference too.
 //  - unmapped is, for a group without suggestions, the best footprint that
 //    would fit once its pins' pads are known.
 //  - notes, one list per part: how the footprint found, or the group's
@@ -25,6 +27,11 @@
 //    without a net; and, for a group with only an unmapped footprint, why
 //    no pin map is known for the part. None changes a verdict. placed
 //    holds the footprint of every found part that has notes.
+//  - contradictions, one list per part: each (pinfunction ...) of its
+//    nodes that the part's known pinout (pin_maps.h) puts on another pad
+//    than the node's, on the footprint KiCad places, or, for a part not
+//    found, its group's first suggestion through its pin map; contradicted
+//    counts the parts with any.
 //  - Suggestions are made only when asked (count > 0), up to count. Pin
 //    maps come from the symbol libraries given (none when null), the
 //    makers' table and KiCad's footprint conventions.
@@ -51,6 +58,7 @@ struct PartGroup {
     std::string prefix;
     bool byValue = false; // split from the parts of its footprint and prefix
     std::string value;    // its parts' value, when byValue
+    bool byReference = false; // other parts of its value have other pins
     std::vector<size_t> parts; // indices into the netlist's parts
     std::vector<std::string> pins;
     std::vector<Suggestion> suggestions;
@@ -62,6 +70,8 @@ struct Check {
     std::vector<Resolution> verdicts; // one per part
     std::vector<PartGroup> groups;    // of the parts with a problem
     std::vector<std::vector<std::string>> notes; // one list per part
+    std::vector<std::vector<std::string>> contradictions; // one list per part
+    size_t contradicted = 0;
     // The footprint KiCad places for each found part that has notes, by
     // part: what the page draws for it.
     std::map<size_t, Footprint> placed;

@@ -6,9 +6,10 @@
 //
 // Exit status: 0 every footprint found with a pad for every pin (check) or
 // the file written (map, apply); 1 some footprint not found, without a
-// pad for a pin, or in a library that cannot be read here (check); 2 bad
-// usage or input (an output that is one of the run's inputs, or no regular
-// file, among them), out of memory, or stdout not written; nothing written.
+// pad for a pin, in a library that cannot be read here, or a pin function
+// the part's pinout puts on another pad (check); 2 bad usage or input (an
+// output that is one of the run's inputs, or no regular file, among them),
+// out of memory, or stdout not written; nothing written.
 #include <stdio.h>
 
 #include <algorithm>
@@ -59,12 +60,14 @@ const char kHelp[] =
     "a pin map that gives each pin its pad (E=1 B=2 C=3), from KiCad's footprint\n"
     "conventions, KiCad's symbols of the part's value (found through\n"
     "sym-lib-table) or the makers' datasheets, and names where it comes from;\n"
-    "where none knows the pinout it gives none.\n"
+    "where none knows the pinout it gives none. It holds every pin function a\n"
+    "netlist gives ((pinfunction ...)) against the part's known pinout.\n"
     "\n"
     "  check   lists every part and the suggestions; --json prints them for\n"
     "          scripts instead, --html also writes a page that draws each one\n"
     "  map     writes the suggestions as a map for you to review: the best as\n"
-    "          a line, the others as comments. With --board, each part on the\n"
+    "          a line, the others as comments; a pin map from a value's pinout\n"
+    "          on a line for that value alone. With --board, each part on the\n"
     "          board keeps the footprint it has there and the pads its pins are\n"
     "          on (by their pin functions, else as the MAPs given put them), so\n"
     "          that KiCad's import changes none you changed in the board editor;\n"
@@ -94,7 +97,8 @@ const char kHelp[] =
     "  0  every footprint found, with a pad for every pin (check); the file\n"
     "     written (map, apply)\n"
     "  1  some footprint not found, without a pad for a pin, or not checked\n"
-    "     because its library is of a type read nowhere here (check)\n"
+    "     because its library is of a type read nowhere here, or a pin's\n"
+    "     function on another pad than the part's pinout gives it (check)\n"
     "  2  bad usage or input, an output refused, or out of memory: nothing\n"
     "     written; or stdout could not be written\n";
 
@@ -248,13 +252,14 @@ int runCheckOrMap(const Options& options) {
         if (!writeOutput(output, bytes, options, &error)) return badInput(error);
     }
     if (options.command == "map") {
-        printf("Wrote %s: %zu lines to review (one per footprint text and reference prefix), for %zu parts\n",
+        printf("Wrote %s: %zu groups to review (by footprint text and reference prefix, and by value where a pinout is the "
+               "value's), for %zu parts\n",
                options.output.c_str(), check.groups.size(), check.problems);
         return kExitAllFound;
     }
     fputs((options.json ? checkJson(report) : checkText(report)).c_str(), stdout);
     if (!options.html.empty() && !options.json) printf("Wrote %s\n", options.html.c_str());
-    return check.problems == 0 && check.unchecked == 0 ? kExitAllFound : kExitNotFound;
+    return check.problems == 0 && check.unchecked == 0 && check.contradicted == 0 ? kExitAllFound : kExitNotFound;
 }
 
 // The maps of files[1] on into *map; false with the first problem.

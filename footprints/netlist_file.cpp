@@ -126,6 +126,7 @@ bool readNode(const std::string& text, const Sexpr& item, std::string* reference
     node->indent = indentOf(text, item);
     for (const Sexpr& child : item.items) {
         node->pinFunction = node->pinFunction || child.is("pinfunction");
+        if (child.is("pinfunction") && child.items.size() > 1 && !child.items[1].isList) node->function = child.items[1].text;
         const Sexpr* token = nullptr;
         if (!child.is("ref") && !child.is("pin")) continue;
         if (!onlyToken(child, &token, problem)) return false;

@@ -24,7 +24,8 @@
 //    KiCad's import and is refused here too. "$noname" is no footprint.
 //  - nodes lists every node of the nets KiCad reads (every pin line, in
 //    the legacy form) in file order, with the part KiCad connects it to or
-//    kNoPart when it drops it; a part's pins are its nodes' pins.
+//    kNoPart when it drops it, and its (pinfunction ...); a part's pins are
+//    its nodes' pins.
 //  - Every problem comes back with its line (from 1) and what is wrong.
 #ifndef MORV_FOOTPRINTS_NETLIST_FILE_H
 #define MORV_FOOTPRINTS_NETLIST_FILE_H
@@ -71,10 +72,12 @@ struct NetlistNode {
     // node that names no pin (then only S-expression ones).
     size_t pinBegin = 0, pinEnd = 0;
     // S-expression: after its last child, where a child may go, with the
-    // `indent` to put before it; whether it has a (pinfunction ...).
+    // `indent` to put before it; whether it has a (pinfunction ...), and
+    // its text (its last, where there are several).
     size_t childAt = 0;
     std::string indent;
     bool pinFunction = false;
+    std::string function;
 };
 
 struct Netlist {

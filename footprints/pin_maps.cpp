@@ -7,81 +7,14 @@
 #include <iterator>
 
 #include "package_names.h"
+#include "pin_names.h"
 #include "pinout_table.h"
 
 namespace footprints {
 namespace {
 
-// What a pin or a lead does; a name may stand for more than one.
-enum Role : unsigned {
-    kAnode = 1u << 0,
-    kCathode = 1u << 1,
-    kEmitter = 1u << 2,
-    kBase = 1u << 3,
-    kCollector = 1u << 4,
-    kGate = 1u << 5,
-    kDrain = 1u << 6,
-    kSource = 1u << 7,
-    kInput = 1u << 8,
-    kOutput = 1u << 9,
-    kGround = 1u << 10,
-    kAdjust = 1u << 11,
-    kReference = 1u << 12,
-    kSupply = 1u << 13,
-    kPlus = 1u << 14,
-    kMinus = 1u << 15,
-};
-
-constexpr unsigned kTransistorRoles = kEmitter | kBase | kCollector | kGate | kDrain | kSource;
+constexpr unsigned kTransistorRoles = kEmitter | kBase | kCollector | kGate | kDrain | kSource | kMainTerminal1 | kMainTerminal2;
 constexpr unsigned kRegulatorRoles = kInput | kOutput | kGround | kAdjust;
-
-struct RoleName {
-    const char* name;
-    unsigned roles;
-};
-const RoleName kRoleNames[] = {
-    {"A", kAnode},          {"AN", kAnode},         {"ANODE", kAnode},         {"K", kCathode},
-    {"KA", kCathode},       {"CA", kCathode},       {"CATHODE", kCathode},     {"KATHODE", kCathode},
-    {"C", kCathode | kCollector}, {"COLLECTOR", kCollector}, {"E", kEmitter},  {"EMITTER", kEmitter},
-    {"B", kBase},           {"BASE", kBase},        {"G", kGate},              {"GATE", kGate},
-    {"D", kDrain},          {"DRAIN", kDrain},      {"S", kSource},            {"SOURCE", kSource},
-    {"IN", kInput},         {"VI", kInput},         {"VIN", kInput},           {"INPUT", kInput},
-    {"OUT", kOutput},       {"VO", kOutput},        {"VOUT", kOutput},         {"OUTPUT", kOutput},
-    {"GND", kGround},       {"COM", kGround},       {"COMMON", kGround},       {"GROUND", kGround},
-    {"ADJ", kAdjust},       {"ADJUST", kAdjust},    {"ADJ/GND", kAdjust | kGround}, {"GND/ADJ", kAdjust | kGround},
-    {"REF", kReference},    {"+VS", kSupply},       {"VS", kSupply},           {"V+", kSupply},
-    {"+V", kSupply},        {"VCC", kSupply},       {"VDD", kSupply},          {"+", kPlus},
-    {"-", kMinus},
-};
-
-// A name as the roles read it: upper case, without blanks and without
-// KiCad's marks for sub- and superscript and overbar ("+V_{S}" is "+VS").
-std::string plainName(const std::string& name) {
-    std::string out;
-    for (size_t at = 0; at < name.size(); ++at) {
-        const char c = name[at];
-        if ((c == '_' || c == '^' || c == '~') && at + 1 < name.size() && name[at + 1] == '{') {
-            ++at;
-            continue;
-        }
-        if (c == '}' || c == ' ' || c == '\t') continue;
-        out += static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
-
-unsigned rolesOf(const std::string& name) {
-    const std::string plain = plainName(name);
-    for (const RoleName& each : kRoleNames)
-        if (plain == each.name) return each.roles;
-    return 0;
-}
-
-bool meets(const std::string& pin, const std::string& lead) {
-    const unsigned a = rolesOf(pin), b = rolesOf(lead);
-    if (a == 0 && b == 0) return plainName(pin) == plainName(lead);
-    return (a & b) != 0;
-}
 
 bool startsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
 
@@ -121,6 +54,30 @@ bool isPolarizedCapacitor(const MapTarget& target) {
 
 const char* diodeKind(const MapTarget& target) { return startsWith(target.library, "LED_") ? "LED" : "diode"; }
 
+// KiCad's exposed pad of a footprint named "...-N-1EP...": N+1, where the
+// numbered pads are 1 to N+1 (the pad may be split in several of that
+// number); empty for any other footprint.
+std::string exposedPadOf(const MapTarget& target) {
+    const std::string& name = target.name;
+    const size_t mark = name.find("-1EP");
+    if (mark == std::string::npos || mark == 0) return "";
+    size_t start = mark;
+    while (start > 0 && isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
+    if (start == mark || start == 0 || name[start - 1] != '-' || mark - start > 4) return "";
+    const long leads = atol(name.c_str() + start);
+    std::vector<bool> seen(static_cast<size_t>(leads) + 2, false);
+    for (const Pad& pad : target.footprint->pads) {
+        if (pad.number.empty()) continue;
+        if (!isNumbered(pad.number) || pad.number.size() > 4) return "";
+        const long number = atol(pad.number.c_str());
+        if (number < 1 || number > leads + 1) return "";
+        seen[static_cast<size_t>(number)] = true;
+    }
+    for (long pad = 1; pad <= leads + 1; ++pad)
+        if (!seen[static_cast<size_t>(pad)]) return "";
+    return std::to_string(leads + 1);
+}
+
 // A pad's number of a symbol's pin: KiCad 10 writes a pin on several pads
 // as "[2,3,6,7]" or "[1-4]".
 std::vector<std::string> padsOfNumber(const std::string& number) {
@@ -150,32 +107,46 @@ std::string symbolNames(const std::vector<FoundSymbol>& symbols) {
     return out + (symbols.size() == 1 ? ", KiCad's symbol" : ", KiCad's symbols");
 }
 
+// A footprint's name without KiCad's hand-solder variant's suffix: the
+// variant has the plain one's pads, larger.
+std::string plainVariant(const std::string& name) {
+    for (const char* suffix : {"_HandSoldering", "_Handsoldering", "_HandSolder"}) {
+        const std::string end(suffix);
+        if (name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0)
+            return name.substr(0, name.size() - end.size());
+    }
+    return name;
+}
+
 // Whether a symbol drawn on `footprint` is one for the target: its very
-// name, or one of the same leads.
+// name or its hand-solder variant, or one of the same leads.
 bool fitsTarget(const std::string& footprint, const MapTarget& target, const std::string& package) {
     if (footprint.empty()) return false;
     const size_t colon = footprint.find(':');
-    if ((colon == std::string::npos ? footprint : footprint.substr(colon + 1)) == target.name) return true;
+    const std::string name = colon == std::string::npos ? footprint : footprint.substr(colon + 1);
+    if (plainVariant(name) == plainVariant(target.name)) return true;
     const std::string other = packageKey(footprint);
     return !other.empty() && !package.empty() && leadPackage(other) == leadPackage(package);
 }
 
 // The starts of the nicknames of KiCad's libraries that hold the symbols
-// of parts with three leads or two, and where to look for a part's
-// symbols: by its kind, and by what its pins do; in all of them when
-// neither says.
-const char* const kSymbolLibraries[] = {"Transistor_", "Diode", "LED", "Regulator_", "Reference_Voltage", "Sensor_Temperature"};
+// of parts with few leads, and where to look for a part's symbols first:
+// by its kind, and by what its pins do; in all of them when neither says.
+const char* const kSymbolLibraries[] = {"Transistor_", "Triac_Thyristor", "Diode", "LED", "Regulator_", "Reference_Voltage",
+                                        "Sensor_Temperature"};
 
 std::vector<std::string> librariesFor(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins) {
     unsigned roles = 0;
-    for (const std::string& pin : pins) roles |= rolesOf(pin);
+    for (const std::string& pin : pins) roles |= pinRoles(pin);
     const PartKind kind = partKind(prefix, value);
     const bool chip = kind == PartKind::chip, diode = kind == PartKind::diode || kind == PartKind::led;
-    const bool junction = (roles & (kAnode | kCathode)) != 0;
-    const bool wanted[] = {kind == PartKind::transistor || (roles & kTransistorRoles) != 0,
+    const bool junction = (roles & (kAnode | kCathode)) != 0, transistor = kind == PartKind::transistor || (roles & kTransistorRoles) != 0;
+    const bool regulator = chip || (roles & kRegulatorRoles) != 0;
+    const bool wanted[] = {transistor,
+                           transistor || junction,
                            diode || junction,
                            diode || junction,
-                           chip || (roles & kRegulatorRoles) != 0,
+                           regulator,
                            chip || diode || junction || (roles & kReference) != 0,
                            chip || (roles & kSupply) != 0};
     std::vector<std::string> starts;
@@ -185,13 +156,73 @@ std::vector<std::string> librariesFor(const std::string& prefix, const std::stri
     return starts;
 }
 
+// Two names of leads, each as KiCad or the makers' table spells it, for
+// the same lead.
+bool sameLead(const std::string& a, const std::string& b) {
+    return eagleFunction(a) == eagleFunction(b) || (leadRoles(a) & leadRoles(b)) != 0;
+}
+
+// Whether a value names a part rather than a quantity: letters and at
+// least two digits (BC547, 78L05, TSR 1-2450), not 10u, 4k7, 2.2uF/25V.
+bool isPartNumber(const std::string& normalized) {
+    size_t digits = 0, letters = 0;
+    for (const char c : normalized) {
+        digits += isdigit(static_cast<unsigned char>(c)) != 0;
+        letters += isalpha(static_cast<unsigned char>(c)) != 0;
+    }
+    if (digits < 2 || letters == 0) return false;
+    // A quantity: a number, a multiplier or a unit, perhaps a rating after.
+    size_t at = 0;
+    while (at < normalized.size() && (isdigit(static_cast<unsigned char>(normalized[at])) || normalized[at] == '.' || normalized[at] == ','))
+        ++at;
+    if (at == 0) return true;
+    const std::string rest = normalized.substr(at);
+    static const char* const kUnits[] = {"", "P", "N", "U", "M", "K", "G", "R", "F", "H", "V", "W", "A", "PF", "NF", "UF", "MF",
+                                         "UH", "MH", "NH", "OHM", "KOHM", "MOHM", "HZ", "KHZ", "MHZ"};
+    for (const char* unit : kUnits) {
+        const std::string start(unit);
+        if (rest.compare(0, start.size(), start) != 0) continue;
+        size_t end = start.size();
+        while (end < rest.size() && end - start.size() < 3 && isdigit(static_cast<unsigned char>(rest[end]))) ++end;
+        if (end == rest.size() || rest[end] == '/' || rest[end] == '%') return false;
+    }
+    return true;
+}
+
+// A value as the sources may know it: whole, and where it is words, a
+// part number with the voltage another word gives (3.3V MIC5205 is
+// MIC5205-3.3), then the part number alone.
+std::vector<std::string> valueReadings(const std::string& value) {
+    std::vector<std::string> readings = {normalizedValue(value)};
+    std::vector<std::string> words;
+    for (size_t start = 0; start < value.size();) {
+        size_t end = value.find_first_of(" \t", start);
+        if (end == std::string::npos) end = value.size();
+        if (end > start) words.push_back(normalizedValue(value.substr(start, end - start)));
+        start = end + 1;
+    }
+    if (words.size() < 2) return readings;
+    std::string part, volts;
+    for (const std::string& word : words) {
+        const size_t digits = word.find_first_not_of("0123456789.");
+        if (digits != std::string::npos && digits > 0 && word.compare(digits, std::string::npos, "V") == 0) volts = word.substr(0, digits);
+        else if (part.empty() && isPartNumber(word)) part = word;
+    }
+    if (part.empty()) return readings;
+    if (!volts.empty()) readings.push_back(part + "-" + volts);
+    readings.push_back(part);
+    return readings;
+}
+
+bool isPower(const std::string& type) { return type == "power_in" || type == "power_out"; }
+
 } // namespace
 
-// A value's pinout in one package: each pad and what its lead is called by
-// the sources that agree on it.
+// A value's pinout in one package: its leads, each with its pads and what
+// the sources that agree on it call it.
 struct PinMaps::Pinout {
     struct Lead {
-        std::string pad;
+        std::vector<std::string> pads; // in pad order
         std::vector<std::string> names;
     };
     std::vector<Lead> leads;
@@ -199,37 +230,60 @@ struct PinMaps::Pinout {
 
     bool found() const { return !source.empty(); }
 
-    void add(const std::string& pad, const std::string& name) {
-        for (Lead& lead : leads)
-            if (lead.pad == pad) {
-                if (std::find(lead.names.begin(), lead.names.end(), name) == lead.names.end()) lead.names.push_back(name);
-                return;
-            }
-        leads.push_back(Lead{pad, {name}});
+    const Lead* leadOf(const std::string& pad) const {
+        for (const Lead& lead : leads)
+            if (std::find(lead.pads.begin(), lead.pads.end(), pad) != lead.pads.end()) return &lead;
+        return nullptr;
     }
 
-    // Agree where both say what a pad is: some name of each meets.
+    static void addName(Lead* lead, const std::string& name) {
+        if (!name.empty() && std::find(lead->names.begin(), lead->names.end(), name) == lead->names.end()) lead->names.push_back(name);
+    }
+
+    static void addPad(Lead* lead, const std::string& pad) {
+        if (std::find(lead->pads.begin(), lead->pads.end(), pad) != lead->pads.end()) return;
+        lead->pads.push_back(pad);
+        std::stable_sort(lead->pads.begin(), lead->pads.end(), padBefore);
+    }
+
+    // Agree where both have a pad: some name of each meets, or neither
+    // names it (a symbol that names no pin cannot confirm one that does).
     bool agrees(const Pinout& other) const {
         for (const Lead& lead : leads)
-            for (const Lead& theirs : other.leads) {
-                if (lead.pad != theirs.pad) continue;
+            for (const std::string& pad : lead.pads) {
+                const Lead* theirs = other.leadOf(pad);
+                if (theirs == nullptr || (lead.names.empty() && theirs->names.empty())) continue;
+                if (lead.names.empty() || theirs->names.empty()) return false;
                 bool met = false;
                 for (const std::string& a : lead.names)
-                    for (const std::string& b : theirs.names) met = met || meets(a, b);
+                    for (const std::string& b : theirs->names) met = met || sameLead(a, b);
                 if (!met) return false;
             }
         return true;
     }
 
     void merge(const Pinout& other) {
-        for (const Lead& lead : other.leads)
-            for (const std::string& name : lead.names) add(lead.pad, name);
+        for (const Lead& lead : other.leads) {
+            Lead* mine = nullptr;
+            for (const std::string& pad : lead.pads)
+                if (mine == nullptr) mine = const_cast<Lead*>(leadOf(pad));
+            if (mine == nullptr) {
+                leads.push_back(lead);
+                continue;
+            }
+            for (const std::string& pad : lead.pads)
+                if (leadOf(pad) == nullptr) addPad(mine, pad);
+            for (const std::string& name : lead.names) addName(mine, name);
+        }
     }
 
+    // "E=1 B=2 C=3", by pad.
     std::string text() const {
-        std::string out;
-        for (const Lead& lead : leads) out += (out.empty() ? "" : " ") + lead.names.front() + "=" + lead.pad;
-        return out;
+        std::vector<std::pair<std::string, std::string>> pads;
+        for (const Lead& lead : leads)
+            for (const std::string& pad : lead.pads) pads.emplace_back(lead.names.empty() ? "?" : lead.names.front(), pad);
+        sortByPad(&pads);
+        return pairsText(pads);
     }
 };
 
@@ -237,48 +291,170 @@ namespace {
 
 using Pinout = PinMaps::Pinout;
 
+// A symbol's leads: a pin each, joined where KiCad makes them one.
 Pinout pinoutOfSymbol(const FoundSymbol& symbol) {
     Pinout pinout;
-    for (const SymbolPin& pin : symbol.pins)
-        for (const std::string& pad : padsOfNumber(pin.number)) pinout.add(pad, pin.name);
+    std::vector<const SymbolPin*> firsts; // each lead's first pin
+    for (const SymbolPin& pin : symbol.pins) {
+        const std::string name = pin.name == "~" ? "" : pin.name;
+        const std::vector<std::string> pads = padsOfNumber(pin.number);
+        Pinout::Lead* joined = nullptr;
+        for (size_t l = 0; l < pinout.leads.size() && joined == nullptr; ++l) {
+            Pinout::Lead& lead = pinout.leads[l];
+            const SymbolPin& first = *firsts[l];
+            bool samePad = false;
+            for (const std::string& pad : pads) samePad = samePad || std::find(lead.pads.begin(), lead.pads.end(), pad) != lead.pads.end();
+            const bool sameName = !name.empty() && first.name == pin.name;
+            const bool onePlace = first.unit == pin.unit && first.x == pin.x && first.y == pin.y;
+            if (samePad || (sameName && (onePlace || (isPower(first.type) && isPower(pin.type))))) joined = &lead;
+        }
+        if (joined == nullptr) {
+            pinout.leads.emplace_back();
+            firsts.push_back(&pin);
+            joined = &pinout.leads.back();
+        }
+        for (const std::string& pad : pads) Pinout::addPad(joined, pad);
+        Pinout::addName(joined, name);
+    }
     return pinout;
 }
 
+// A row's leads: pads of one name are one lead (a tab and its pin).
 Pinout pinoutOfRow(const PinoutRow& row) {
     Pinout pinout;
-    for (const auto& pad : rowPads(row)) pinout.add(pad.first, pad.second);
+    for (const auto& pad : rowPads(row)) {
+        Pinout::Lead* lead = nullptr;
+        for (Pinout::Lead& each : pinout.leads)
+            if (each.names.front() == pad.second) lead = &each;
+        if (lead == nullptr) {
+            pinout.leads.emplace_back();
+            lead = &pinout.leads.back();
+            lead->names.push_back(pad.second);
+        }
+        Pinout::addPad(lead, pad.first);
+    }
     return pinout;
+}
+
+// KiCad's footprint conventions as a pinout: a diode's cathode on pad 1, a
+// polarized capacitor's + on pad 1. Not found for any other footprint.
+Pinout conventionPinout(const MapTarget& target, const std::string& prefix, const std::string& value) {
+    Pinout pinout;
+    if (!padsOneAndTwo(target)) return pinout;
+    if (isDiodeFootprint(target) && partKind(prefix, value) != PartKind::capacitor) {
+        pinout.leads = {{{"1"}, {"K"}}, {{"2"}, {"A"}}};
+        pinout.source = std::string("KiCad's ") + diodeKind(target) + " footprints: cathode on pad 1";
+    } else if (isPolarizedCapacitor(target)) {
+        pinout.leads = {{{"1"}, {"+", "A"}}, {{"2"}, {"-", "K"}}};
+        pinout.source = "KiCad's polarized capacitor footprints: + on pad 1";
+    }
+    return pinout;
+}
+
+std::string padList(const std::vector<std::string>& pads) {
+    std::string out;
+    for (size_t i = 0; i < pads.size(); ++i) out += (i == 0 ? "" : i + 1 == pads.size() ? " and " : ", ") + pads[i];
+    return out;
+}
+
+// The leads a pin meets, each once.
+std::vector<const Pinout::Lead*> leadsMet(const std::string& pin, const Pinout& pinout) {
+    std::vector<const Pinout::Lead*> met;
+    for (const Pinout::Lead& lead : pinout.leads)
+        for (const std::string& name : lead.names)
+            if (meets(pin, name) && std::find(met.begin(), met.end(), &lead) == met.end()) met.push_back(&lead);
+    return met;
+}
+
+// The leads each pin meets, narrowed where other pins settle them: a pin
+// that meets one lead alone takes it from every pin that meets others too
+// (an optocoupler's C is its cathode where COL is the collector). Leads of
+// one name stay as they are: which of them is which, no name says.
+std::vector<std::vector<const Pinout::Lead*>> narrowedLeads(const std::vector<std::string>& pins, const Pinout& pinout) {
+    std::vector<std::vector<const Pinout::Lead*>> met;
+    for (const std::string& pin : pins) met.push_back(leadsMet(pin, pinout));
+    const auto oneName = [](const std::vector<const Pinout::Lead*>& leads) {
+        for (const Pinout::Lead* lead : leads)
+            if (lead->names.empty() || eagleFunction(lead->names.front()) != eagleFunction(leads.front()->names.front())) return false;
+        return true;
+    };
+    for (bool narrowed = true; narrowed;) {
+        narrowed = false;
+        for (size_t settled = 0; settled < met.size(); ++settled) {
+            if (met[settled].size() != 1) continue;
+            for (size_t other = 0; other < met.size(); ++other) {
+                std::vector<const Pinout::Lead*>& leads = met[other];
+                if (other == settled || leads.size() < 2 || oneName(leads)) continue;
+                const auto taken = std::find(leads.begin(), leads.end(), met[settled].front());
+                if (taken == leads.end()) continue;
+                leads.erase(taken);
+                narrowed = true;
+            }
+        }
+    }
+    return met;
 }
 
 // The pins sent to the pinout's pads on the target, or false with why.
 bool assign(const std::vector<std::string>& pins, const Pinout& pinout, const MapTarget& target, PinMapProposal* proposal) {
-    std::vector<std::string> used;
-    for (const std::string& pin : pins) {
-        std::vector<const Pinout::Lead*> met;
-        for (const Pinout::Lead& lead : pinout.leads)
-            for (const std::string& name : lead.names)
-                if (meets(pin, name) && std::find(met.begin(), met.end(), &lead) == met.end()) met.push_back(&lead);
-        if (met.empty()) return proposal->why = "its pin " + pin + " is none of the leads " + pinout.text(), false;
-        // Several pads are one lead when they share a name (VO on 2 and 4).
-        const Pinout::Lead* lowest = met.front();
-        for (const Pinout::Lead* lead : met) {
-            bool shared = false;
-            for (const std::string& name : lead->names)
-                shared = shared || std::find(met.front()->names.begin(), met.front()->names.end(), name) != met.front()->names.end();
-            if (!shared) return proposal->why = "its pin " + pin + " could be more than one lead of " + pinout.text(), false;
-            if (padBefore(lead->pad, lowest->pad)) lowest = lead;
+    // Each pin's lead, or its pad where the footprint alone gives it (an
+    // exposed pad the pinout does not name).
+    std::vector<const Pinout::Lead*> leadOfPin;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    const std::vector<std::vector<const Pinout::Lead*>> candidates = narrowedLeads(pins, pinout);
+    for (size_t p = 0; p < pins.size(); ++p) {
+        const std::string& pin = pins[p];
+        const std::vector<const Pinout::Lead*>& met = candidates[p];
+        if (met.size() > 1) {
+            std::vector<std::string> pads;
+            bool oneName = true;
+            for (const Pinout::Lead* lead : met) {
+                pads.insert(pads.end(), lead->pads.begin(), lead->pads.end());
+                oneName = oneName && eagleFunction(lead->names.front()) == eagleFunction(met.front()->names.front());
+            }
+            std::stable_sort(pads.begin(), pads.end(), padBefore);
+            if (oneName)
+                return proposal->why = met.front()->names.front() + " is on separate leads, pads " + padList(pads) +
+                                       ": which of them the pin " + pin + " is, nothing here says",
+                       false;
+            return proposal->why = "its pin " + pin + " could be more than one lead of " + pinout.text(), false;
         }
-        if (!target.footprint->hasPad(lowest->pad))
-            return proposal->why = target.name + " has no pad " + lowest->pad + " for the pin " + pin, false;
-        if (std::find(used.begin(), used.end(), lowest->pad) != used.end())
-            return proposal->why = "two of its pins would share pad " + lowest->pad, false;
-        used.push_back(lowest->pad);
-        proposal->pairs.emplace_back(pin, lowest->pad);
-        for (const Pinout::Lead* lead : met)
-            if (lead != lowest && target.footprint->hasPad(lead->pad))
-                proposal->notes.push_back("pad " + lead->pad + " of " + target.name + " is " + pin + " too, and no pin goes there: "
-                                          "KiCad leaves it without a net");
+        const std::string exposed = (pinRoles(pin) & kExposedPad) != 0 ? exposedPadOf(target) : "";
+        if (met.empty() && exposed.empty()) return proposal->why = "its pin " + pin + " is none of the leads " + pinout.text(), false;
+        leadOfPin.push_back(met.empty() ? nullptr : met.front());
+        if (met.empty()) pairs.emplace_back(pin, exposed);
     }
+    // A lead's pins take its pads in turn (Eagle's OUT@1, OUT@2), on the
+    // pads the footprint has.
+    std::vector<std::string> used;
+    for (const auto& pair : pairs) used.push_back(pair.second);
+    for (const Pinout::Lead& lead : pinout.leads) {
+        std::vector<size_t> on;
+        for (size_t p = 0; p < pins.size(); ++p)
+            if (leadOfPin[p] == &lead) on.push_back(p);
+        if (on.empty()) continue;
+        std::stable_sort(on.begin(), on.end(), [&pins](size_t a, size_t b) { return eagleIndex(pins[a]) < eagleIndex(pins[b]); });
+        std::vector<std::string> pads;
+        for (const std::string& pad : lead.pads)
+            if (target.footprint->hasPad(pad)) pads.push_back(pad);
+        if (pads.empty()) return proposal->why = target.name + " has no pad " + padList(lead.pads) + " for the pin " + pins[on[0]], false;
+        if (on.size() > pads.size())
+            return proposal->why = "its pins " + pins[on[0]] + " and " + pins[on[1]] + " would share pad " + pads[0], false;
+        for (size_t i = 0; i < on.size(); ++i) {
+            pairs.emplace_back(pins[on[i]], pads[i]);
+            used.push_back(pads[i]);
+        }
+        for (size_t i = on.size(); i < pads.size(); ++i)
+            proposal->notes.push_back("pad " + pads[i] + " of " + target.name + " is " + pins[on[0]] +
+                                      " too, and no pin goes there: KiCad leaves it without a net");
+    }
+    for (size_t i = 0; i < used.size(); ++i)
+        if (std::find(used.begin() + static_cast<std::ptrdiff_t>(i) + 1, used.end(), used[i]) != used.end())
+            return proposal->why = "two of its pins would share pad " + used[i], false;
+    // Back in the pins' order.
+    for (const std::string& pin : pins)
+        for (const auto& pair : pairs)
+            if (pair.first == pin) proposal->pairs.push_back(pair);
     const std::string package = packageKey(target.name);
     const bool tabOfItsOwn = package == "SOT-223 (tab pad 4)" || package == "TO-252-3_TabPin4";
     if (tabOfItsOwn && target.footprint->hasPad("4") && std::find(used.begin(), used.end(), "4") == used.end()) {
@@ -292,6 +468,23 @@ bool assign(const std::vector<std::string>& pins, const Pinout& pinout, const Ma
     return true;
 }
 
+// Numbered pins stay on their pads; an exposed pad goes to the footprint's.
+bool numberedAndExposed(const std::vector<std::string>& pins, const std::vector<std::string>& numbers, const MapTarget& target,
+                        PinMapProposal* proposal) {
+    std::vector<std::string> used;
+    const std::string exposed = exposedPadOf(target);
+    for (size_t i = 0; i < pins.size(); ++i) {
+        const std::string pad = isNumbered(numbers[i]) ? numbers[i] : exposed;
+        if (pad.empty()) return proposal->why = target.name + " has no exposed pad by KiCad's naming for the pin " + pins[i], false;
+        if (!target.footprint->hasPad(pad)) return proposal->why = target.name + " has no pad " + pad + " for the pin " + pins[i], false;
+        if (std::find(used.begin(), used.end(), pad) != used.end())
+            return proposal->why = "two of its pins would share pad " + pad, false;
+        used.push_back(pad);
+        proposal->pairs.emplace_back(pins[i], pad);
+    }
+    return true;
+}
+
 } // namespace
 
 PinMaps::PinMaps(const LibrarySet* symbols)
@@ -299,43 +492,77 @@ PinMaps::PinMaps(const LibrarySet* symbols)
 
 PinMaps::~PinMaps() = default;
 
-std::vector<FoundSymbol> PinMaps::symbolsOf(const std::string& normalized, const std::string& package,
-                                            const std::vector<std::string>& starts) {
-    if (symbols_ == nullptr || normalized.empty()) return {};
-    std::string key = normalized + "\n" + package;
-    for (const std::string& start : starts) key += "\n" + start;
-    const auto known = found_.find(key);
-    if (known != found_.end()) return known->second;
+std::vector<FoundSymbol> PinMaps::symbolsIn(const std::string& normalized, const std::vector<std::string>& starts) {
     std::vector<FoundSymbol> found = symbols_->withBase(normalized, starts);
     // Else the symbols named by the longest start of the value that the
     // table reads as one family with it (BC547 for BC547BTA, LM7805_TO220
     // for LM7805CT); never a shorter one than the longest that has any.
+    // The family is the table's in any package: the symbols' footprints say which fits.
     std::vector<const PinoutRow*> rows;
-    for (const PinoutRow* row : pinoutRows(normalized, package))
-        if (row->status == PinoutStatus::agreed || row->status == PinoutStatus::unverified) rows.push_back(row);
+    for (const PinoutRow& row : pinoutTable())
+        if ((row.status == PinoutStatus::agreed || row.status == PinoutStatus::unverified) && matchesRow(row, normalized))
+            rows.push_back(&row);
     for (size_t length = normalized.size() - 1; found.empty() && !rows.empty() && length > 0; --length) {
         const std::string start = normalized.substr(0, length);
         bool family = false;
         for (const PinoutRow* row : rows) family = family || matchesRow(*row, start);
         if (family) found = symbols_->withBase(start, starts);
     }
+    if (!found.empty()) return found;
+    // Else the names the value spells, the best way any does.
+    std::vector<std::pair<Spelling, FoundSymbol>> spelled = symbols_->spelledBy(normalized, starts);
+    Spelling best = Spelling::none;
+    for (const auto& each : spelled)
+        if (best == Spelling::none || each.first < best) best = each.first;
+    for (auto& each : spelled)
+        if (each.first == best) found.push_back(std::move(each.second));
+    return found;
+}
+
+std::vector<FoundSymbol> PinMaps::symbolsOf(const std::string& normalized, const std::string& package,
+                                            const std::vector<std::string>& starts, bool everyLibrary) {
+    if (symbols_ == nullptr || normalized.empty()) return {};
+    std::string key = normalized + "\n" + package + (everyLibrary ? "\nall" : "");
+    for (const std::string& start : starts) key += "\n" + start;
+    const auto known = found_.find(key);
+    if (known != found_.end()) return known->second;
+    std::vector<FoundSymbol> found = symbolsIn(normalized, starts);
+    // A value the libraries of its kind lack may be in any other; but one
+    // of the makers' table is a family whose symbols are of those kinds.
+    const bool tabled = std::any_of(pinoutTable().begin(), pinoutTable().end(),
+                                    [&normalized](const PinoutRow& row) { return matchesRow(row, normalized); });
+    if (found.empty() && everyLibrary && !starts.empty() && isPartNumber(normalized) && !tabled) found = symbolsIn(normalized, {});
     return found_[key] = found;
 }
 
 const PinMaps::Pinout& PinMaps::valuePinout(const std::string& prefix, const std::string& value,
-                                            const std::vector<std::string>& pins, const MapTarget& target) {
+                                            const std::vector<std::string>& pins, const MapTarget& target, bool everyLibrary) {
     const std::vector<std::string> starts = librariesFor(prefix, value, pins);
-    std::string key = value + "\n" + target.name;
+    std::string key = value + "\n" + target.name + (everyLibrary ? "\nall" : "");
     for (const std::string& start : starts) key += "\n" + start;
     std::unique_ptr<Pinout>& known = pinouts_[key];
-    if (known == nullptr) known.reset(new Pinout(pinoutOf(value, starts, target)));
+    if (known == nullptr) known.reset(new Pinout(pinoutOf(value, starts, target, everyLibrary)));
     return *known;
 }
 
-PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<std::string>& starts, const MapTarget& target) {
+PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<std::string>& starts, const MapTarget& target,
+                                  bool everyLibrary) {
     Pinout none;
-    const std::string normalized = normalizedValue(value), package = packageKey(target.name);
-    const std::vector<const PinoutRow*> rows = package.empty() ? std::vector<const PinoutRow*>{} : pinoutRows(normalized, package);
+    const std::string package = packageKey(target.name);
+    // The first reading of the value that the table or the symbols know;
+    // a row that refuses it asks no symbol.
+    std::string normalized;
+    std::vector<const PinoutRow*> rows;
+    std::vector<FoundSymbol> found;
+    for (const std::string& reading : valueReadings(value)) {
+        normalized = reading;
+        rows = package.empty() ? std::vector<const PinoutRow*>{} : pinoutRows(normalized, package);
+        const bool refused = std::any_of(rows.begin(), rows.end(), [](const PinoutRow* row) {
+            return row->status == PinoutStatus::disputed || row->status == PinoutStatus::noProposal;
+        });
+        if (!refused) found = symbolsOf(normalized, package, starts, everyLibrary);
+        if (!rows.empty() || !found.empty()) break;
+    }
     const PinoutRow* row = nullptr;
     Pinout table;
     for (const PinoutRow* each : rows) {
@@ -349,11 +576,19 @@ PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<st
         if (row == nullptr) row = each;
         table.merge(own);
     }
-    const std::vector<FoundSymbol> found = symbolsOf(normalized, package, starts);
     std::vector<FoundSymbol> fitting;
     Pinout drawn;
+    const FoundSymbol* unnamed = nullptr;
     for (const FoundSymbol& symbol : found) {
         if (!fitsTarget(symbol.footprint, target, package)) continue;
+        // A symbol whose pins have no names says nothing of which lead is which.
+        const bool named = symbol.pins.empty() || std::any_of(symbol.pins.begin(), symbol.pins.end(), [](const SymbolPin& pin) {
+                               return !pin.name.empty() && pin.name != "~";
+                           });
+        if (!named) {
+            unnamed = &symbol;
+            continue;
+        }
         const Pinout own = pinoutOfSymbol(symbol);
         if (!fitting.empty() && !drawn.agrees(own))
             return none.why = "KiCad's symbols " + fitting.front().library + ":" + fitting.front().name + " and " + symbol.library +
@@ -375,10 +610,18 @@ PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<st
         table.source = std::string(row->family) + " in " + package + ", the makers' table: " + row->source;
         return table;
     }
-    if (row != nullptr)
-        return none.why = "the makers' table holds " + value + " in " + package + " only as KiCad's symbol " + row->symbols +
-                          " has it, and no symbol here confirms it",
+    if (row == nullptr && unnamed != nullptr)
+        return none.why = "KiCad's symbol " + unnamed->library + ":" + unnamed->name + " of " + value +
+                          " names none of its pins, so which pad each is it does not say",
                none;
+    if (row != nullptr) {
+        std::string symbols = row->symbols;
+        const bool several = symbols.find(' ') != std::string::npos;
+        for (size_t blank = symbols.find(' '); blank != std::string::npos; blank = symbols.find(' ', blank + 2)) symbols.replace(blank, 1, ", ");
+        return none.why = "the makers' table holds " + value + " in " + package + " only as KiCad's " + (several ? "symbols " : "symbol ") +
+                          symbols + (several ? " have" : " has") + " it, and no symbol here confirms it",
+               none;
+    }
     if (found.size() == 1)
         return none.why = "KiCad's symbol " + found.front().library + ":" + found.front().name + " draws " + value + " on " +
                           (found.front().footprint.empty() ? "no footprint" : found.front().footprint) + ", not on " + target.name,
@@ -398,31 +641,60 @@ PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<st
 PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins,
                                 const MapTarget& target) {
     PinMapProposal proposal;
-    for (const std::string& pin : pins)
-        if (isNumbered(pin)) return proposal.why = "its pin " + pin + " is a number, which no map renames", proposal;
+    // Eagle's P$n is the pin n.
+    std::vector<std::string> numbers;
+    bool eagle = false, named = false;
+    for (const std::string& pin : pins) {
+        const std::string pad = eaglePin(pin);
+        eagle = eagle || !pad.empty();
+        numbers.push_back(pad.empty() ? pin : pad);
+        named = named || !isNumbered(numbers.back());
+    }
+    const auto numbered = std::find_if(numbers.begin(), numbers.end(), isNumbered);
+    if (numbered != numbers.end()) {
+        // Numbers stay on their pads: the pins beside them may only be an
+        // exposed pad, which the footprint's name places.
+        const std::string& pin = pins[static_cast<size_t>(numbered - numbers.begin())];
+        bool exposedOnly = true;
+        for (size_t i = 0; i < pins.size(); ++i) exposedOnly = exposedOnly && (isNumbered(numbers[i]) || (pinRoles(pins[i]) & kExposedPad) != 0);
+        if ((!eagle && !named) || !exposedOnly) return proposal.why = "its pin " + pin + " is a number, which no map renames", proposal;
+        // Eagle's pins stand for a footprint of as many pads, no other.
+        std::vector<std::string> pads;
+        for (const Pad& pad : target.footprint->pads)
+            if (!pad.number.empty() && std::find(pads.begin(), pads.end(), pad.number) == pads.end()) pads.push_back(pad.number);
+        if (!named && pads.size() != pins.size())
+            return proposal.why = target.name + " has " + std::to_string(pads.size()) + " pads for the " + std::to_string(pins.size()) +
+                                  " pins Eagle numbers",
+                   proposal;
+        if (!numberedAndExposed(pins, numbers, target, &proposal)) return proposal.pairs.clear(), proposal;
+        proposal.source = named ? "KiCad's exposed-pad footprints: the pad after the leads" : "Eagle's P$n: the symbol's pin n";
+        sortByPad(&proposal.pairs);
+        return proposal;
+    }
     const bool twoPads = padsOneAndTwo(target);
     if (twoPads && pins.size() == 2 && isDiodeFootprint(target)) {
         // C is the cathode where the other pin is the anode.
-        const bool anodeFirst = (rolesOf(pins[0]) & kAnode) != 0, anodeSecond = (rolesOf(pins[1]) & kAnode) != 0;
-        const auto isCathode = [](const std::string& pin, bool otherIsAnode) {
-            const unsigned roles = rolesOf(pin);
-            return roles == kCathode || (otherIsAnode && (roles & kCathode) != 0);
-        };
-        if ((anodeFirst && isCathode(pins[1], true)) || (anodeSecond && isCathode(pins[0], true))) {
-            for (const std::string& pin : pins) proposal.pairs.emplace_back(pin, (rolesOf(pin) & kAnode) != 0 ? "2" : "1");
+        const bool anodeFirst = (pinRoles(pins[0]) & kAnode) != 0, anodeSecond = (pinRoles(pins[1]) & kAnode) != 0;
+        const auto isCathode = [](const std::string& pin) { return (pinRoles(pin) & kCathode) != 0; };
+        if ((anodeFirst && isCathode(pins[1]) && !anodeSecond) || (anodeSecond && isCathode(pins[0]) && !anodeFirst)) {
+            for (const std::string& pin : pins) proposal.pairs.emplace_back(pin, (pinRoles(pin) & kAnode) != 0 ? "2" : "1");
             sortByPad(&proposal.pairs);
             proposal.source = std::string("KiCad's ") + diodeKind(target) + " footprints: cathode on pad 1";
             return proposal;
         }
     }
-    if (twoPads && pins.size() == 2 && isPolarizedCapacitor(target) && rolesOf(pins[0]) + rolesOf(pins[1]) == kPlus + kMinus &&
-        rolesOf(pins[0]) != rolesOf(pins[1])) {
-        for (const std::string& pin : pins) proposal.pairs.emplace_back(pin, rolesOf(pin) == kPlus ? "1" : "2");
-        sortByPad(&proposal.pairs);
-        proposal.source = "KiCad's polarized capacitor footprints: + on pad 1";
-        return proposal;
+    if (twoPads && pins.size() == 2 && isPolarizedCapacitor(target)) {
+        // + or an anode, and - or a cathode (a tantalum's A and C).
+        const auto positive = [](const std::string& pin) { return (pinRoles(pin) & (kPlus | kAnode)) != 0; };
+        const auto negative = [](const std::string& pin) { return (pinRoles(pin) & (kMinus | kCathode)) != 0; };
+        if ((positive(pins[0]) && negative(pins[1]) && !positive(pins[1])) || (positive(pins[1]) && negative(pins[0]) && !positive(pins[0]))) {
+            for (const std::string& pin : pins) proposal.pairs.emplace_back(pin, positive(pin) ? "1" : "2");
+            sortByPad(&proposal.pairs);
+            proposal.source = "KiCad's polarized capacitor footprints: + on pad 1";
+            return proposal;
+        }
     }
-    const Pinout& pinout = valuePinout(prefix, value, pins, target);
+    const Pinout& pinout = valuePinout(prefix, value, pins, target, true);
     if (!pinout.found()) return proposal.why = pinout.why, proposal;
     if (!assign(pins, pinout, target, &proposal)) {
         proposal.pairs.clear();
@@ -431,6 +703,7 @@ PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& va
         return proposal;
     }
     proposal.source = pinout.source;
+    proposal.ofValue = true;
     sortByPad(&proposal.pairs);
     return proposal;
 }
@@ -448,14 +721,18 @@ std::string PinMaps::polarityNote(const std::string& reference, const std::strin
     if (package.empty() || (kind != PartKind::transistor && kind != PartKind::chip && kind != PartKind::diode &&
                             kind != PartKind::led && kind != PartKind::unknown))
         return "";
-    const Pinout& pinout = valuePinout(prefix, value, {}, target);
+    const Pinout& pinout = valuePinout(prefix, value, {}, target, false);
     if (pinout.found()) {
+        std::vector<std::pair<std::string, std::string>> onPads;
+        for (const Pinout::Lead& lead : pinout.leads)
+            for (const std::string& pad : lead.pads)
+                if (target.footprint->hasPad(pad)) onPads.emplace_back(lead.names.empty() ? "?" : lead.names.front(), pad);
+        sortByPad(&onPads);
         std::string leads, pads, names;
-        for (const Pinout::Lead& lead : pinout.leads) {
-            if (!target.footprint->hasPad(lead.pad)) continue;
-            leads += (leads.empty() ? "" : ", ") + lead.names.front() + " on pad " + lead.pad;
-            pads += (pads.empty() ? "" : ", ") + lead.pad;
-            names += (names.empty() ? "" : ", ") + lead.names.front();
+        for (const auto& each : onPads) {
+            leads += (leads.empty() ? "" : ", ") + each.first + " on pad " + each.second;
+            pads += (pads.empty() ? "" : ", ") + each.second;
+            names += (names.empty() ? "" : ", ") + each.first;
         }
         return value + " on " + target.name + " has " + leads + " (" + pinout.source + "): check that " + reference +
                "'s pins " + pads + " are its " + names;
@@ -463,6 +740,46 @@ std::string PinMaps::polarityNote(const std::string& reference, const std::strin
     if (kind != PartKind::transistor) return "";
     return "KiCad's " + leadPackage(package) + " footprints number the leads as the makers do, and no pinout of " + value +
            " is known here: check " + reference + "'s pin numbers against its datasheet";
+}
+
+std::string PinMaps::contradiction(const std::string& reference, const std::string& prefix, const std::string& value,
+                                   const MapTarget& target, const std::string& pad, const std::string& function) {
+    if (function.empty() || target.footprint == nullptr) return "";
+    const Pinout conventions = conventionPinout(target, prefix, value);
+    const Pinout& pinout = conventions.found() ? conventions : valuePinout(prefix, value, {function}, target, true);
+    if (!pinout.found()) return "";
+    const Pinout::Lead* here = pinout.leadOf(pad);
+    if (here != nullptr)
+        for (const std::string& name : here->names)
+            if (meets(function, name)) return "";
+    std::vector<std::string> elsewhere;
+    for (const Pinout::Lead* lead : leadsMet(function, pinout))
+        for (const std::string& each : lead->pads) elsewhere.push_back(each);
+    if (elsewhere.empty()) return "";
+    std::stable_sort(elsewhere.begin(), elsewhere.end(), padBefore);
+    const std::string what = here == nullptr || here->names.empty() ? "no lead" : here->names.front();
+    return reference + "'s pin " + pad + " is " + function + " in the netlist, but " +
+           (value.empty() ? std::string("the part") : value) + " on " + target.name + " has " + what + " on pad " + pad + " and " +
+           function + " on pad " + padList(elsewhere) + " (" + pinout.source + ")";
+}
+
+ValueFootprints PinMaps::valueFootprints(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins) {
+    ValueFootprints out;
+    const std::vector<FoundSymbol> found = symbolsOf(normalizedValue(value), "", librariesFor(prefix, value, pins), false);
+    for (const FoundSymbol& symbol : found) {
+        if (!symbol.footprint.empty() && std::find(out.footprints.begin(), out.footprints.end(), symbol.footprint) == out.footprints.end())
+            out.footprints.push_back(symbol.footprint);
+        for (size_t start = 0; start < symbol.filters.size();) {
+            size_t end = symbol.filters.find(' ', start);
+            if (end == std::string::npos) end = symbol.filters.size();
+            const std::string filter = symbol.filters.substr(start, end - start);
+            if (!filter.empty() && std::find(out.filters.begin(), out.filters.end(), filter) == out.filters.end())
+                out.filters.push_back(filter);
+            start = end + 1;
+        }
+    }
+    if (!found.empty()) out.source = symbolNames(found);
+    return out;
 }
 
 bool isNumbered(const std::string& pin) {

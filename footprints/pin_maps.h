@@ -5,43 +5,63 @@
 // source named with it, or there is none, with why.
 //
 // Contract:
-//  - propose tries, in this order:
-//    1. KiCad's footprint conventions, by the footprint and the pins'
-//       names alone. A footprint named D_* in a library Diode_*, or LED_*
-//       in a library LED_*, with the numbered pads 1 and 2 alone, takes an
-//       anode (A, AN, ANODE) on pad 2 and a cathode (K, KA, CA, CATHODE,
-//       KATHODE, or C where the other pin is an anode) on pad 1; a CP_*
-//       footprint of a library Capacitor_* with pads 1 and 2 alone takes +
-//       on pad 1 and - on pad 2.
-//    2. The part's value (normalizedValue): KiCad's symbols whose base
-//       (symbolBase) is the value, or starts it when the value and the
-//       base both match one row of the makers' table for the footprint's
-//       package (pinout_table.h); of those, the ones whose footprint is
-//       the candidate or of its leads (leadPackage); and the table's rows
-//       for the value and package. Symbols are looked for in the libraries
-//       of the part's kind and pins (Transistor_*, Regulator_*,
-//       Reference_Voltage, Sensor_Temperature, Diode, LED) and the
-//       project's own (symbol_library.h).
-//  - The pins meet the leads of a symbol or a row by what they do, each
-//    name in any case with blanks and KiCad's _{ } ^{ } ~{ } marks left
-//    out: IN VI VIN INPUT; OUT VO VOUT OUTPUT; GND COM COMMON GROUND; ADJ
-//    ADJUST (ADJ/GND either); REF; +VS VS V+ +V VCC VDD; E EMITTER; B BASE;
-//    C (collector or cathode) COLLECTOR; G GATE; D DRAIN; S SOURCE; A AN
-//    ANODE; K KA CA CATHODE KATHODE; + and -; any other name itself. Every
-//    pin must meet one lead (a lead on several pads goes to the lowest, and
-//    a note names the others), no two pins one pad, and every pad must be
-//    the footprint's. A pin named by a number is never sent elsewhere.
+//  - A pin meets a lead by what it does (pin_names.h: meets): a design's
+//    spellings of a role against the spellings KiCad's symbols and the
+//    makers' table use for it.
+//  - Eagle's P$n is the pin n. A part whose pins are all numbers (or P$n)
+//    gets no map, but for P$n pins sent to their pads n on a footprint of as
+//    many numbered pads as the part has pins; one with numbers
+//    and named pins gets one only where every named pin is an exposed pad
+//    (EP, EXP, PAD, ...) and the footprint has one by KiCad's naming: a
+//    name "...-N-1EP..." whose numbered pads are 1 to N+1 has its exposed
+//    pad at N+1. Every pin of the part is in its map, a number on its own
+//    pad.
+//  - propose tries, for named pins, in this order:
+//    1. KiCad's footprint conventions, by the footprint and the pins' names
+//       alone. A footprint named D_* in a library Diode_*, or LED_* in a
+//       library LED_*, with the numbered pads 1 and 2 alone, takes an anode
+//       on pad 2 and a cathode (K, KA, CA, CATHODE, KATHODE, or C or CA
+//       where the other pin is an anode) on pad 1; a CP_* footprint of a
+//       library Capacitor_* with pads 1 and 2 alone takes + (or an anode)
+//       on pad 1 and - (or a cathode) on pad 2.
+//    2. The part's value (normalizedValue): KiCad's symbols that the value
+//       names, the first of these that finds any: whose base (symbolBase)
+//       is the value; whose base starts it when the value and the base
+//       both match one row of the makers' table (pinout_table.h); that the value spells exactly, as
+//       ordered or with the maker's letters left out (symbol_names.h),
+//       the best of these three found. They are looked for in the
+//       libraries of the part's kind and pins (Transistor_*,
+//       Triac_Thyristor, Regulator_*, Reference_Voltage,
+//       Sensor_Temperature, Diode*, LED*) and the project's own, and, for a
+//       map or a pin function, where none is found there and the value
+//       reads as a part number (letters and two digits, no quantity such as
+//       10u) that no row of the makers' table matches, in every library
+//       (symbol_library.h). Of
+//       those, the ones whose footprint is the candidate, its hand-solder
+//       variant, or of its leads (leadPackage) count; with the table's
+//       rows for the value and package.
+//  - A symbol's leads are its pins, joined only where KiCad makes them one
+//    lead: a pin on several pads ([1-4]), pins of one name in one unit at
+//    one place, power pins of one name. A pin meets one lead or none: a
+//    name on separate leads (another unit, a series pair, an array) gives
+//    no map, saying which pads. A lead on several pads takes its pin on the
+//    lowest the footprint has, and a note names the others; pins of one
+//    function with Eagle's @1, @2 take its pads in turn. No two pins share
+//    a pad, and every pad is the footprint's.
 //  - There is no map, and why says so, when: a row for the value and
 //    package is disputed or noProposal; KiCad's symbols of that value are
 //    all of another package, and the table has no agreed row for this
 //    one; the sources found give different pads (two symbols, or a
 //    symbol and the table); the only row is unverified and no KiCad
-//    symbol agrees with it; the pins meet none of the leads; or nothing
-//    is known of the value on that footprint.
+//    symbol agrees with it; the pins meet none of the leads, or a name
+//    repeated on separate leads; or nothing is known of the value on that
+//    footprint.
 //  - A map's source names it: "Transistor_BJT:2N3904, KiCad's symbol";
 //    "KiCad's diode footprints: cathode on pad 1"; "BC546-BC548 in
-//    TO-92, the makers' table: verified: onsemi BC546/D ...". Its notes
-//    name a lead's other pads and a tab pad (SOT-223's 4) no pin reaches.
+//    TO-92, the makers' table: onsemi BC546/D ..."; ofValue is true for a
+//    map from the value's pinout, which holds for that value alone. Its
+//    notes name a lead's other pads and a tab pad (SOT-223's 4) no pin
+//    reaches.
 //  - polarityNote, for a part whose pins are the footprint's pads, names
 //    how the footprint numbers a polarized part's leads: a diode's or an
 //    LED's cathode on pad 1, a polarized capacitor's + on pad 1 (by the
@@ -49,6 +69,14 @@
 //    value's pinout where one is known, else, for a transistor on a TO or
 //    SOT footprint of the table's packages, that its pins follow the
 //    makers' lead numbers; empty for any other part.
+//  - contradiction, for a pin on a pad with the function the netlist
+//    gives it ((pinfunction ...)), names the known pinout (conventions or
+//    the value's) when the function meets another pad's lead and not that
+//    pad's; empty when it agrees or nothing is known.
+//  - valueFootprints are the footprints and ki_fp_filters of the symbols
+//    the value names, found as for a pin map, each once, in the
+//    libraries' order: a source for suggestions where the footprint text
+//    says little.
 #ifndef MORV_FOOTPRINTS_PIN_MAPS_H
 #define MORV_FOOTPRINTS_PIN_MAPS_H
 
@@ -69,8 +97,16 @@ struct PinMapProposal {
     std::string source; // empty when there is no map
     std::string why;    // when there is none
     std::vector<std::string> notes;
+    bool ofValue = false; // the value's pinout: for parts of that value alone
 
     bool found() const { return !source.empty(); }
+};
+
+// What KiCad's symbols of a value say of its footprint.
+struct ValueFootprints {
+    std::vector<std::string> footprints; // "Library:Name"
+    std::vector<std::string> filters;    // ki_fp_filters patterns
+    std::string source;                  // the symbols, "Library:Name, KiCad's symbol"
 };
 
 // The footprint a map is for.
@@ -92,6 +128,9 @@ public:
                            const MapTarget& target);
     std::string polarityNote(const std::string& reference, const std::string& prefix, const std::string& value,
                              const MapTarget& target);
+    std::string contradiction(const std::string& reference, const std::string& prefix, const std::string& value,
+                              const MapTarget& target, const std::string& pad, const std::string& function);
+    ValueFootprints valueFootprints(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins);
 
     // Null when no symbol libraries are installed.
     const SymbolLibraries* symbols() const { return symbols_.get(); }
@@ -102,11 +141,14 @@ public:
 private:
     // The value's pinout on the target, each value, footprint and set of
     // libraries worked out once.
+    // everyLibrary: a value the libraries of its kind lack is looked for
+    // in every other, for what places pins (maps, pin functions).
     const Pinout& valuePinout(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins,
-                              const MapTarget& target);
-    Pinout pinoutOf(const std::string& value, const std::vector<std::string>& starts, const MapTarget& target);
+                              const MapTarget& target, bool everyLibrary);
+    Pinout pinoutOf(const std::string& value, const std::vector<std::string>& starts, const MapTarget& target, bool everyLibrary);
     std::vector<FoundSymbol> symbolsOf(const std::string& normalized, const std::string& package,
-                                       const std::vector<std::string>& starts);
+                                       const std::vector<std::string>& starts, bool everyLibrary);
+    std::vector<FoundSymbol> symbolsIn(const std::string& normalized, const std::vector<std::string>& starts);
 
     std::unique_ptr<SymbolLibraries> symbols_;
     std::map<std::string, std::vector<FoundSymbol>> found_; // by value, package and libraries

@@ -1,8 +1,8 @@
 // The pinouts of common three-lead parts as their makers' datasheets give
 // them, for what KiCad's symbol libraries lack or where none are
-// installed: one row per family and package, each citing its maker as
-// the research found it (the rows' sources), and which of KiCad's
-// symbols it was checked against. Only the leads' numbers count here:
+// installed: one row per family and package, each citing the datasheet
+// that gives its pads (maker, document, revision, page) or the KiCad
+// symbols it stands beside. Only the leads' numbers count here:
 // every package is one of KiCad's footprints, whose pads carry the
 // makers' lead numbers (JEDEC's, for TO-92 and SOT-23).
 //
@@ -17,11 +17,13 @@
 // with it.
 //
 // Contract:
-//  - pinoutTable gives the rows, in the table's order. A row's status is
-//    that of the research: agreed (every maker sheet seen gives these
-//    pads), disputed (makers give other pads for the same name and
+//  - pinoutTable gives the rows, in the table's order. A row's status:
+//    agreed (the maker's datasheet its source cites gives these pads),
+//    disputed (its source cites two pinouts for the same name and
 //    package), noProposal (the value names another package than the
-//    footprint's), unverified (KiCad's symbol is its only support).
+//    footprint's), unverified (no datasheet text read here gives its
+//    pads: used only where a KiCad symbol of the value agrees, which is
+//    then the source named).
 //  - normalizedValue is a value as the rows read it: blanks taken out,
 //    ASCII letters in upper case, U+00B5 and U+03BC (micro) as U.
 //  - matchesRow is true when the normalized value is one the row's pattern
@@ -30,8 +32,8 @@
 //    matches, in the table's order.
 //  - packageKey is the package of a KiCad footprint's name (with or
 //    without its "Library:"), one of the rows' packages: the TO-92,
-//    SOT-23, TO-220-3, TO-126-3, SOT-89-3, SOT-223 and TO-252 footprints
-//    KiCad 10.0.7 holds, by their very names; empty for any other, however
+//    SOT-23, TO-220-3, TO-126-3, SOT-89-3, SOT-223, TO-252 and DIP-4
+//    footprints KiCad 10.0.7 holds, by their very names; empty for any other, however
 //    close (TO-92L, SOT-23W, TO-220F-3, TO-252-2_TabPin1 are not).
 //    leadPackage is the same leads whatever number the tab has: "SOT-223"
 //    for both SOT-223 keys, "TO-252" for both TO-252 keys.

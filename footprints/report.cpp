@@ -78,6 +78,73 @@ std::vector<std::string> notesOf(const Check& check, size_t part) {
     return part < check.notes.size() ? check.notes[part] : std::vector<std::string>{};
 }
 
+std::vector<std::string> contradictionsOf(const Check& check, size_t part) {
+    return part < check.contradictions.size() ? check.contradictions[part] : std::vector<std::string>{};
+}
+
+// The pairs of a map for the given pins alone.
+PinMap pairsFor(const PinMap& pairs, const std::vector<std::string>& pins) {
+    PinMap out;
+    for (const auto& pair : pairs)
+        if (std::find(pins.begin(), pins.end(), pair.first) != pins.end()) out.push_back(pair);
+    return out;
+}
+
+// The texts before a map line's footprint, and the pins of its parts.
+struct LineKey {
+    std::string texts;
+    std::vector<std::string> pins; // for a line of some of the group's parts
+    std::string value;             // the value of its parts, when it is for one
+    bool wholeGroup = false;
+};
+
+// A line's source: its value's own, where it is for one.
+std::string sourceFor(const Suggestion& suggestion, const LineKey& key) {
+    for (const auto& each : suggestion.sources)
+        if (!key.value.empty() && each.first == key.value) return each.second;
+    return suggestion.pinMapSource;
+}
+
+void addPinsOf(const NetlistPart& part, std::vector<std::string>* pins) {
+    for (const std::string& pin : part.pins)
+        if (std::find(pins->begin(), pins->end(), pin) == pins->end()) pins->push_back(pin);
+}
+
+// A group's lines: one for the group, or, where a line holds for one
+// value alone (a pinout from the value, or pins to fill in), one per
+// value, and one per part where parts of one value have other pins.
+std::vector<LineKey> lineKeys(const Report& report, const PartGroup& group, bool perValue) {
+    const std::string place = quoted(group.footprint) + " " + quoted(group.prefix) + " ";
+    const std::vector<NetlistPart>& parts = report.netlist.parts;
+    std::vector<LineKey> keys;
+    if (!perValue && !group.byValue && !group.byReference) return {LineKey{place, group.pins, "", true}};
+    std::vector<std::string> values;
+    for (size_t part : group.parts)
+        if (std::find(values.begin(), values.end(), parts[part].value) == values.end()) values.push_back(parts[part].value);
+    for (const std::string& value : values) {
+        std::vector<size_t> of;
+        for (size_t part : group.parts)
+            if (parts[part].value == value) of.push_back(part);
+        bool samePins = !group.byReference;
+        for (size_t part : of) {
+            std::vector<std::string> a = parts[part].pins, b = parts[of.front()].pins;
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            samePins = samePins && a == b;
+        }
+        if (samePins) {
+            keys.push_back(LineKey{place + quoted(value) + " ", {}, value, false});
+            for (size_t part : of) addPinsOf(parts[part], &keys.back().pins);
+            continue;
+        }
+        for (size_t part : of) {
+            keys.push_back(LineKey{quoted(parts[part].reference) + " ", {}, value, false});
+            addPinsOf(parts[part], &keys.back().pins);
+        }
+    }
+    return keys;
+}
+
 // A suggestion's pin map and where it comes from, for a person.
 std::string pinMapLine(const Suggestion& suggestion) {
     if (suggestion.pinMap.empty()) return "";
@@ -115,6 +182,8 @@ std::string checkText(const Report& report) {
         }
         out += "\n";
         for (const std::string& note : notesOf(report.check, i)) out += std::string(width, ' ') + "note: " + shown(note) + "\n";
+        for (const std::string& wrong : contradictionsOf(report.check, i))
+            out += std::string(width, ' ') + "PIN ON ANOTHER PAD: " + shown(wrong) + "\n";
     }
     for (const PartGroup& group : report.check.groups) {
         out += "\n'" + shown(group.footprint) + "' for " + partsOf(report, group) + ":\n";
@@ -131,6 +200,10 @@ std::string checkText(const Report& report) {
                " parts will not reach the board whole: KiCad adds none whose footprint it does not find, and leaves "
                "unconnected the pins a footprint has no pad for. 'morv-footprints map' writes the suggestions as a "
                "map for 'morv-footprints apply'.\n";
+    if (report.check.contradicted > 0)
+        out += std::to_string(report.check.contradicted) + " of " + parts +
+               " parts have a pin whose function the netlist names on another pad than the part's pinout gives it: "
+               "the symbol's pins and the footprint's pads disagree, and KiCad connects the pads by their numbers.\n";
     if (report.check.unchecked > 0)
         out += std::to_string(report.check.unchecked) + " of " + parts +
                " parts are not checked: their footprints are in libraries of a type morv-footprints cannot read, "
@@ -156,7 +229,7 @@ std::string checkJson(const Report& report) {
             for (const Suggestion& suggestion : groupOf[i]->suggestions) candidates.push_back(id(suggestion));
         if (groupOf[i] != nullptr && !groupOf[i]->suggestions.empty() && !groupOf[i]->suggestions.front().pinMap.empty()) {
             pinMap = nlohmann::json::object();
-            for (const auto& pair : groupOf[i]->suggestions.front().pinMap) pinMap[pair.first] = pair.second;
+            for (const auto& pair : pairsFor(groupOf[i]->suggestions.front().pinMap, part.pins)) pinMap[pair.first] = pair.second;
         }
         components.push_back({{"ref", part.reference},
                               {"footprint", part.footprint},
@@ -166,6 +239,8 @@ std::string checkJson(const Report& report) {
                               {"candidates", candidates},
                               {"pin_map", pinMap},
                               {"notes", notesOf(report.check, i)}});
+        // Present only where there is one, as a part's pins rarely carry functions.
+        if (!contradictionsOf(report.check, i).empty()) components.back()["contradictions"] = contradictionsOf(report.check, i);
     }
     // Texts that are not UTF-8 go out with U+FFFD, as JSON must be UTF-8.
     return nlohmann::json{{"components", components}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -193,21 +268,32 @@ std::string mapGroupsText(const Report& report) {
     for (const PartGroup& group : report.check.groups) {
         const Resolution& verdict = report.check.verdicts[group.parts.front()];
         out += "\n# " + partsOf(report, group) + ": " + shown(verdict.reason) + "\n";
-        const std::string key =
-            quoted(group.footprint) + " " + quoted(group.prefix) + " " + (group.byValue ? quoted(group.value) + " " : "");
+        // Each part's own notes, however the parts are grouped.
+        for (size_t part : group.parts) {
+            const std::string reference = shown(report.netlist.parts[part].reference);
+            for (const std::string& note : notesOf(report.check, part)) out += "#   " + reference + ": " + shown(note) + "\n";
+            for (const std::string& wrong : contradictionsOf(report.check, part))
+                out += "#   " + reference + ": pin on another pad: " + shown(wrong) + "\n";
+        }
         if (group.suggestions.empty() && !group.unmapped.name.empty()) {
             // The pins go out as they are, each waiting for its pad.
-            std::vector<std::pair<std::string, std::string>> unknown;
-            for (const std::string& pin : group.pins) unknown.emplace_back(pin, "?");
-            out += "# " + key + quoted(id(group.unmapped)) + pinMapText(unknown) +
-                   "  # pinout unknown: write the pad of each pin\n";
+            for (const LineKey& key : lineKeys(report, group, true)) {
+                PinMap unknown;
+                for (const std::string& pin : key.wholeGroup ? group.pins : key.pins) unknown.emplace_back(pin, "?");
+                out += "# " + key.texts + quoted(id(group.unmapped)) + pinMapText(unknown) +
+                       "  # pinout unknown: write the pad of each pin\n";
+            }
         } else if (group.suggestions.empty()) {
+            const std::string key =
+                quoted(group.footprint) + " " + quoted(group.prefix) + " " + (group.byValue ? quoted(group.value) + " " : "");
             out += "# " + key + "\"?\"  # " + shown(noSuggestion(group)) + "\n";
         }
         for (size_t i = 0; i < group.suggestions.size(); ++i) {
             const Suggestion& suggestion = group.suggestions[i];
-            out += (i == 0 ? "" : "# ") + key + quoted(id(suggestion)) + pinMapText(suggestion.pinMap) +
-                   (suggestion.pinMapSource.empty() ? "" : "  # " + shown(suggestion.pinMapSource)) + "\n";
+            for (const LineKey& key : lineKeys(report, group, suggestion.pinMapOfValue))
+                out += (i == 0 ? "" : "# ") + key.texts + quoted(id(suggestion)) +
+                       pinMapText(key.wholeGroup ? suggestion.pinMap : pairsFor(suggestion.pinMap, key.pins)) +
+                       (suggestion.pinMapSource.empty() ? "" : "  # " + shown(sourceFor(suggestion, key))) + "\n";
         }
     }
     return out;

@@ -67,8 +67,12 @@ bool fits(const SuggestionRequest& request, const Library& library, const Footpr
         if (!proposal.found() || (asked.size() > 1 && proposal.pairs != suggestion->pinMap)) {
             suggestion->pinMap.clear();
             suggestion->pinMapSource.clear();
+            suggestion->pinMapOfValue = false;
+            suggestion->sources.clear();
             return false;
         }
+        suggestion->pinMapOfValue = suggestion->pinMapOfValue || proposal.ofValue;
+        suggestion->sources.emplace_back(value, proposal.source);
         if (suggestion->pinMapSource.find(proposal.source) == std::string::npos)
             suggestion->pinMapSource += (suggestion->pinMapSource.empty() ? "" : "; ") + proposal.source;
         suggestion->pinMap = proposal.pairs;
@@ -281,6 +285,71 @@ double wordScore(const Wanted& wanted, const std::vector<std::string>& held) {
     return letters == 0 ? 0 : 60.0 * static_cast<double>(common) / static_cast<double>(wanted.total);
 }
 
+// KiCad's footprint filter: * for any run, ? for one character, in any
+// case; against Library:Name when it holds a ':', else the name.
+bool filterMatches(const std::string& filter, const std::string& text, size_t f = 0, size_t t = 0) {
+    for (; f < filter.size(); ++f, ++t) {
+        if (filter[f] == '*') {
+            for (size_t rest = t; rest <= text.size(); ++rest)
+                if (filterMatches(filter, text, f + 1, rest)) return true;
+            return false;
+        }
+        if (t >= text.size() || (filter[f] != '?' && tolower(static_cast<unsigned char>(filter[f])) !=
+                                                         tolower(static_cast<unsigned char>(text[t]))))
+            return false;
+    }
+    return t == text.size();
+}
+
+// Letters and digits in upper case: LM78XX for lm78xx, 1N4148 for 1N-4148.
+std::string alphanumerics(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        if (isAlnum(c)) out += static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Whether a footprint text names the part, not a package: it holds the
+// value, or both begin with the same four letters and digits, a digit
+// among them (1N4148 for 1N4148, LM78XX for LM7805).
+bool namesThePart(const std::string& name, const std::string& value) {
+    const std::string text = alphanumerics(name), part = alphanumerics(value);
+    if (part.size() >= 4 && text.find(part) != std::string::npos) return true;
+    size_t common = 0;
+    while (common < text.size() && common < part.size() && text[common] == part[common]) ++common;
+    return common >= 4 && std::any_of(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(common), isDigit);
+}
+
+// Scores the footprints named by the symbols of the values the name
+// names; whether any was.
+template <typename Entry>
+bool rankBySymbols(const SuggestionRequest& request, const std::string& name, const std::vector<Entry>& entries,
+                   const LibrarySet& libraries, std::vector<double>* byName) {
+    bool any = false;
+    for (const std::string& value : request.values) {
+        if (!namesThePart(name, value)) continue;
+        const ValueFootprints said = request.pinMaps->valueFootprints(request.prefix, value, request.pins);
+        if (said.footprints.empty() && said.filters.empty()) continue;
+        for (size_t e = 0; e < entries.size(); ++e) {
+            const Library& library = libraries.libraries[entries[e].library];
+            const std::string& candidate = library.names[entries[e].name];
+            const auto named = [&](const std::string& id) {
+                return id.size() == library.nickname.size() + 1 + candidate.size() &&
+                       id.compare(0, library.nickname.size(), library.nickname) == 0 && id[library.nickname.size()] == ':' &&
+                       id.compare(library.nickname.size() + 1, std::string::npos, candidate) == 0;
+            };
+            double score = std::any_of(said.footprints.begin(), said.footprints.end(), named) ? kPartNumber : 0;
+            for (size_t f = 0; f < said.filters.size() && score == 0; ++f)
+                if (filterMatches(said.filters[f],
+                                  said.filters[f].find(':') == std::string::npos ? candidate : library.nickname + ":" + candidate))
+                    score = kLeastScore + 10;
+            (*byName)[e] = std::max((*byName)[e], score);
+            any = any || score > 0;
+        }
+    }
+    return any;
+}
+
 } // namespace
 
 bool fitsPins(const Footprint& footprint, const std::vector<std::string>& pins) {
@@ -325,6 +394,10 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         byName[e] = best;
         understood = understood || best > 0;
     }
+    // A name that no rule reads and that names the part, not a package: the
+    // footprints KiCad's symbols of the value are drawn on, then those their
+    // ki_fp_filters take.
+    if (!understood && request.pinMaps != nullptr) understood = rankBySymbols(request, name, names_->entries, libraries_, &byName);
     // A part number that no rule reads and no footprint's name holds may
     // be in a footprint's descr or tags, as KiCad's chooser finds it.
     if (!understood && !numbers.empty()) {

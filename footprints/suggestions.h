@@ -60,6 +60,8 @@ struct Suggestion {
     std::string file; // the .kicad_mod it was read from
     Footprint footprint;
     std::string pinMapSource; // where pinMap comes from, in words; empty with it
+    bool pinMapOfValue = false; // from the values' pinouts: for parts of those values alone
+    std::vector<std::pair<std::string, std::string>> sources; // each value's source of pinMap
     double score = 0;
     // Pin to pad, for parts whose pins are not named as the footprint's
     // pads; empty when the pins are pads already.

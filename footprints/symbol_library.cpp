@@ -1,6 +1,11 @@
 #include "symbol_library.h"
 
 #include <ctype.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <set>
 
 #include "host_platform.h"
 #include "sexpr_reader.h"
@@ -162,16 +167,6 @@ struct Scan {
     }
 };
 
-bool isPackageWord(const std::string& part) {
-    for (const char* word : {"TO", "SOT", "SO", "DIP", "DPAK", "D2PAK", "SC", "SIP"}) {
-        const std::string start(word);
-        if (part.compare(0, start.size(), start) == 0 &&
-            (part.size() == start.size() || isdigit(static_cast<unsigned char>(part[start.size()])) || part[start.size()] == '-'))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 bool indexSymbolLibrary(const std::string& text, std::vector<SymbolEntry>* entries, Problem* problem) {
@@ -179,6 +174,26 @@ bool indexSymbolLibrary(const std::string& text, std::vector<SymbolEntry>* entri
     Scan scan{text, entries, problem};
     return scan.run();
 }
+
+namespace {
+
+// The unit of a unit's name, "NAME_N_S"; 0 when it is not of that form.
+int unitOf(const std::string& unit, const std::string& symbol) {
+    if (unit.size() < symbol.size() + 4 || unit.compare(0, symbol.size(), symbol) != 0 || unit[symbol.size()] != '_') return 0;
+    const std::string rest = unit.substr(symbol.size() + 1);
+    const size_t blank = rest.find('_');
+    if (blank == 0 || blank == std::string::npos) return 0;
+    for (size_t i = 0; i < blank; ++i)
+        if (!isdigit(static_cast<unsigned char>(rest[i]))) return 0;
+    return atoi(rest.c_str());
+}
+
+// Each name and number once: another body style draws the same pins again.
+void keepPin(const SymbolPin& pin, std::set<std::pair<std::string, std::string>>* seen, LibrarySymbol* symbol) {
+    if (!pin.number.empty() && seen->emplace(pin.name, pin.number).second) symbol->pins.push_back(pin);
+}
+
+} // namespace
 
 bool readSymbol(const std::string& text, const SymbolEntry& entry, LibrarySymbol* symbol, Problem* problem) {
     *symbol = LibrarySymbol{};
@@ -193,6 +208,8 @@ bool readSymbol(const std::string& text, const SymbolEntry& entry, LibrarySymbol
     std::vector<Frame> open;
     SymbolPin pin;
     std::string property;
+    int unit = 0;
+    std::set<std::pair<std::string, std::string>> seen;
     for (;;) {
         if (!lexer.next(&token, problem)) {
             problem->line += entry.line - 1;
@@ -204,11 +221,8 @@ bool readSymbol(const std::string& text, const SymbolEntry& entry, LibrarySymbol
             continue;
         }
         if (token.kind == Token::Kind::close) {
-            if (open.back().head == "pin" && !pin.number.empty()) {
-                bool known = false;
-                for (const SymbolPin& other : symbol->pins) known = known || (other.name == pin.name && other.number == pin.number);
-                if (!known) symbol->pins.push_back(pin);
-            }
+            if (open.back().head == "pin") keepPin(pin, &seen, symbol);
+            if (open.size() == 2 && open.back().head == "symbol") unit = 0;
             open.pop_back();
             continue;
         }
@@ -216,25 +230,27 @@ bool readSymbol(const std::string& text, const SymbolEntry& entry, LibrarySymbol
         const size_t index = frame.atoms++;
         if (index == 0) {
             frame.head = token.text;
-            if (frame.head == "pin") pin = SymbolPin{};
+            if (frame.head == "pin") pin = SymbolPin{{}, {}, {}, {}, {}, unit};
             continue;
         }
         const std::string parent = open.size() > 1 ? open[open.size() - 2].head : "";
         if (open.size() == 1 && index == 1) symbol->name = token.text;
+        if (open.size() == 2 && frame.head == "symbol" && index == 1) unit = unitOf(token.text, symbol->name);
         if (open.size() == 2 && frame.head == "extends" && index == 1) symbol->extends = token.text;
         if (open.size() == 2 && frame.head == "property" && index == 1) property = token.text;
         if (open.size() == 2 && frame.head == "property" && index == 2 && property == "Footprint") symbol->footprint = token.text;
+        if (open.size() == 2 && frame.head == "property" && index == 2 && property == "ki_fp_filters") symbol->filters = token.text;
+        if (frame.head == "pin" && index == 1) pin.type = token.text;
         if (parent == "pin" && frame.head == "name" && index == 1) pin.name = token.text;
         if (parent == "pin" && frame.head == "number" && index == 1) pin.number = token.text;
+        if (parent == "pin" && frame.head == "at" && index <= 2) (index == 1 ? pin.x : pin.y) = token.text;
     }
     return true;
 }
 
 std::string symbolBase(const std::string& name) {
-    std::string upper = name;
+    std::string upper = nameBase(name);
     for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    const size_t last = upper.rfind('_');
-    if (last != std::string::npos && last > 0 && isPackageWord(upper.substr(last + 1))) upper.resize(last);
     return upper;
 }
 
@@ -243,6 +259,9 @@ struct SymbolLibraries::File {
     std::vector<SymbolEntry> entries;
     std::multimap<std::string, size_t> byBase;
     std::map<std::string, size_t> byName;
+    // By lookupKey and digitsKey; the names with no key, looked through every time.
+    std::multimap<std::string, size_t> byKey, byDigits;
+    std::vector<size_t> loose;
 };
 
 SymbolLibraries::SymbolLibraries(const LibrarySet& set) : set_(set) {}
@@ -275,8 +294,13 @@ const SymbolLibraries::File* SymbolLibraries::fileOf(size_t index) {
         return nullptr;
     }
     for (size_t e = 0; e < file->entries.size(); ++e) {
-        file->byBase.emplace(symbolBase(file->entries[e].name), e);
-        file->byName.emplace(file->entries[e].name, e);
+        const std::string& name = file->entries[e].name;
+        file->byBase.emplace(symbolBase(name), e);
+        file->byName.emplace(name, e);
+        const std::string key = lookupKey(name), digits = digitsKey(name);
+        if (key.empty()) file->loose.push_back(e);
+        else file->byKey.emplace(key, e);
+        if (!digits.empty()) file->byDigits.emplace(digits, e);
     }
     slot = std::move(file);
     return slot.get();
@@ -293,6 +317,7 @@ FoundSymbol SymbolLibraries::resolved(const File& file, size_t entry, const std:
         if (!readSymbol(file.text, file.entries[at], &symbol, &problem)) return found;
         // The nearest footprint along the chain, the symbol's own first.
         if (found.footprint.empty()) found.footprint = symbol.footprint;
+        if (found.filters.empty()) found.filters = symbol.filters;
         chain.push_back(at);
         if (symbol.extends.empty()) {
             found.pins = symbol.pins;
@@ -306,18 +331,97 @@ FoundSymbol SymbolLibraries::resolved(const File& file, size_t entry, const std:
     }
 }
 
+bool SymbolLibraries::wanted(const Library& library, const std::vector<std::string>& starts) const {
+    if (library.disabled || !library.readable) return false;
+    bool wanted = library.project || starts.empty();
+    for (const std::string& start : starts) wanted = wanted || library.nickname.compare(0, start.size(), start) == 0;
+    return wanted;
+}
+
+namespace {
+
+// The keys of every name written (symbol "NAME" in a library's text,
+// found from its 'y', a letter KiCad's files hold seldom elsewhere.
+std::set<std::string> nameKeys(const std::string& text) {
+    static const char kHead[] = "(symbol \"";
+    constexpr size_t kHeadSize = sizeof kHead - 1;
+    std::set<std::string> keys;
+    const char* const start = text.data();
+    const char* const end = start + text.size();
+    for (const char* y = static_cast<const char*>(memchr(start + 2, 'y', text.size() < 2 ? 0 : text.size() - 2)); y != nullptr;
+         y = static_cast<const char*>(memchr(y + 1, 'y', static_cast<size_t>(end - y - 1)))) {
+        const char* head = y - 2;
+        if (static_cast<size_t>(end - head) < kHeadSize || memcmp(head, kHead, kHeadSize) != 0) continue;
+        std::string name;
+        for (const char* c = head + kHeadSize; c < end && *c != '"' && *c != '\n'; ++c) {
+            if (*c == '\\' && c + 1 < end) ++c;
+            name += *c;
+        }
+        const std::string key = lookupKey(name), digits = digitsKey(name);
+        if (!key.empty()) keys.insert("k:" + key);
+        if (!digits.empty()) keys.insert("d:" + digits);
+    }
+    return keys;
+}
+
+} // namespace
+
+const SymbolLibraries::File* SymbolLibraries::fileFor(size_t index, const std::vector<std::string>& starts,
+                                                      const std::vector<std::string>& keys) {
+    const Library& library = set_.libraries[index];
+    if (!wanted(library, starts)) return nullptr;
+    const bool mine = library.project || !starts.empty() || files_.count(index) != 0;
+    if (!mine) {
+        auto known = screened_.find(index);
+        if (known == screened_.end()) {
+            std::string error;
+            bool refused = false;
+            ++filesRead_;
+            // One that cannot be read is indexed, for its problem to be named.
+            if (!host::readFile(library.folder, kSymbolLimit, &buffer_, &error, &refused)) return --filesRead_, fileOf(index);
+            known = screened_.emplace(index, nameKeys(buffer_)).first;
+        }
+        bool holds = false;
+        for (const std::string& key : keys) holds = holds || known->second.count(key) != 0;
+        if (!holds) return nullptr;
+        --filesRead_; // read again, to be indexed: one file
+    }
+    return fileOf(index);
+}
+
 std::vector<FoundSymbol> SymbolLibraries::withBase(const std::string& base, const std::vector<std::string>& starts) {
     std::vector<FoundSymbol> found;
+    const std::vector<std::string> keys = {"k:" + lookupKey(base)};
     for (size_t l = 0; l < set_.libraries.size(); ++l) {
-        const Library& library = set_.libraries[l];
-        if (library.disabled || !library.readable) continue;
-        bool wanted = library.project;
-        for (const std::string& start : starts) wanted = wanted || library.nickname.compare(0, start.size(), start) == 0;
-        if (!wanted) continue;
-        const File* file = fileOf(l);
+        const File* file = fileFor(l, starts, keys);
         if (file == nullptr) continue;
         const auto range = file->byBase.equal_range(base);
-        for (auto at = range.first; at != range.second; ++at) found.push_back(resolved(*file, at->second, library.nickname));
+        for (auto at = range.first; at != range.second; ++at) found.push_back(resolved(*file, at->second, set_.libraries[l].nickname));
+    }
+    return found;
+}
+
+std::vector<std::pair<Spelling, FoundSymbol>> SymbolLibraries::spelledBy(const std::string& value,
+                                                                         const std::vector<std::string>& starts) {
+    std::vector<std::pair<Spelling, FoundSymbol>> found;
+    const std::string key = lookupKey(value);
+    // A value of digits first may lack the maker's letters: 78L05 for L78L05.
+    const std::string digits = !value.empty() && isdigit(static_cast<unsigned char>(value[0])) ? key : "";
+    const std::vector<std::string> keys = {"k:" + key, "d:" + digits};
+    for (size_t l = 0; l < set_.libraries.size(); ++l) {
+        const File* file = fileFor(l, starts, keys);
+        if (file == nullptr) continue;
+        std::vector<size_t> candidates = file->loose;
+        const auto keyed = file->byKey.equal_range(key);
+        for (auto at = keyed.first; at != keyed.second && !key.empty(); ++at) candidates.push_back(at->second);
+        const auto lettered = file->byDigits.equal_range(digits);
+        for (auto at = lettered.first; at != lettered.second && !digits.empty(); ++at) candidates.push_back(at->second);
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (size_t entry : candidates) {
+            const Spelling how = spells(value, file->entries[entry].name);
+            if (how != Spelling::none) found.emplace_back(how, resolved(*file, entry, set_.libraries[l].nickname));
+        }
     }
     return found;
 }

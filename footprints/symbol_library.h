@@ -18,19 +18,26 @@
 //    the lexer refuses (a text not closed on its line, a list never
 //    closed, a ')' too many, lists nested deeper than 1000).
 //  - readSymbol reads one indexed symbol with the lexer: the text of its
-//    (extends ...), its (property "Footprint" ...) and the (name ...) and
-//    (number ...) of every (pin ...) in it and in its units, each pair
-//    once, in file order.
-//  - symbolBase is a symbol's name in upper case without a last "_PACKAGE"
-//    when that names a package (TO, SOT, SO, DIP, DPAK, D2PAK, SC, SIP):
+//    (extends ...), its (property "Footprint" ...) and (property
+//    "ki_fp_filters" ...), and of every (pin ...) in it and in its units
+//    its (name ...), (number ...), electrical type, (at X Y ...) and unit
+//    (N of the unit "NAME_N_S"; 0 for a pin common to all units or right
+//    in the symbol), each name and number once, in file order.
+//  - symbolBase is a symbol's nameBase (symbol_names.h) in upper case:
 //    LM7805_TO220 and MC78L05_SOT89 stand for LM7805 and MC78L05 in one
 //    package each; 2N3904 and AMS1117-3.3 are themselves.
 //  - SymbolLibraries reads the files of a set of symbol libraries when a
 //    symbol is first asked for, each once, and only those of the
 //    libraries it is asked to look in: the enabled, readable ones whose
-//    nickname starts with one of the given starts, and every one of the
-//    project's tables. withBase gives every symbol of those whose base is
-//    the given one, in the libraries' order, each with the pins and the
+//    nickname starts with one of the given starts (every one when none is
+//    given), and every one of the project's tables. withBase gives every
+//    symbol of those whose base is the given one; spelledBy every one whose
+//    name a value spells (symbol_names.h), with how; each in the
+//    libraries' order. Asked to look in every library, they index only the
+//    files they have indexed already, the project's, and those whose
+//    (symbol "NAME" texts, read once each into one buffer and kept as the
+//    lookupKeys and digitsKeys of their names, hold the key of what is
+//    looked for; each symbol found comes with the pins and the
 //    footprint it has through (extends ...): a derived symbol takes its
 //    parent's pins, and the footprint nearest it along the chain that is
 //    not empty, its own first; a chain of more than 16, or one that comes back on itself, or a
@@ -46,11 +53,13 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "library_set.h"
 #include "problem.h"
+#include "symbol_names.h"
 
 namespace footprints {
 
@@ -62,12 +71,16 @@ struct SymbolEntry {
 
 struct SymbolPin {
     std::string name, number;
+    std::string type; // power_in, passive, ...
+    std::string x, y; // its (at ...), as written
+    int unit = 0;
 };
 
 struct LibrarySymbol {
     std::string name;
     std::string extends;   // the parent's name; empty for none
     std::string footprint; // "Library:Name"; empty for none
+    std::string filters;   // ki_fp_filters: footprint name patterns, blank-separated
     std::vector<SymbolPin> pins;
 };
 
@@ -80,6 +93,7 @@ struct FoundSymbol {
     std::string library; // its nickname
     std::string name;
     std::string footprint;
+    std::string filters;
     std::vector<SymbolPin> pins;
 };
 
@@ -91,6 +105,7 @@ public:
     SymbolLibraries& operator=(const SymbolLibraries&) = delete;
 
     std::vector<FoundSymbol> withBase(const std::string& base, const std::vector<std::string>& starts);
+    std::vector<std::pair<Spelling, FoundSymbol>> spelledBy(const std::string& value, const std::vector<std::string>& starts);
 
     const std::vector<std::string>& problems() const { return problems_; }
     const std::string& refused() const { return refused_; }
@@ -100,10 +115,16 @@ public:
 private:
     struct File;
     const File* fileOf(size_t library);
+    bool wanted(const Library& library, const std::vector<std::string>& starts) const;
+    // The library's file, indexed, for a look for these keys ("k:" a
+    // lookupKey, "d:" a digitsKey); null when it cannot hold them or be read.
+    const File* fileFor(size_t library, const std::vector<std::string>& starts, const std::vector<std::string>& keys);
     FoundSymbol resolved(const File& file, size_t entry, const std::string& nickname);
 
     const LibrarySet& set_;
     std::map<size_t, std::unique_ptr<File>> files_; // by the library's index; null when it cannot be read
+    std::map<size_t, std::set<std::string>> screened_; // the keys of a library's names, read without indexing it
+    std::string buffer_;
     std::vector<std::string> problems_;
     std::string refused_;
     size_t filesRead_ = 0;

@@ -694,6 +694,99 @@ TEST_F(Cli, ProposesPinMapsFromTheirSourcesAndNotesPolarity) {
               std::string::npos);
 }
 
+// A board's netlist of parts {reference, value, footprint, pin[=function]...}.
+std::string boardOf(const std::vector<std::vector<std::string>>& parts) {
+    std::string components, nets;
+    int code = 0;
+    for (const std::vector<std::string>& part : parts) {
+        components += "    (comp (ref \"" + part[0] + "\") (value \"" + part[1] + "\") (footprint \"" + part[2] + "\"))\n";
+        for (size_t pin = 3; pin < part.size(); ++pin) {
+            const std::string net = std::to_string(++code);
+            const size_t equals = part[pin].find('=');
+            const std::string function =
+                equals == std::string::npos ? "" : " (pinfunction \"" + part[pin].substr(equals + 1) + "\")";
+            nets += "    (net (code \"" + net + "\") (name \"N" + net + "\") (node (ref \"" + part[0] + "\") (pin \"" +
+                    part[pin].substr(0, equals) + "\")" + function + "))\n";
+        }
+    }
+    return "(export (version \"E\")\n  (components\n" + components + "  )\n  (nets\n" + nets + "  ))\n";
+}
+
+// A map kept from one export gives a value's pinout to that value alone:
+// the next export's BC547 and LM7905 on the same footprint texts as a
+// mapped 2N3904 and LM7805 get nothing from it, and keep their pins.
+TEST_F(Cli, KeepsAValuesPinoutForThatValueInAMapKeptForTheNextExport) {
+    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", {"1", "2", "3"});
+    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-220-3_Vertical", {"1", "2", "3"});
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Package_TO_SOT_THT", "${MORV_LIBS}/Package_TO_SOT_THT.pretty"}}));
+    writeBytes(folder.file("config/10.0/sym-lib-table"),
+               libraryTable({{"Regulator_Linear", "${MORV_LIBS}/Regulator_Linear.kicad_sym"}}, "sym_lib_table"));
+    writeBytes(folder.file("Regulator_Linear.kicad_sym"),
+               symbolLibrary({{"LM7805_TO220", "", "Package_TO_SOT_THT:TO-220-3_Vertical", {{"VI", "1"}, {"GND", "2"}, {"VO", "3"}}},
+                              {"LM7905_TO220", "", "Package_TO_SOT_THT:TO-220-3_Vertical", {{"GND", "1"}, {"VI", "2"}, {"VO", "3"}}}}));
+    const std::vector<std::string> q1 = {"Q1", "2N3904", "TO92", "E", "B", "C"}, u1 = {"U1", "LM7805", "TO220", "IN", "GND", "OUT"};
+    writeBytes(folder.file("first.net"), boardOf({q1, u1}));
+    ASSERT_EQ(run({"map", folder.file("first.net"), "-o", folder.file("kept.map")}).status, 0);
+    const std::string map = readBytes(folder.file("kept.map"));
+    EXPECT_NE(map.find("\n\"TO92\" \"Q\" \"2N3904\" \"Package_TO_SOT_THT:TO-92_Inline\" \"E\"=\"1\" \"B\"=\"2\" \"C\"=\"3\"  # 2N3904 in TO-92"),
+              std::string::npos)
+        << map;
+    EXPECT_NE(map.find("\n\"TO220\" \"U\" \"LM7805\" \"Package_TO_SOT_THT:TO-220-3_Vertical\" \"IN\"=\"1\" \"GND\"=\"2\" \"OUT\"=\"3\"  # "
+                       "Regulator_Linear:LM7805_TO220, KiCad's symbol"),
+              std::string::npos)
+        << map;
+
+    writeBytes(folder.file("next.net"), boardOf({q1, u1, {"Q2", "BC547", "TO92", "C", "B", "E"}, {"U2", "LM7905", "TO220", "GND", "IN", "OUT"}}));
+    const ProgramRun applied = run({"apply", folder.file("next.net"), folder.file("kept.map"), "-o", folder.file("next-kicad.net")});
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    const std::string next = readBytes(folder.file("next-kicad.net"));
+    for (const char* kept : {"(comp (ref \"Q2\") (value \"BC547\") (footprint \"TO92\"))", "(comp (ref \"U2\") (value \"LM7905\") (footprint \"TO220\"))",
+                             "(node (ref \"Q2\") (pin \"C\"))", "(node (ref \"U2\") (pin \"GND\"))", "(node (ref \"U2\") (pin \"IN\"))"})
+        EXPECT_NE(next.find(kept), std::string::npos) << kept << "\n" << next;
+    const ProgramRun again = run({"check", folder.file("next-kicad.net"), "--json"});
+    EXPECT_EQ(again.status, 1) << "Q2 and U2 are still to map";
+    const nlohmann::json parts = nlohmann::json::parse(again.out)["components"];
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[0]["found"], true);
+    EXPECT_EQ(parts[1]["found"], true);
+    EXPECT_EQ(parts[2]["found"], false);
+    EXPECT_EQ(parts[3]["found"], false);
+    for (const nlohmann::json& part : parts) EXPECT_FALSE(part.contains("contradictions")) << part;
+}
+
+// A pin function the netlist gives ((pinfunction ...)) that the part's
+// known pinout puts on another pad is named, in the text and the JSON,
+// and check exits with 1; functions that agree change nothing.
+TEST_F(Cli, HoldsEachPinFunctionAgainstThePartsPinout) {
+    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", {"1", "2", "3"});
+    writeFootprint(folder.file("Diode_THT.pretty"), "D_DO-35_SOD27_P7.62mm_Horizontal", {"1", "2"});
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Package_TO_SOT_THT", "${MORV_LIBS}/Package_TO_SOT_THT.pretty"},
+                             {"Diode_THT", "${MORV_LIBS}/Diode_THT.pretty"}}));
+    const std::string to92 = "Package_TO_SOT_THT:TO-92_Inline", do35 = "Diode_THT:D_DO-35_SOD27_P7.62mm_Horizontal";
+    writeBytes(folder.file("right.net"), boardOf({{"Q1", "BC547", to92, "1=C", "2=B", "3=E"}, {"D1", "1N4148", do35, "1=K", "2=A"},
+                                                  {"Q2", "XYZ123", to92, "1=E", "2=B", "3=C"}}));
+    const ProgramRun right = run({"check", folder.file("right.net")});
+    EXPECT_EQ(right.status, 0) << right.out;
+    EXPECT_EQ(right.out.find("PIN ON ANOTHER PAD"), std::string::npos) << right.out;
+
+    writeBytes(folder.file("wrong.net"), boardOf({{"Q1", "BC547", to92, "1=E", "2=B", "3=C"}, {"D1", "1N4148", do35, "1=A", "2=K"}}));
+    const ProgramRun wrong = run({"check", folder.file("wrong.net")});
+    EXPECT_EQ(wrong.status, 1) << wrong.out;
+    for (const char* said : {"PIN ON ANOTHER PAD: Q1's pin 1 is E in the netlist, but BC547 on TO-92_Inline has C on pad 1 and E on pad 3 "
+                             "(BC546-BC548 in TO-92, the makers' table: onsemi BC546/D",
+                             "PIN ON ANOTHER PAD: Q1's pin 3 is C in the netlist",
+                             "PIN ON ANOTHER PAD: D1's pin 1 is A in the netlist, but 1N4148 on D_DO-35_SOD27_P7.62mm_Horizontal has K on "
+                             "pad 1 and A on pad 2 (KiCad's diode footprints: cathode on pad 1)",
+                             "2 of 2 parts have a pin whose function the netlist names on another pad"})
+        EXPECT_NE(wrong.out.find(said), std::string::npos) << said << "\n" << wrong.out;
+    const nlohmann::json parts = nlohmann::json::parse(run({"check", folder.file("wrong.net"), "--json"}).out)["components"];
+    ASSERT_TRUE(parts[0].contains("contradictions")) << parts[0];
+    EXPECT_EQ(parts[0]["contradictions"].size(), 2u);
+    EXPECT_EQ(parts[0]["found"], true);
+}
+
 // A found footprint without a pad for one of the part's pins: KiCad places
 // the part with that pin unconnected, which check counts as a problem.
 TEST_F(Cli, CountsAFoundFootprintWithoutAPadForAPin) {

@@ -56,12 +56,24 @@ std::string symbolLibrary(const std::vector<FixtureSymbol>& symbols) {
         if (!symbol.extends.empty()) text += "\t\t(extends \"" + symbol.extends + "\")\n";
         text += "\t\t(property \"Reference\" \"Q\" (at 0 0 0) (effects (font (size 1.27 1.27))))\n";
         text += "\t\t(property \"Footprint\" \"" + symbol.footprint + "\" (at 0 0 0) (hide yes) (effects (font (size 1.27 1.27))))\n";
+        if (!symbol.filters.empty())
+            text += "\t\t(property \"ki_fp_filters\" \"" + symbol.filters + "\" (at 0 0 0) (hide yes) (effects (font (size 1.27 1.27))))\n";
+        const auto pinText = [](const FixturePin& pin) {
+            return "\t\t\t(pin " + pin.type + " line (at " + std::to_string(pin.x) + " " + std::to_string(pin.y) +
+                   " 0) (length 2.54) (name \"" + pin.name + "\" (effects (font (size 1.27 1.27)))) (number \"" + pin.number +
+                   "\" (effects (font (size 1.27 1.27)))))\n";
+        };
         for (int style = 1; style <= 2 && !symbol.pins.empty(); ++style) {
             text += "\t\t(symbol \"" + symbol.name + "_1_" + std::to_string(style) + "\"\n";
-            for (const auto& pin : symbol.pins)
-                text += "\t\t\t(pin passive line (at 0 0 0) (length 2.54) (name \"" + pin.first +
-                        "\" (effects (font (size 1.27 1.27)))) (number \"" + pin.second + "\" (effects (font (size 1.27 1.27)))))\n";
+            for (size_t i = 0; i < symbol.pins.size(); ++i)
+                text += pinText(FixturePin{symbol.pins[i].first, symbol.pins[i].second, 1, 2.54 * static_cast<double>(i), 0, "passive"});
             text += "\t\t)\n";
+        }
+        for (int unit = 1; unit <= 8; ++unit) {
+            std::string pins;
+            for (const FixturePin& pin : symbol.unitPins)
+                if (pin.unit == unit) pins += pinText(pin);
+            if (!pins.empty()) text += "\t\t(symbol \"" + symbol.name + "_" + std::to_string(unit) + "_1\"\n" + pins + "\t\t)\n";
         }
         text += "\t)\n";
     }

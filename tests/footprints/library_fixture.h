@@ -27,13 +27,24 @@ struct TableRow {
 // An fp-lib-table, or with head "sym_lib_table" a sym-lib-table.
 std::string libraryTable(const std::vector<TableRow>& rows, const char* head = "fp_lib_table");
 
+// A pin of a symbol's unit, placed and typed as KiCad writes it.
+struct FixturePin {
+    std::string name, number;
+    int unit = 1;
+    double x = 0, y = 0;
+    std::string type = "passive";
+};
+
 // A symbol of a .kicad_sym file: its pins ({name, number}) in one unit,
-// and again in a second body style, as KiCad writes a De Morgan form.
+// each at a place of its own, and again in a second body style, as KiCad
+// writes a De Morgan form; then the units' pins, each unit once.
 struct FixtureSymbol {
     std::string name;
     std::string extends;   // empty for none
     std::string footprint; // the Footprint property; written even when empty
     std::vector<std::pair<std::string, std::string>> pins;
+    std::vector<FixturePin> unitPins = {};
+    std::string filters = {}; // ki_fp_filters; written when given
 };
 
 std::string symbolLibrary(const std::vector<FixtureSymbol>& symbols);

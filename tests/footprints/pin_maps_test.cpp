@@ -113,6 +113,38 @@ void expectProposal(PinMaps* maps, const Expected& row) {
 
 const std::vector<std::string> kTwo = {"1", "2"}, kThree = {"1", "2", "3"};
 
+// Footprint libraries of these footprints ({library, name, pads}) in
+// folder, named by a global fp-lib-table of its config folder, loaded.
+struct Made {
+    std::string library, name;
+    std::vector<std::string> pads;
+};
+
+footprints::LibrarySet footprintLibraries(TempFolder& folder, const std::vector<Made>& footprints) {
+    std::vector<TableRow> rows;
+    for (const Made& made : footprints) {
+        writeFootprint(folder.file(made.library + ".pretty"), made.name, made.pads);
+        if (std::none_of(rows.begin(), rows.end(), [&made](const TableRow& row) { return row.nickname == made.library; }))
+            rows.push_back({made.library, folder.file(made.library + ".pretty")});
+    }
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable(rows));
+    footprints::LibrarySet libraries;
+    footprints::Problem problem;
+    EXPECT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
+    return libraries;
+}
+
+footprints::NetlistPart partOf(const std::string& reference, const std::string& value, const std::string& footprint,
+                               const std::vector<std::string>& pins) {
+    footprints::NetlistPart part;
+    part.reference = reference;
+    part.value = value;
+    part.footprint = footprint;
+    part.pins = pins;
+    return part;
+}
+
 const Expected kConventions[] = {
     {"diode A K", "Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", kTwo, "D", "1N4148", {"A", "K"}, "K=1 A=2",
      "KiCad's diode footprints: cathode on pad 1"},
@@ -130,6 +162,24 @@ const Expected kConventions[] = {
     {"C beside no anode", "Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", kTwo, "D", "", {"B", "C"}, "", "no pinout is known"},
     {"a pin that is a number", "Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", kTwo, "D", "", {"1", "K"}, "",
      "its pin 1 is a number"},
+    {"tantalum A and C", "Capacitor_Tantalum_SMD", "CP_EIA-3216-18_Kemet-A", kTwo, "C", "10u", {"C", "A"}, "A=1 C=2",
+     "KiCad's polarized capacitor footprints: + on pad 1"},
+    {"electrolytic K and A", "Capacitor_THT", "CP_Radial_D5.0mm_P2.00mm", kTwo, "C", "", {"K", "A"}, "A=1 K=2", "polarized"},
+    {"Eagle's P$n", "Resistor_SMD", "R_0805_2012Metric", kTwo, "R", "10k", {"P$2", "P$1"}, "P$1=1 P$2=2", "Eagle's P$n"},
+    {"P$n beside a number", "Resistor_SMD", "R_0805_2012Metric", kTwo, "R", "10k", {"P$1", "2"}, "P$1=1 2=2", "Eagle's P$n"},
+    {"P$n of no pad", "Resistor_SMD", "R_0805_2012Metric", kTwo, "R", "10k", {"P$1", "P$3"}, "", "has no pad 3 for the pin P$3"},
+    {"P$n on a footprint of more pads", "Connector", "Conn_4", {"1", "2", "3", "4"}, "Y", "", {"P$1", "P$2"}, "",
+     "Conn_4 has 4 pads for the 2 pins Eagle numbers"},
+    {"numbers and an exposed pad", "Package_SO", "SOIC-8-1EP_3.9x4.9mm_P1.27mm_EP2.29x3mm", {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+     "U", "", {"1", "4", "EP", "8"}, "1=1 4=4 8=8 EP=9", "KiCad's exposed-pad footprints"},
+    {"an exposed pad split in several", "Package_DFN_QFN", "QFN-4-1EP_1x1mm", {"1", "2", "3", "4", "5", "5", "5"}, "U", "", {"2", "THERMAL_PAD"},
+     "2=2 THERMAL_PAD=5", "exposed-pad"},
+    {"no exposed pad by its name", "Package_SO", "SOIC-8_3.9x4.9mm_P1.27mm", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, "U", "",
+     {"1", "EP"}, "", "no exposed pad by KiCad's naming"},
+    {"more pads than its name counts", "Package_SO", "SOIC-8-1EP_3.9x4.9mm_P1.27mm", {"1", "2", "9", "10"}, "U", "", {"1", "EP"}, "",
+     "no exposed pad by KiCad's naming"},
+    {"a number beside a function", "Package_SO", "SOIC-8-1EP_3.9x4.9mm_P1.27mm", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, "U",
+     "", {"1", "GND"}, "", "its pin 1 is a number"},
 };
 
 class Conventions : public ::testing::TestWithParam<Expected> {};
@@ -142,24 +192,24 @@ TEST_P(Conventions, NeedNoValueAndNoSymbol) {
 INSTANTIATE_TEST_SUITE_P(KiCadFootprints, Conventions, ::testing::ValuesIn(kConventions), ByLabel());
 
 // With no symbol library at all, the makers' table alone: suffixes as
-// users write them, any case; a value of another package, a disputed one
-// and an unverified row give none.
+// users write them, any case, each agreed row citing its maker's
+// datasheet; a value of another package, a disputed one and a row no
+// datasheet confirms give none.
 const Expected kTable[] = {
     {"packing suffix", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "2N3904BU", {"E", "B", "C"}, "E=1 B=2 C=3",
      "2N3904 in TO-92, the makers' table"},
     {"gain group in lower case", "Package_TO_SOT_THT", "TO-92_Inline_Wide", kThree, "Q", "bc547b", {"E", "C", "B"},
-     "C=1 B=2 E=3", "BC546-BC548 in TO-92, the makers' table: verified: onsemi"},
-    {"SOT-23 packing", "Package_TO_SOT_SMD", "SOT-23", kThree, "Q", "MMBT3904LT1G", {"E", "B", "C"}, "B=1 E=2 C=3", "MMBT3904"},
-    {"regulator with grade and package", "Package_TO_SOT_THT", "TO-220-3_Vertical", kThree, "U", "LM7805CT",
-     {"VIN", "COM", "VOUT"}, "VIN=1 COM=2 VOUT=3", "78xx in TO-220-3"},
-    {"adjustable", "Package_TO_SOT_THT", "TO-220-3_Horizontal_TabDown", kThree, "U", "LM317T", {"ADJ", "IN", "OUT"},
-     "ADJ=1 OUT=2 IN=3", "LM317"},
-    {"SOT-223 tab of its own", "Package_TO_SOT_SMD", "SOT-223", {"1", "2", "3", "4"}, "U", "AMS1117-3.3", {"IN", "GND", "OUT"},
-     "GND=1 OUT=2 IN=3", "AMS1117 in SOT-223 (tab pad 4)"},
+     "C=1 B=2 E=3", "BC546-BC548 in TO-92, the makers' table: onsemi BC546/D"},
+    {"SOT-23 packing", "Package_TO_SOT_SMD", "SOT-23", kThree, "Q", "BC847BLT1G", {"E", "B", "C"}, "B=1 E=2 C=3", "BC846-BC850"},
+    {"TO-220 with a tab", "Package_TO_SOT_THT", "TO-220-3_Vertical", kThree, "Q", "TIP31C", {"B", "C", "E"}, "B=1 C=2 E=3",
+     "TIP31/TIP32 in TO-220-3, the makers' table: onsemi TIP31A/D"},
+    {"regulator no datasheet confirms", "Package_TO_SOT_THT", "TO-220-3_Vertical", kThree, "U", "LM7805CT",
+     {"VIN", "COM", "VOUT"}, "",
+     "only as KiCad's symbols Regulator_Linear:LM7805_TO220, Regulator_Linear:L7805 have it, and no symbol here confirms it"},
     {"SMD value on TO-92", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "MMBT3904", {"E", "B", "C"}, "",
      "names a part of another package than TO-92"},
     {"makers disagree", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "2N2222A", {"E", "B", "C"}, "",
-     "more than one pinout"},
+     "more than one pinout (onsemi P2N2222A/D"},
     {"unverified row", "Package_TO_SOT_SMD", "SOT-89-3", kThree, "U", "L79L05ACU", {"GND", "IN", "OUT"}, "",
      "only as KiCad's symbol Regulator_Linear:L79L05_SOT89 has it"},
     {"a footprint of no known package", "Package_TO_SOT_THT", "TO-92L_Inline", kThree, "Q", "2N3904", {"E", "B", "C"}, "",
@@ -177,15 +227,6 @@ TEST_P(MakersTable, ProposesOnlyWhatItsRowsAgreeOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MakersTable, ::testing::ValuesIn(kTable), ByLabel());
-
-TEST(MakersTable, NamesTheTabPadNoPinReaches) {
-    PinMaps maps(nullptr);
-    const footprints::Footprint sot223 = footprintOf({"1", "2", "3", "4"});
-    const PinMapProposal proposal =
-        maps.propose("U", "AMS1117-3.3", {"IN", "GND", "OUT"}, MapTarget{"Package_TO_SOT_SMD", "SOT-223", &sot223});
-    ASSERT_EQ(proposal.notes.size(), 1u);
-    EXPECT_NE(proposal.notes[0].find("pad 4 of SOT-223 is OUT too"), std::string::npos) << proposal.notes[0];
-}
 
 // The tests' own symbol files, found as KiCad finds them: a global
 // sym-lib-table beside fp-lib-table whose one row of type Table names
@@ -289,6 +330,163 @@ TEST_F(Symbols, ReadsOnlyTheFilesOfTheKindAsked) {
         << proposal.why;
 }
 
+// Symbol files whose pins KiCad places and types: a lead is joined only
+// where KiCad makes it one, values are read as KiCad names its symbols,
+// and a library of no kind the part names is looked in when those of its
+// kind lack the value.
+class Leads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string config = folder.file("config/10.0");
+        makeFolders(config);
+        writeBytes(config + "/fp-lib-table", libraryTable({}));
+        writeBytes(config + "/sym-lib-table",
+                   libraryTable({{"Diode", folder.file("Diode.kicad_sym")},
+                                 {"Transistor_FET", folder.file("Transistor_FET.kicad_sym")},
+                                 {"Regulator_Linear", folder.file("Regulator_Linear.kicad_sym")},
+                                 {"Other_Parts", folder.file("Other_Parts.kicad_sym")}},
+                                "sym_lib_table"));
+        writeBytes(folder.file("Diode.kicad_sym"),
+                   symbolLibrary({{"PAIR99", "", "Package_TO_SOT_SMD:SOT-23", {},
+                                   {FixturePin{"K", "1", 1, -7.62, 0}, FixturePin{"A", "2", 1, 7.62, 0}, FixturePin{"K", "3", 1, 0, -5.08}}},
+                                  {"NONAME54", "", "Package_TO_SOT_SMD:SOT-23", {{"", "1"}, {"", "2"}, {"", "3"}}}}));
+        writeBytes(folder.file("Transistor_FET.kicad_sym"),
+                   symbolLibrary({{"DUAL1024", "", "Package_TO_SOT_SMD:SOT-363_SC-70-6", {},
+                                   {FixturePin{"S", "1", 1, 2.54, -5.08}, FixturePin{"G", "2", 1, -5.08, 0}, FixturePin{"D", "6", 1, 2.54, 5.08},
+                                    FixturePin{"D", "3", 2, 2.54, 5.08}, FixturePin{"S", "4", 2, 2.54, -5.08}, FixturePin{"G", "5", 2, -5.08, 0}}},
+                                  {"BASEQ", "", "Package_TO_SOT_SMD:SOT-23", {{"G", "1"}, {"S", "2"}, {"D", "3"}}},
+                                  {"FLT4242", "", "", {{"G", "1"}, {"S", "2"}, {"D", "3"}}, {}, "SOT?23*"},
+                                  {"VF2301", "", "Package_TO_SOT_THT:TO-92_Inline", {{"G", "1"}, {"S", "2"}, {"D", "3"}}},
+                                  {"KIDQ", "BASEQ", "Package_TO_SOT_THT:TO-92_Inline", {}}}));
+        writeBytes(folder.file("Regulator_Linear.kicad_sym"),
+                   symbolLibrary({{"LDO7", "", "Package_SON:WSON-6-1EP_3x3mm_P0.95mm", {},
+                                   {FixturePin{"IN", "1", 1, -10.16, 2.54, "power_in"}, FixturePin{"GND", "2", 1, 0, -7.62, "power_in"},
+                                    FixturePin{"OUT", "4", 1, 10.16, 2.54, "power_out"}, FixturePin{"IN", "6", 1, -10.16, 2.54, "passive"},
+                                    FixturePin{"EP", "7", 1, 2.54, -7.62}}},
+                                  {"REG4P", "", "Package_SO:SOIC-8_3.9x4.9mm_P1.27mm", {},
+                                   {FixturePin{"GND", "1", 1, 0, -7.62, "power_in"}, FixturePin{"VO", "2", 1, 7.62, 0, "power_out"},
+                                    FixturePin{"VI", "3", 1, -7.62, 0, "power_in"}, FixturePin{"GND", "4", 1, 2.54, -7.62, "power_in"}}},
+                                  {"AMS1117-3.3", "", "Package_TO_SOT_SMD:SOT-223-3_TabPin2", {{"GND", "1"}, {"VO", "2"}, {"VI", "3"}}},
+                                  {"WILD1700x-330xxTT", "", "Package_TO_SOT_SMD:SOT-23", {{"GND", "1"}, {"VO", "2"}, {"VI", "3"}}},
+                                  {"AMBIG33x0", "", "Package_TO_SOT_SMD:SOT-23", {{"GND", "1"}, {"VO", "2"}, {"VI", "3"}}},
+                                  {"AMBIG330x", "", "Package_TO_SOT_SMD:SOT-23", {{"VI", "1"}, {"GND", "2"}, {"VO", "3"}}}}));
+        writeBytes(folder.file("Other_Parts.kicad_sym"),
+                   symbolLibrary({{"ODD4401", "", "Package_TO_SOT_THT:TO-92_Inline", {{"E", "1"}, {"B", "2"}, {"C", "3"}}}}));
+    }
+
+    footprints::LibrarySet load() {
+        footprints::LibrarySet set;
+        footprints::Problem problem;
+        EXPECT_TRUE(footprints::loadSymbolLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+        return set;
+    }
+
+    TempFolder folder;
+};
+
+const std::vector<std::string> kSix = {"1", "2", "3", "4", "5", "6"};
+
+const Expected kLeads[] = {
+    {"a name on separate leads of one unit", "Package_TO_SOT_SMD", "SOT-23", kThree, "D", "PAIR99", {"A", "K"}, "",
+     "K is on separate leads, pads 1 and 3: which of them the pin K is, nothing here says"},
+    {"a name in two units", "Package_TO_SOT_SMD", "SOT-363_SC-70-6", kSix, "Q", "DUAL1024", {"S", "G", "D"}, "",
+     "S is on separate leads, pads 1 and 4"},
+    {"pins of one place and power pins of one name are one lead", "Package_SON", "WSON-6-1EP_3x3mm_P0.95mm",
+     {"1", "2", "3", "4", "5", "6", "7"}, "U", "LDO7", {"IN", "GND", "OUT", "EP"}, "IN=1 GND=2 OUT=4 EP=7", "Regulator_Linear:LDO7"},
+    {"Eagle's one function on several pads", "Package_SO", "SOIC-8_3.9x4.9mm_P1.27mm", numberedPads(8), "U", "REG4P",
+     {"GND@2", "VO", "VI", "GND@1"}, "GND@1=1 VO=2 VI=3 GND@2=4", "Regulator_Linear:REG4P"},
+    {"more of a function than its pads", "Package_SO", "SOIC-8_3.9x4.9mm_P1.27mm", numberedPads(8), "U", "REG4P",
+     {"GND@1", "GND@2", "GND@3", "VO", "VI"}, "", "its pins GND@1 and GND@2 would share pad 1"},
+    {"a derived symbol's own footprint", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "KIDQ", {"G", "S", "D"}, "G=1 S=2 D=3",
+     "Transistor_FET:KIDQ"},
+    {"not its parent's", "Package_TO_SOT_SMD", "SOT-23", kThree, "Q", "KIDQ", {"G", "S", "D"}, "",
+     "draws KIDQ on Package_TO_SOT_THT:TO-92_Inline, not on SOT-23"},
+    {"x for any character, makers' order code", "Package_TO_SOT_SMD", "SOT-23", kThree, "U", "WILD1700T-3302E/TT", {"VIN", "VOUT", "GND"},
+     "GND=1 VOUT=2 VIN=3", "Regulator_Linear:WILD1700x-330xxTT"},
+    {"two spelled symbols that disagree", "Package_TO_SOT_SMD", "SOT-23", kThree, "U", "AMBIG3300", {"VIN", "VOUT", "GND"}, "",
+     "give AMBIG3300 different pads"},
+    {"a library of no kind the part names", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "ODD4401", {"E", "B", "C"},
+     "E=1 B=2 C=3", "Other_Parts:ODD4401"},
+    {"a symbol of unnamed pins", "Package_TO_SOT_SMD", "SOT-23", kThree, "D", "NONAME54", {"A", "K"}, "",
+     "Diode:NONAME54 of NONAME54 names none of its pins"},
+    {"a datasheet row beside a symbol of unnamed pins", "Package_TO_SOT_SMD", "SOT-23", kThree, "D", "BAT54C",
+     {"ANODE2", "CATHODE", "ANODE1"}, "ANODE1=1 ANODE2=2 CATHODE=3", "BAT54C in SOT-23, the makers' table: Nexperia BAT54_SER"},
+};
+
+class SymbolLeads : public Leads, public ::testing::WithParamInterface<Expected> {};
+
+TEST_P(SymbolLeads, AreOneLeadOnlyWhereKiCadMakesThemOne) {
+    const footprints::LibrarySet set = load();
+    PinMaps maps(&set);
+    expectProposal(&maps, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SymbolLeads, ::testing::ValuesIn(kLeads), ByLabel());
+
+// The libraries of the part's kind first; every other only for a value
+// they lack.
+TEST_F(Leads, LookInOtherLibrariesOnlyForAValueTheirKindLacks) {
+    const footprints::LibrarySet set = load();
+    const footprints::Footprint sot23 = footprintOf(kThree), to92 = footprintOf(kThree);
+    PinMaps kinds(&set);
+    kinds.propose("Q", "KIDQ", {"G", "S", "D"}, MapTarget{"Package_TO_SOT_THT", "TO-92_Inline", &to92});
+    EXPECT_EQ(kinds.symbols()->filesRead(), 1u);
+    PinMaps every(&set);
+    every.propose("Q", "ODD4401", {"E", "B", "C"}, MapTarget{"Package_TO_SOT_THT", "TO-92_Inline", &to92});
+    EXPECT_EQ(every.symbols()->filesRead(), 4u);
+    // A quantity is no part number: the other libraries are not read for it.
+    PinMaps quantity(&set);
+    quantity.propose("C", "100u", {"+", "-"}, MapTarget{"Package_TO_SOT_SMD", "SOT-23", &sot23});
+    EXPECT_LT(quantity.symbols()->filesRead(), 4u);
+}
+
+// A footprint text that names the part rather than a package (its value,
+// its family) and that no rule reads: the footprint KiCad's symbol of the
+// value is drawn on, then those its ki_fp_filters take, are suggested; a
+// text that names neither gets none of them.
+TEST_F(Leads, SuggestTheValuesSymbolsFootprintsWhereTheNameNamesThePart) {
+    const footprints::LibrarySet libraries = footprintLibraries(
+        folder, {{"Package_TO_SOT_THT", "TO-92_Inline", kThree}, {"Package_TO_SOT_SMD", "SOT-23", kThree}, {"Package_TO_SOT_SMD", "SOT-89-3", kThree}});
+    const footprints::LibrarySet set = load();
+    footprints::Netlist netlist;
+    netlist.parts = {partOf("Q1", "VF2301", "VF2301", {"G", "S", "D"}), partOf("Q2", "FLT4242", "FLT42XX", {"1", "2", "3"}),
+                     partOf("Q3", "VF2301", "QQ", {"G", "S", "D"})};
+    const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5, &set);
+    ASSERT_EQ(check.groups.size(), 3u);
+    ASSERT_FALSE(check.groups[0].suggestions.empty());
+    EXPECT_EQ(check.groups[0].suggestions[0].name, "TO-92_Inline");
+    EXPECT_EQ(footprints::pairsText(check.groups[0].suggestions[0].pinMap), "G=1 S=2 D=3");
+    ASSERT_EQ(check.groups[1].suggestions.size(), 1u);
+    EXPECT_EQ(check.groups[1].suggestions[0].name, "SOT-23");
+    EXPECT_TRUE(check.groups[2].suggestions.empty());
+}
+
+// The tab of a SOT-223 that the pins leave: KiCad leaves it without a net,
+// and the note says so, from the pin map and in check's notes alike.
+TEST_F(Leads, NameTheTabPadNoPinReaches) {
+    const footprints::LibrarySet set = load();
+    PinMaps maps(&set);
+    const footprints::Footprint sot223 = footprintOf({"1", "2", "3", "4"});
+    const PinMapProposal proposal =
+        maps.propose("U", "AMS1117-3.3", {"IN", "GND", "OUT"}, MapTarget{"Package_TO_SOT_SMD", "SOT-223", &sot223});
+    EXPECT_EQ(footprints::pairsText(proposal.pairs), "GND=1 OUT=2 IN=3") << proposal.why;
+    ASSERT_EQ(proposal.notes.size(), 1u);
+    EXPECT_NE(proposal.notes[0].find("pad 4 of SOT-223 is OUT too, and no pin goes there"), std::string::npos) << proposal.notes[0];
+
+    const footprints::LibrarySet libraries = footprintLibraries(folder, {{"Package_TO_SOT_SMD", "SOT-223", {"1", "2", "3", "4"}}});
+    footprints::Netlist netlist;
+    netlist.parts.resize(1);
+    netlist.parts[0].reference = "U1";
+    netlist.parts[0].value = "AMS1117-3.3";
+    netlist.parts[0].footprint = "SOT223";
+    netlist.parts[0].pins = {"IN", "GND", "OUT"};
+    const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5, &set);
+    ASSERT_EQ(check.groups.size(), 1u);
+    ASSERT_FALSE(check.groups[0].suggestions.empty());
+    ASSERT_EQ(check.notes[0].size(), 1u);
+    EXPECT_NE(check.notes[0][0].find("pad 4 of SOT-223 is OUT too"), std::string::npos) << check.notes[0][0];
+}
+
 // What a polarized part whose pins are pads already is told to check.
 TEST_F(Symbols, NotesHowTheFootprintNumbersAPolarizedPart) {
     const footprints::LibrarySet set = load();
@@ -328,7 +526,8 @@ TEST_F(Symbols, NotesHowTheFootprintNumbersAPolarizedPart) {
 // Parts of one footprint text and prefix whose values need other pin maps
 // never share a line: the group is split by value, each value's line in
 // the map's four-text form, which apply's reader takes back; values that
-// need the same map stay one group.
+// need the same map stay one group, but each value gets its own line, as
+// a map from a value's pinout holds for that value alone.
 TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
     TempFolder folder;
     writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", kThree);
@@ -340,8 +539,8 @@ TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
     ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &libraries, &problem)) << problem.text();
     footprints::Netlist netlist;
     const std::vector<std::vector<std::string>> parts = {{"Q1", "2N3904", "TO92"},  {"Q2", "BC547", "TO92"},
-                                                         {"Q3", "2N3906", "TO92"},  {"Q4", "2N3904", "TO92"},
-                                                         {"Q5", "2N3904", "TO-92"}, {"Q6", "2N3906", "TO-92"}};
+                                                         {"Q3", "2N4401", "TO92"},  {"Q4", "2N3904", "TO92"},
+                                                         {"Q5", "2N3904", "TO-92"}, {"Q6", "2N4401", "TO-92"}};
     for (const std::vector<std::string>& row : parts) {
         footprints::NetlistPart part;
         part.reference = row[0];
@@ -356,7 +555,7 @@ TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
         const char* value; // "" for a group not split
         std::vector<size_t> parts;
         const char* pairs;
-    } kGroups[] = {{"2N3904", {0, 3}, "E=1 B=2 C=3"}, {"BC547", {1}, "C=1 B=2 E=3"}, {"2N3906", {2}, "E=1 B=2 C=3"}, {"", {4, 5}, "E=1 B=2 C=3"}};
+    } kGroups[] = {{"2N3904", {0, 3}, "E=1 B=2 C=3"}, {"BC547", {1}, "C=1 B=2 E=3"}, {"2N4401", {2}, "E=1 B=2 C=3"}, {"", {4, 5}, "E=1 B=2 C=3"}};
     for (size_t i = 0; i < check.groups.size(); ++i) {
         const footprints::PartGroup& group = check.groups[i];
         EXPECT_EQ(group.byValue, *kGroups[i].value != '\0') << i;
@@ -366,19 +565,61 @@ TEST(CheckProposals, SplitAGroupByValueOnlyWhereTheValuesNeedOtherMaps) {
         EXPECT_EQ(footprints::pairsText(group.suggestions[0].pinMap), kGroups[i].pairs) << i;
     }
     EXPECT_NE(check.groups[3].suggestions[0].pinMapSource.find("2N3904 in TO-92"), std::string::npos);
-    EXPECT_NE(check.groups[3].suggestions[0].pinMapSource.find("; 2N3906 in TO-92"), std::string::npos);
+    EXPECT_NE(check.groups[3].suggestions[0].pinMapSource.find("; 2N4401 in TO-92"), std::string::npos);
 
     const std::string text = footprints::mapText(footprints::Report{"board.net", netlist, libraries, check}, "1.0");
     footprints::FootprintMap map;
     ASSERT_TRUE(footprints::readMap(text, "board.map", &map, &problem)) << problem.text() << "\n" << text;
-    ASSERT_EQ(map.lines.size(), 4u) << text;
+    ASSERT_EQ(map.lines.size(), 5u) << text;
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
         const footprints::NetlistPart& part = netlist.parts[i];
         const footprints::MapLine* line = footprints::targetOf(map, {part.reference, part.footprint, "Q", part.value});
         ASSERT_NE(line, nullptr) << part.reference;
         EXPECT_EQ(line->target, "Package_TO_SOT_THT:TO-92_Inline");
-        EXPECT_EQ(line->key, i < 4 ? footprints::MapKey::footprintAndValue : footprints::MapKey::footprint) << part.reference;
+        EXPECT_EQ(line->key, footprints::MapKey::footprintAndValue) << part.reference;
         EXPECT_EQ(footprints::pairsText(line->pins), part.value == "BC547" ? "C=1 B=2 E=3" : "E=1 B=2 C=3") << part.reference;
+    }
+}
+
+// One value on two packages in one run: each footprint gets the value's
+// pinout on that package, or none; the TO-92's never reaches the SOT-23.
+TEST(CheckProposals, GiveOneValueOnTwoPackagesEachItsOwnPinout) {
+    TempFolder folder;
+    const footprints::LibrarySet libraries =
+        footprintLibraries(folder, {{"Package_TO_SOT_THT", "TO-92_Inline", kThree}, {"Package_TO_SOT_SMD", "SOT-23", kThree}});
+    footprints::Netlist netlist;
+    netlist.parts = {partOf("Q1", "2N3904", "TO92", {"E", "B", "C"}), partOf("Q2", "2N3904", "SOT23", {"E", "B", "C"})};
+    const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5);
+    ASSERT_EQ(check.groups.size(), 2u);
+    ASSERT_FALSE(check.groups[0].suggestions.empty());
+    EXPECT_EQ(check.groups[0].suggestions[0].name, "TO-92_Inline");
+    EXPECT_EQ(footprints::pairsText(check.groups[0].suggestions[0].pinMap), "E=1 B=2 C=3");
+    for (const footprints::Suggestion& suggestion : check.groups[1].suggestions) EXPECT_TRUE(suggestion.pinMap.empty()) << suggestion.name;
+    ASSERT_EQ(check.notes[1].size(), 1u);
+    EXPECT_NE(check.notes[1][0].find("2N3904 names a part of another package than SOT-23"), std::string::npos) << check.notes[1][0];
+}
+
+// map writes each part's notes under its group, and a line to fill in for
+// each value and its own pins: a transistor's and a MOSFET's pins never
+// share a line, nor do two parts of one value with other pins.
+TEST(CheckProposals, WriteEachPartsNotesAndNeverMixTwoPartsPins) {
+    TempFolder folder;
+    const footprints::LibrarySet libraries = footprintLibraries(folder, {{"Package_TO_SOT_THT", "TO-92_Inline", kThree}});
+    footprints::Netlist netlist;
+    netlist.parts = {partOf("Q1", "2N2222", "TO92", {"E", "B", "C"}), partOf("Q2", "FET77", "TO92", {"G", "D", "S"}),
+                     partOf("Q3", "2N2222", "TO92", {"E", "B"})};
+    const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5);
+    const std::string text = footprints::mapText(footprints::Report{"board.net", netlist, libraries, check}, "1.0");
+    for (const char* line : {"\n#   Q1: no pin map for Q1 (2N2222) on Package_TO_SOT_THT:TO-92_Inline: the makers give 2N2222 in TO-92",
+                             "\n#   Q2: no pin map for Q2 (FET77)",
+                             "\n# \"Q1\" \"Package_TO_SOT_THT:TO-92_Inline\" \"E\"=\"?\" \"B\"=\"?\" \"C\"=\"?\"  # pinout unknown",
+                             "\n# \"Q3\" \"Package_TO_SOT_THT:TO-92_Inline\" \"E\"=\"?\" \"B\"=\"?\"  # pinout unknown",
+                             "\n# \"TO92\" \"Q\" \"FET77\" \"Package_TO_SOT_THT:TO-92_Inline\" \"G\"=\"?\" \"D\"=\"?\" \"S\"=\"?\"  # pinout unknown"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    for (size_t at = text.find("\"?\""); at != std::string::npos; at = text.find("\"?\"", at + 1)) {
+        const std::string line = text.substr(text.rfind('\n', at) + 1, text.find('\n', at) - text.rfind('\n', at) - 1);
+        const bool bjt = line.find("\"E\"") != std::string::npos, fet = line.find("\"G\"") != std::string::npos;
+        EXPECT_FALSE(bjt && fet) << line;
     }
 }
 
