@@ -149,6 +149,7 @@ private:
 
     void atom(Role role, size_t index, const Token& token) {
         if (role == Role::pad && index == 1) pad_.number = token.text;
+        if (role == Role::pad && index == 2) pad_.type = token.text;
         if (role == Role::pad && index == 3) pad_.shape = token.text;
         if (role == Role::layer && index == 1) layer_ = token.text;
         if (role == Role::at && index == 3) pad_.angle = number(token);

@@ -10,8 +10,9 @@
 //    outline: no tree of the file is built.
 //  - Every (pad ...) gives a Pad: its number (quoted or not; "" for a pad
 //    without one), shape, (at x y [angle]) and (size w h) in millimetres,
-//    y pointing down as in KiCad. A pad missing (at) or (size) is at 0,0
-//    and of size 0. Of several (at) or (size) in a pad, the first counts.
+//    y pointing down as in KiCad, and its type (thru_hole, smd, connect,
+//    np_thru_hole). A pad missing (at) or (size) is at 0,0 and of size 0.
+//    Of several (at) or (size) in a pad, the first counts.
 //  - The outline is every fp_line, fp_rect, fp_circle, fp_arc and fp_poly
 //    on F.Fab, or, when there is none, on F.SilkS; each as a polyline of
 //    points (arcs and circles as 24 straight pieces): polylineOf its
@@ -42,6 +43,7 @@ struct Pad {
     Point at;
     double angle = 0; // degrees
     double width = 0, height = 0;
+    std::string type; // thru_hole, smd, connect, np_thru_hole
 };
 
 struct Footprint {

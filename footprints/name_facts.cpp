@@ -10,6 +10,11 @@ namespace footprints {
 namespace {
 
 char upperOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperCase(std::string text) {
+    for (char& c : text) c = upperOf(c);
+    return text;
+}
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -143,15 +148,27 @@ void readPart(const Span& part, NameFacts* facts, bool whole = true) {
         facts->width = measure;
         return;
     }
+    if (prefixed(part, "H", &measure)) {
+        facts->height = measure;
+        return;
+    }
+    if (part.is("SMD") || part.is("THT")) {
+        facts->surfaceMount = part.is("SMD") ? 1 : 0;
+        return;
+    }
     if (sizes(part, facts) || pinCount(part, facts) || !whole) return;
     size_t start = part.begin;
-    bool afterEia = false;
+    bool afterEia = false, afterCode = false;
     for (size_t at = part.begin; at <= part.end; ++at) {
         if (at < part.end && (*part.text)[at] != '-') continue;
         const Span piece{part.text, start, at};
         if (start == part.begin && at == part.end) return;
-        if (afterEia && piece.size() == 4 && numberLength(piece) == 4) facts->chipCode = piece.str();
+        // EIA-3216-18: the case, then its height in tenths.
+        const bool digits = numberLength(piece) == piece.size() && piece.size() > 0;
+        if (afterEia && piece.size() == 4 && digits) facts->chipCode = piece.str();
+        else if (afterCode && digits && piece.size() <= 2) facts->height = measureAbout(atoi(piece.str().c_str()) / 10.0, 0.06);
         else readPart(piece, facts, false);
+        afterCode = afterEia && piece.size() == 4 && digits;
         afterEia = piece.is("EIA");
         start = at + 1;
     }
@@ -195,10 +212,29 @@ void readFamily(const Span& part, NameFacts* facts) {
     const bool outline = among(runs[0], std::begin(kOutlineFamilies), std::end(kOutlineFamilies));
     const size_t pinsAt = pinFamily ? 1 : outline ? 2 : 0;
     if (pinsAt == 0 || pinsAt >= count || !isDigit(runs[pinsAt][0])) return;
+    // One lead after an outline is gEDA/PCB's instance number: TO-220-1.
+    if (outline && runs[pinsAt] == "1") return;
     facts->pins = static_cast<size_t>(atoi(runs[pinsAt].c_str()));
     facts->exposedPad = 0;
     for (size_t k = pinsAt + 1; k < count; ++k)
         if (runs[k] == "EP" || runs[k] == "PP" || runs[k] == "EPAD" || runs[k] == "POWERPAD") facts->exposedPad = 1;
+}
+
+// A capacitor's family, its first two parts: CP_Elec, C_Disc, CP_EIA-3216-18.
+void readCapacitorFamily(const std::string& name, NameFacts* facts) {
+    const size_t first = name.find('_');
+    if (first == std::string::npos) return;
+    const Span family{&name, 0, first};
+    if (!family.is("C") && !family.is("CP")) return;
+    const size_t second = std::min(name.find('_', first + 1), name.size());
+    const Span kind{&name, first + 1, second};
+    if (kind.is("ELEC") || kind.is("RADIAL") || kind.is("AXIAL")) {
+        const bool can = family.is("CP") || !kind.is("AXIAL");
+        facts->dielectric = can ? Dielectric::aluminium : Dielectric::ceramicOrFilm;
+    }
+    if (kind.is("DISC") || kind.is("RECT")) facts->dielectric = Dielectric::ceramicOrFilm;
+    if (kind.startsWith("EIA") || upperCase(name).find("TANTAL") != std::string::npos) facts->dielectric = Dielectric::tantalum;
+    if (family.is("C") && !facts->chipCode.empty()) facts->dielectric = Dielectric::ceramicOrFilm;
 }
 
 bool agree(const Measure& a, const Measure& b, double* closeness) {
@@ -229,12 +265,14 @@ void comparePitches(const NameFacts& a, const NameFacts& b, Agreement* out) {
     else out->closeness += best;
 }
 
+// A body of two sides: as AxB, else a length or diameter and a width, or
+// a can's diameter and height.
 void bodyOf(const NameFacts& facts, Measure* a, Measure* b) {
     *a = facts.sideA;
     *b = facts.sideB;
     if (a->stated()) return;
     *a = facts.length.stated() ? facts.length : facts.diameter;
-    *b = a->stated() ? facts.width : Measure();
+    *b = !a->stated() ? Measure() : facts.width.stated() ? facts.width : facts.diameter.stated() ? facts.height : Measure();
     if (!b->stated()) *a = Measure();
 }
 
@@ -302,6 +340,7 @@ NameFacts readNameFacts(const std::string& name) {
         previous = part.size() <= 6 ? part.str() : std::string();
         start = at + 1;
     }
+    readCapacitorFamily(name, &facts);
     return facts;
 }
 
@@ -314,12 +353,14 @@ void overlayFacts(NameFacts* onto, const NameFacts& from) {
         onto->sideA = from.sideA;
         onto->sideB = from.sideB;
     }
-    for (auto measure : {&NameFacts::diameter, &NameFacts::length, &NameFacts::width})
+    for (auto measure : {&NameFacts::diameter, &NameFacts::length, &NameFacts::width, &NameFacts::height})
         if ((from.*measure).stated()) onto->*measure = from.*measure;
     if (from.pins != 0) onto->pins = from.pins;
     if (from.rows != 0) onto->rows = from.rows;
     if (from.exposedPad >= 0) onto->exposedPad = from.exposedPad;
     if (from.polarised >= 0) onto->polarised = from.polarised;
+    if (from.surfaceMount >= 0) onto->surfaceMount = from.surfaceMount;
+    if (from.dielectric != Dielectric::unstated) onto->dielectric = from.dielectric;
     if (!from.chipCode.empty()) onto->chipCode = from.chipCode;
 }
 
@@ -330,9 +371,15 @@ Agreement compareFacts(const NameFacts& stated, const NameFacts& candidate) {
     compareMeasure(stated.diameter, candidate.diameter, &out);
     compareMeasure(stated.length, candidate.length, &out);
     compareMeasure(stated.width, candidate.width, &out);
+    compareMeasure(stated.height, candidate.height, &out);
     compareExactly<size_t>(stated.pins, candidate.pins, 0, &out);
     compareExactly<size_t>(stated.rows, candidate.rows, 0, &out);
     compareExactly<std::string>(stated.chipCode, candidate.chipCode, "", &out);
+    // Mounting and dielectric sort out, and add nothing to how close.
+    const double closeness = out.closeness;
+    compareExactly<int>(stated.surfaceMount, candidate.surfaceMount, -1, &out);
+    compareExactly<Dielectric>(stated.dielectric, candidate.dielectric, Dielectric::unstated, &out);
+    out.closeness = closeness;
     if (stated.polarised >= 0 && candidate.polarised >= 0) out.polarity = stated.polarised == candidate.polarised;
     if (stated.exposedPad == 1 && candidate.exposedPad == 0) ++out.contradictions;
     if (stated.exposedPad >= 0 && stated.exposedPad == candidate.exposedPad) out.closeness += 1;

@@ -9,12 +9,13 @@
 // its renames of whole families), not of any one library.
 //
 // Contract:
-//  - partKind reads the kind of part from its reference prefix and value:
-//    R resistor, C capacitor, L and FB inductor, D diode (an LED when the
+//  - partKind reads the kind of part from its reference prefix's leading
+//    letters and its value: R resistor, C capacitor, L and FB inductor, D diode (an LED when the
 //    value says LED or a colour), LED, Q transistor, U and IC chip, J, P,
-//    CON, CN connector, Y and XTAL crystal, F fuse, BT and BAT battery, SW
-//    and S switch, TP test point, JP jumper; X is a connector, or a crystal
-//    when the value says Hz.
+//    CON, CN connector, Y and XTAL crystal (an oscillator when the value
+//    says OSC), OSC and XO oscillator, F fuse, BT and BAT battery, SW and S
+//    switch, TP test point, JP jumper; X is a connector, or a crystal when
+//    the value says Hz.
 //  - readName gives the shapes of KiCad names that fit an old name for that
 //    kind, that many pins and that value (a watch crystal's frequency picks
 //    a cylinder over an HC-49): each a start the name must have (case
@@ -35,6 +36,23 @@
 //    also gives its family, weighing 90.
 //  - A name that no rule reads gives no templates; the ranking then
 //    compares words. packageTemplates is readName's templates.
+//  - readName's kind is the one the name's words say, before any package
+//    family's name: a word of the kinds' table (RES, CAP, ELKO, TANT,
+//    IND, DIODE, LED, CHIPLED, XTAL, FUSE, ...), or a lone R, C, L, D or F
+//    that starts a name written KiCad's way (`R_0805`) or stands before
+//    or after a chip code (`C0805`, `SMD-1206-C`); unknown when none does.
+//    The rules read the name for the kind refinedKind gives.
+//  - Sizes are read in millimetres: 200MIL and 0.2IN as 5.08 MM, 3MM5
+//    (the unit as the decimal mark) as 3.5 MM.
+//  - A name no rule reads whole, nor as KiCad writes them, is read
+//    without up to two words before the rest and three parts after it (a
+//    library's prefix, a file's extension, a maker's or a lead order's
+//    letters, sizes): the fewest left out first, the first that a rule
+//    reads. What is left out is whole parts between separators, or letters
+//    glued after the rest's digits (SOT23EBC), never a part holding letters
+//    and digits (FA238) nor a piece of one.
+//  - Each rule says how its family is mounted (SMD, through-hole, either),
+//    which the name then states; a rule's make-function may say otherwise.
 //  - tokensOf splits a name into runs of letters and runs of digits (with
 //    '.' or ',' as a decimal point), upper case: "SOT-23-5" gives
 //    "SOT 23 5", "AXIAL0.4" gives "AXIAL 0.4".
@@ -64,6 +82,7 @@ enum class PartKind {
     switcher,
     testPoint,
     jumper,
+    oscillator,
 };
 
 struct NameTemplate {
@@ -71,12 +90,18 @@ struct NameTemplate {
     std::vector<std::string> holds;     // and holds each of these
     std::vector<std::string> likelier;  // each of these it holds adds a little
     double weight = 0;
+    // start is a whole package's name: the name is it, or it and a variant
+    // after '_' (SOT-23, SOT-23_Handsoldering; not SOT-23W)
+    bool whole = false;
 };
 
 // What the rules read in a name.
 struct NameReading {
     std::vector<NameTemplate> templates;
     NameFacts stated, likely;
+    PartKind kind = PartKind::unknown; // the kind of part the name's words say
+    bool kindByFamily = false;         // said by a first part of KiCad's: R_, CP_, LED_, Crystal_
+    bool read = false;                 // a rule took the name, or its KiCad family did
 };
 
 PartKind partKind(const std::string& prefix, const std::string& value);
@@ -85,6 +110,15 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
 
 std::vector<NameTemplate> packageTemplates(const std::string& oldName, PartKind kind, size_t pins,
                                            const std::string& value);
+
+// readName's kind of a name alone.
+PartKind kindOfName(const std::string& name);
+
+// The kind of a part by its prefix made finer by its name's: an unknown or
+// a chip's prefix takes the name's; a diode that the name or the prefix
+// says is an LED is one, a crystal or oscillator the one the name says;
+// otherwise the prefix's.
+PartKind refinedKind(PartKind byPrefix, PartKind byName);
 
 std::string tokensOf(const std::string& name);
 // The same tokens, one an element: "SOT-23-5" gives {"SOT", "23", "5"}.

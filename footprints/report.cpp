@@ -153,6 +153,12 @@ std::string pinMapLine(const Suggestion& suggestion) {
 
 } // namespace
 
+std::string toChoose(const Suggestion& first) {
+    std::string out = "to choose:";
+    for (size_t i = 0; i < first.doubts.size(); ++i) out += (i == 0 ? " " : "; ") + shown(first.doubts[i]);
+    return out;
+}
+
 std::string noSuggestion(const PartGroup& group) {
     if (group.ranked == 0) return "no footprint's name matches this one: choose one yourself";
     const std::string none =
@@ -190,6 +196,9 @@ std::string checkText(const Report& report) {
         if (group.suggestions.empty()) out += "  " + noSuggestion(group) + "\n";
         for (size_t i = 0; i < group.suggestions.size(); ++i)
             out += "  " + std::to_string(i + 1) + ". " + id(group.suggestions[i]) + "\n" + pinMapLine(group.suggestions[i]);
+        if (!group.suggestions.empty())
+            out += "  " + (group.suggestions.front().sure ? "sure: 1. agrees with all the parts and their footprint text state"
+                                                           : toChoose(group.suggestions.front())) + "\n";
     }
     out += "\n";
     const std::string parts = std::to_string(netlist.parts.size());
@@ -241,6 +250,12 @@ std::string checkJson(const Report& report) {
                               {"notes", notesOf(report.check, i)}});
         // Present only where there is one, as a part's pins rarely carry functions.
         if (!contradictionsOf(report.check, i).empty()) components.back()["contradictions"] = contradictionsOf(report.check, i);
+        // Whether the first candidate is sure, where there is one.
+        if (groupOf[i] != nullptr && !groupOf[i]->suggestions.empty()) {
+            const Suggestion& first = groupOf[i]->suggestions.front();
+            components.back()["sure"] = first.sure;
+            components.back()["to_choose"] = first.doubts;
+        }
     }
     // Texts that are not UTF-8 go out with U+FFFD, as JSON must be UTF-8.
     return nlohmann::json{{"components", components}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -256,7 +271,8 @@ std::string mapText(const Report& report, const std::string& version) {
                       "# to take one, put a '#' before the line above it and take the '#' off its own. Lines of\n"
                       "# KiCad's .equ form, 'VALUE' 'Library:Name', match parts by their value instead. Pairs\n"
                       "# \"PIN\"=\"PAD\" after the footprint send each pin of that name to that pad; a line with a\n"
-                      "# \"VALUE\" before the footprint is for the parts of that value alone. Then:\n"
+                      "# \"VALUE\" before the footprint is for the parts of that value alone. A group whose first\n"
+                      "# suggestion is not sure has every line commented, after what there is to choose. Then:\n"
                       "#   morv-footprints apply " + netlistFile + " THIS-MAP -o NEW.net\n";
     out += mapGroupsText(report);
     if (report.check.groups.empty()) out += "\n# KiCad finds every footprint: nothing to map.\n";
@@ -288,10 +304,12 @@ std::string mapGroupsText(const Report& report) {
                 quoted(group.footprint) + " " + quoted(group.prefix) + " " + (group.byValue ? quoted(group.value) + " " : "");
             out += "# " + key + "\"?\"  # " + shown(noSuggestion(group)) + "\n";
         }
+        if (!group.suggestions.empty() && !group.suggestions.front().sure) out += "# " + toChoose(group.suggestions.front()) + "\n";
         for (size_t i = 0; i < group.suggestions.size(); ++i) {
             const Suggestion& suggestion = group.suggestions[i];
+            const bool active = i == 0 && suggestion.sure;
             for (const LineKey& key : lineKeys(report, group, suggestion.pinMapOfValue))
-                out += (i == 0 ? "" : "# ") + key.texts + quoted(id(suggestion)) +
+                out += (active ? "" : "# ") + key.texts + quoted(id(suggestion)) +
                        pinMapText(key.wholeGroup ? suggestion.pinMap : pairsFor(suggestion.pinMap, key.pins)) +
                        (suggestion.pinMapSource.empty() ? "" : "  # " + shown(sourceFor(suggestion, key))) + "\n";
         }

@@ -13,13 +13,19 @@
 //    "reason" (why not, the pins the footprint has no pad for, or the
 //    warning a bare name gets; null when there is none) and "candidates"
 //    (the group's suggestions as "Library:Name", best first; empty when
-//    there is no problem).
+//    there is no problem), "pin_map" and "notes".
 //  - mapText has, per group, a comment naming its parts and why, the first
-//    suggestion as a line apply reads, and the others as comment lines that
-//    read as map lines once their '#' goes, each with its pin map's pairs
-//    after the footprint (none when it is empty); a group without
+//    suggestion as a line apply reads when it is sure (suggestions.h), and
+//    the others as comment lines that read as map lines once their '#'
+//    goes, each with its pin map's pairs after the footprint (none when it
+//    is empty); a group whose first is not sure has every line commented,
+//    after a comment "to choose:" with its doubts; a group without
 //    suggestions gets a comment only. mapGroupsText is its groups alone,
 //    without the heading.
+//  - checkText says after each group's suggestions whether the first is
+//    sure or what there is to choose; checkJson gives each part with
+//    candidates "sure" (whether the first is) and "to_choose" (its
+//    doubts, empty when it is sure).
 #ifndef MORV_FOOTPRINTS_REPORT_H
 #define MORV_FOOTPRINTS_REPORT_H
 
@@ -44,6 +50,10 @@ std::string mapGroupsText(const Report& report);
 
 // Why a group has no suggestion: no name matched, or none with the pads.
 std::string noSuggestion(const PartGroup& group);
+
+// What there is to choose of a first suggestion that is not sure: "to
+// choose: " and its doubts.
+std::string toChoose(const Suggestion& first);
 
 } // namespace footprints
 

@@ -82,7 +82,7 @@ h1{font-size:22px}h2{font-size:17px;margin:28px 0 4px}p.why{margin:2px 0 10px;co
 .card{background:#fff;border:1px solid #ccc;border-radius:6px;padding:8px;width:240px}.drawing{height:228px;display:flex;align-items:center;justify-content:center}
 .card.first{border:2px solid #3a7}.name{font-family:monospace;font-size:12px;word-break:break-all}
 .lib{color:#666;font-size:12px}.rank{font-weight:bold;color:#3a7}svg{background:#1d2b3a;border-radius:4px}
-.none{color:#a33}.found{color:#3a7}.unchecked{color:#a60}table{border-collapse:collapse;font-size:13px}
+.none{color:#a33}.sure,.found{color:#3a7}.unchecked{color:#a60}table{border-collapse:collapse;font-size:13px}
 td,th{border-bottom:1px solid #ddd;padding:3px 10px;text-align:left}td.fp{font-family:monospace})";
 
 // Everything a drawing shows, with a margin, in millimetres.
@@ -228,7 +228,8 @@ std::string checkHtml(const Report& report, const std::string& version) {
             " parts, checked against " + std::to_string(report.libraries.libraries.size()) +
             " libraries by morv-footprints " + escaped(version) +
             ". Each suggestion has a pad for every pin its parts use; pad 1 is red. The first is what "
-            "<code>morv-footprints map</code> writes.</p>\n";
+            "<code>morv-footprints map</code> writes, as a line to apply when it is sure, and commented out when it "
+            "is yours to choose.</p>\n";
     if (report.check.groups.empty() && report.check.unchecked == 0)
         html += "<p class=\"found\">KiCad 10.0.7 finds every footprint.</p>\n";
     for (const PartGroup& group : report.check.groups) {
@@ -240,6 +241,8 @@ std::string checkHtml(const Report& report, const std::string& version) {
         }
         html += "</p>\n<p class=\"why\">" + escaped(report.check.verdicts[group.parts.front()].reason) + "</p>\n";
         if (group.suggestions.empty()) html += "<p class=\"none\">" + escaped(noSuggestion(group)) + ".</p>\n";
+        else if (group.suggestions.front().sure) html += "<p class=\"sure\">Sure: the first agrees with all the parts and their footprint text state.</p>\n";
+        else html += "<p class=\"none\">To" + escaped(toChoose(group.suggestions.front()).substr(2)) + ".</p>\n";
         // One scale for a group, so that sizes compare.
         double largest = 0;
         for (const Suggestion& suggestion : group.suggestions) largest = std::max(largest, extentOf(suggestion.footprint));

@@ -5,7 +5,8 @@
 //  - One self-contained HTML file: styles inline, every drawing inline SVG,
 //    no script, no link, no image or font from anywhere.
 //  - For each group not found: its footprint text, its parts and values,
-//    why KiCad will not find it, and each suggestion drawn from its file:
+//    why KiCad will not find it, whether its first suggestion is sure or
+//    what there is to choose, and each suggestion drawn from its file:
 //    every pad at its place, size, shape and angle, pad 1 in another colour
 //    and labelled, the outline when it has one, with its name, library and
 //    pad count; a group's drawings at one scale, so that sizes compare. The

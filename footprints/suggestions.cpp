@@ -9,6 +9,7 @@
 
 #include "footprint_words.h"
 #include "package_names.h"
+#include "sureness.h"
 #include "text.h"
 
 namespace footprints {
@@ -20,7 +21,7 @@ constexpr size_t kFilesRead = 48;
 constexpr double kLeastScore = 20;
 // What a footprint's name that agrees with the old one's facts gains for
 // each, at its closest, for a stated fact and for a likely one.
-constexpr double kStatedFact = 6, kLikelyFact = 4;
+constexpr double kStatedFact = 6, kLikelyFact = 5;
 // What a contradiction of the old name costs: more than any score, so that
 // every footprint that contradicts it comes after every one that does not;
 // one of another polarity, which has the pads, before one of another size.
@@ -43,6 +44,9 @@ std::string renamedSinceKicad4(std::string name) {
     if (name.rfind("Socket_Strip_Straight_", 0) == 0) name = "PinSocket_" + name.substr(22) + "_Vertical";
     replace("__300", "_W7.62mm");
     replace("__600", "_W15.24mm");
+    replace("TO-92_Molded_Narrow", "TO-92");
+    replace("TO-92_Molded_Wide", "TO-92_Wide");
+    replace("TO-92_Inline_Narrow", "TO-92_Inline");
     return name;
 }
 
@@ -50,6 +54,20 @@ struct Scored {
     size_t entry;
     double score;
 };
+
+struct Found {
+    Suggestion suggestion;
+    size_t entry;
+    Ground ground;
+};
+
+// What a footprint's rank by name alone rests on.
+Ground groundOf(double byName, const NameReading& reading) {
+    if (byName >= 180) return Ground::name;
+    if (byName >= kPartNumber) return Ground::partNumber;
+    if (byName >= kPartNumber - 5) return Ground::described;
+    return byName > 0 && reading.read ? Ground::template_ : Ground::words;
+}
 
 // Whether the footprint takes every pin of the request: as its pads, or
 // through one pin map that every value of the parts gets alike, which the
@@ -118,7 +136,7 @@ SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* fi
             const std::string lower = lowered(library.names[n]);
             const bool variant = lower.find("socket") != std::string::npos || lower.find("_longpads") != std::string::npos;
             names_->entries.push_back(Names::Entry{l, n, lower, tokenWords(library.names[n]), isHandSolder(lower), variant});
-            names_->facts.push_back(readNameFacts(library.names[n]));
+            names_->facts.push_back(footprintFacts(library.nickname, library.names[n]));
         }
     }
 }
@@ -140,6 +158,7 @@ double templateScore(const std::string& lower, const NameTemplate& shape) {
     // Most names differ in their first byte: no call for those.
     if (!shape.start.empty() && (lower.empty() || lower[0] != shape.start[0])) return 0;
     if (lower.compare(0, shape.start.size(), shape.start) != 0) return 0;
+    if (shape.whole && lower.size() > shape.start.size() && lower[shape.start.size()] != '_') return 0;
     for (const std::string& part : shape.holds)
         if (lower.find(part) == std::string::npos) return 0;
     double score = shape.weight;
@@ -178,8 +197,10 @@ Run runAt(const std::string& text, size_t at) {
 }
 
 // A letter first, at least six long, two letters and three digits, and no
-// package's name (TSSOP20, SOT223) nor a cell's (CR2032, IEC's lithium coin).
+// package's name (TSSOP20, SOT223) nor a cell's (CR2032, IEC's lithium coin);
+// or seven digits and more, an order code (Phoenix's 1751248).
 bool partNumberRun(const std::string& text, size_t at, const Run& run) {
+    if (run.letters == 0 && run.digits >= 7) return true;
     if (run.end - at < 6 || run.letters < 2 || run.digits < 3 || run.lead == 0) return false;
     std::string family = text.substr(at, run.lead);
     for (char& c : family) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
@@ -200,10 +221,35 @@ size_t dashedNumberEnd(const std::string& text, size_t at, const Run& run) {
     return dashes >= 2 && end - at >= 8 && whole ? end : at;
 }
 
+// Runs of letters and digits joined by '-' from at (SJ1-3523N, CUI's), 7
+// to 40 long with two letters and three digits, a letter first and no
+// package's name first (SOT-23-5): where they end, or at when not.
+size_t dashedPartEnd(const std::string& text, size_t at) {
+    size_t end = at, letters = 0, digits = 0, groups = 0;
+    while (end < text.size()) {
+        const Run run = runAt(text, end);
+        if (run.end == end) break;
+        letters += run.letters;
+        digits += run.digits;
+        ++groups;
+        end = run.end;
+        if (end + 1 >= text.size() || text[end] != '-' || !isAlnum(text[end + 1])) break;
+        ++end;
+    }
+    const Run first = runAt(text, at);
+    std::string family = text.substr(at, first.lead);
+    for (char& c : family) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    const bool part = groups >= 2 && end - at >= 7 && end - at <= 40 && letters >= 2 && digits >= 3 && first.lead > 0 &&
+                      !isPackageFamily(family);
+    return part ? end : at;
+}
+
 // What in a name reads as a maker's part number: a run of letters and
 // digits (MJTP1243, TL3342, USB4085) or a dashed number (Molex's
-// 22-27-2021). The first few distinct ones: a name is one part's.
-std::vector<std::string> partNumbers(const std::string& lower) {
+// 22-27-2021); and, with mixed, for a name no rule reads, runs of both
+// dashed (SJ1-3523N; DO-201AD is a package the rules read). The first few
+// distinct ones: a name is one part's.
+std::vector<std::string> partNumbers(const std::string& lower, bool mixed) {
     std::vector<std::string> out;
     const auto keep = [&out](std::string number) {
         if (std::find(out.begin(), out.end(), number) == out.end()) out.push_back(std::move(number));
@@ -215,8 +261,12 @@ std::vector<std::string> partNumbers(const std::string& lower) {
         }
         const Run run = runAt(lower, at);
         const size_t dashed = dashedNumberEnd(lower, at, run);
+        // Each chain of dashed runs is walked once, from its start.
+        const bool chainStart = at == 0 || lower[at - 1] != '-';
+        const size_t both = mixed && dashed == at && chainStart ? dashedPartEnd(lower, at) : at;
         if (partNumberRun(lower, at, run)) keep(lower.substr(at, run.end - at));
         if (dashed != at) keep(lower.substr(at, dashed - at));
+        if (both != at) keep(lower.substr(at, both - at));
         at = dashed != at ? dashed : run.end;
     }
     if (out.size() > kPartNumbersRead) out.resize(kPartNumbersRead);
@@ -238,6 +288,8 @@ bool holdsDashed(const std::string& text, const std::string& number) {
 // series as PHAP33xx, USB-B1HSxx), or holds a dashed number whole.
 bool namesPart(const std::string& text, const std::string& number) {
     if (number.find('-') != std::string::npos) return holdsDashed(text, number);
+    // A run that names it begins with its first three characters.
+    if (text.find(number.c_str(), 0, std::min<size_t>(3, number.size())) == std::string::npos) return false;
     for (size_t at = 0; at < text.size();) {
         if (!isAlnum(text[at])) {
             ++at;
@@ -365,7 +417,11 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const std::string name = colon == std::string::npos ? request.footprint : request.footprint.substr(colon + 1);
     const std::string firstValue = request.values.empty() ? "" : request.values.front();
     const PartKind kind = partKind(request.prefix, firstValue);
-    const NameReading said = readName(name, kind, request.pins.size(), firstValue);
+    NameReading said = readName(name, kind, request.pins.size(), firstValue);
+    PartsClaim claim = partsClaim(request.prefix, firstValue, said, name, request.pins);
+    const bool signed_ = std::find(request.pins.begin(), request.pins.end(), "+") != request.pins.end() ||
+                         std::find(request.pins.begin(), request.pins.end(), "-") != request.pins.end();
+    if (claim.kind == PartKind::capacitor && signed_ && said.stated.polarised < 0) said.stated.polarised = 1;
     const std::vector<NameTemplate> shapes = loweredTemplates(said.templates);
     const std::string renamed = renamedSinceKicad4(name);
     const Wanted wanted = wantedWords(tokenWords(name));
@@ -373,10 +429,10 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     for (const std::string& value : request.values)
         for (const std::string& word : tokenWords(value))
             if (word.size() >= 3) valueWords.insert(word);
-    const std::vector<std::string> kindStarts = kindLibraries(kind);
+    const std::vector<std::string> kindStarts = kindLibraries(claim.kind);
     const bool handAsked = isHandSolder(lowered(name));
     const std::string exactLower = lowered(name), renamedLower = lowered(renamed);
-    const std::vector<std::string> numbers = partNumbers(exactLower);
+    const std::vector<std::string> numbers = partNumbers(exactLower, said.templates.empty());
 
     // First by name alone: the very name, in another library or another
     // case, then as KiCad 5 renamed it, then a maker's part number it
@@ -444,7 +500,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
                           return libraries_.libraries[x.library].names[x.name] < libraries_.libraries[y.library].names[y.name];
                       });
 
-    std::vector<Suggestion> found;
+    std::vector<Found> found;
     std::set<std::string> seen;
     for (size_t i = 0; i < reading && found.size() < 2 * count; ++i) {
         const Names::Entry& entry = names_->entries[scored[i].entry];
@@ -458,6 +514,10 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         const Footprint* read = files_->read(library, suggestion.name, &problem);
         if (read == nullptr) continue;
         if (!fits(request, library, *read, &suggestion)) {
+            if (byName[scored[i].entry] > claim.unfittingByName) {
+                claim.unfittingByName = byName[scored[i].entry];
+                claim.unfitting = library.nickname + ":" + suggestion.name;
+            }
             if (unmapped != nullptr && unmapped->name.empty() && wantsMap(request, *read)) {
                 *unmapped = suggestion;
                 unmapped->footprint = *read;
@@ -469,11 +529,24 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         for (const Pad& pad : read->pads)
             if (!pad.number.empty()) pads.insert(pad.number);
         suggestion.score = scored[i].score - 0.5 * static_cast<double>(pads.size() - std::min(pads.size(), request.pins.size()));
-        found.push_back(std::move(suggestion));
+        found.push_back(Found{std::move(suggestion), scored[i].entry, groundOf(byName[scored[i].entry], said)});
     }
-    std::stable_sort(found.begin(), found.end(), [](const Suggestion& a, const Suggestion& b) { return a.score > b.score; });
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.suggestion.score > b.suggestion.score; });
     if (found.size() > count) found.resize(count);
-    return found;
+    std::vector<Suggestion> out;
+    for (Found& each : found) out.push_back(std::move(each.suggestion));
+    if (!out.empty()) {
+        const auto view = [&](size_t i) {
+            const Suggestion& each = out[i];
+            return CandidateView{&each.library, &each.name, &names_->facts[found[i].entry], &each.footprint, &each.pinMap,
+                                 found[i].ground, each.score, byName[found[i].entry]};
+        };
+        std::vector<CandidateView> others;
+        for (size_t i = 1; i < out.size(); ++i) others.push_back(view(i));
+        out[0].doubts = doubtsOf(claim, view(0), others);
+        out[0].sure = out[0].doubts.empty();
+    }
+    return out;
 }
 
 } // namespace footprints

@@ -32,6 +32,9 @@
 //    one that does not, one of the other polarity after every one of the
 //    same or none; among the rest, one whose name agrees with more of what
 //    is stated and likely, and more closely, comes first.
+//  - Only the first suggestion may be sure: when doubtsOf (sureness.h)
+//    finds nothing against it, held against the second; its doubts are
+//    what it does not. Pins + and - on a capacitor state its polarity.
 //  - An index is built once per set of libraries; suggesting reads only
 //    the files of the best-ranked names, never a whole library, through
 //    the FootprintFiles it is given, so a file the resolver read is not
@@ -66,6 +69,10 @@ struct Suggestion {
     // Pin to pad, for parts whose pins are not named as the footprint's
     // pads; empty when the pins are pads already.
     std::vector<std::pair<std::string, std::string>> pinMap;
+    // The first alone may be sure (sureness.h); else what keeps it from
+    // being sure, for the user to decide.
+    bool sure = false;
+    std::vector<std::string> doubts;
 };
 
 struct SuggestionRequest {

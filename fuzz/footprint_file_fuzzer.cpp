@@ -58,7 +58,7 @@ bool modelRead(const std::string& text, footprints::Footprint* footprint, footpr
             const Sexpr* at = item.child("at");
             const Sexpr* size = item.child("size");
             footprint->pads.push_back(footprints::Pad{atomAt(item, 1), atomAt(item, 3), pointOf(at), number(at, 3),
-                                                      number(size, 1), number(size, 2)});
+                                                      number(size, 1), number(size, 2), atomAt(item, 2)});
         }
         for (const auto& kind : kinds) {
             if (!item.is(kind.first)) continue;
@@ -80,7 +80,7 @@ bool same(const footprints::Footprint& read, const footprints::Footprint& model)
     for (size_t i = 0; i < read.pads.size(); ++i) {
         const footprints::Pad &a = read.pads[i], &b = model.pads[i];
         if (a.number != b.number || a.shape != b.shape || !same(a.at, b.at) || !same(a.angle, b.angle) ||
-            !same(a.width, b.width) || !same(a.height, b.height) || !read.hasPad(b.number))
+            !same(a.width, b.width) || !same(a.height, b.height) || a.type != b.type || !read.hasPad(b.number))
             return false;
     }
     for (size_t i = 0; i < read.outline.size(); ++i) {

@@ -6,8 +6,9 @@
 // something, and at most five suggestions, each once, best first, each with
 // a pad for every pin or a pin map (from the makers' table and KiCad's
 // footprint conventions) that sends every pin, once, to a pad of its own,
-// and names its source, none whose name contradicts what the text states
-// before one that does not.
+// and names its source, none whose name (or library's mounting)
+// contradicts what the text states before one that does not, and only the
+// first sure, and sure just when nothing is held against it.
 //
 // The input: byte 0 the pin count (mod 16), and with its bit 0x10 pins
 // named by what they do, from the name its top three bits pick on, rather
@@ -32,6 +33,7 @@
 #include "library_set.h"
 #include "package_names.h"
 #include "suggestions.h"
+#include "sureness.h"
 #include "text.h"
 
 namespace {
@@ -165,6 +167,9 @@ void checkSuggestions(const std::vector<footprints::Suggestion>& suggestions, co
     for (size_t i = 0; i < suggestions.size(); ++i) {
         const footprints::Suggestion& suggestion = suggestions[i];
         if (!names.insert(suggestion.name).second) fail("a footprint suggested twice");
+        if (suggestion.sure && (i > 0 || !suggestion.doubts.empty())) fail("a sure suggestion after the first, or with doubts");
+        if (i == 0 && !suggestion.sure && suggestion.doubts.empty()) fail("a first suggestion neither sure nor doubted");
+        if (i > 0 && !suggestion.doubts.empty()) fail("doubts of a suggestion after the first");
         if (i > 0 && suggestion.score > suggestions[i - 1].score) fail("a better suggestion after a worse");
         if (!suggestion.pinMap.empty()) {
             checkPinMap(suggestion, pins);
@@ -174,7 +179,8 @@ void checkSuggestions(const std::vector<footprints::Suggestion>& suggestions, co
                 if (!suggestion.footprint.hasPad(pin)) fail("a suggestion without a pad for a pin");
         }
         if (footprints::lowered(suggestion.name) == text) continue;
-        const footprints::Agreement agreement = footprints::compareFacts(stated, footprints::readNameFacts(suggestion.name));
+        const footprints::Agreement agreement =
+            footprints::compareFacts(stated, footprints::footprintFacts(suggestion.library, suggestion.name));
         const int against = agreement.contradictions > 0 ? 2 : agreement.polarity ? 0 : 1;
         if (against < worst) fail("a suggestion that contradicts the name before one that does not");
         worst = against;

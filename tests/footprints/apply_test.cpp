@@ -5,6 +5,8 @@
 // the original's. The maps' lines, their precedence and their conflicts.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string.h>
 
 #include <string>
@@ -680,6 +682,7 @@ TEST(Maps, MapWritesThePairsApplyReads) {
         suggestion.library = "Package_TO_SOT_THT";
         suggestion.name = name;
         if (group.suggestions.empty()) suggestion.pinMap = pins;
+        suggestion.sure = group.suggestions.empty();
         group.suggestions.push_back(suggestion);
     }
     check.groups.push_back(group);
@@ -694,6 +697,57 @@ TEST(Maps, MapWritesThePairsApplyReads) {
     ASSERT_TRUE(footprints::readMap(text, "board.map", &map, &problem)) << problem.text();
     ASSERT_EQ(map.lines.size(), 1u);
     EXPECT_EQ(map.lines[0].pins, pins);
+}
+
+// A group whose first suggestion is not sure: the map writes what there is
+// to choose and every line commented, which apply takes as no line at all;
+// check's text and JSON say the same, and say it of a sure one too.
+TEST(Maps, LeaveAGroupThatIsNotSureToTheUser) {
+    footprints::Netlist netlist;
+    for (const char* reference : {"Q1", "R1"}) {
+        netlist.parts.push_back(footprints::NetlistPart{});
+        netlist.parts.back().reference = reference;
+        netlist.parts.back().value = "x";
+        netlist.parts.back().footprint = reference[0] == 'Q' ? "TO92" : "0805";
+    }
+    footprints::Check check;
+    check.verdicts.resize(2);
+    for (size_t i = 0; i < 2; ++i) {
+        footprints::PartGroup group;
+        group.footprint = netlist.parts[i].footprint;
+        group.prefix = netlist.parts[i].reference.substr(0, 1);
+        group.parts = {i};
+        for (const char* name : {i == 0 ? "TO-92_Inline_Wide" : "R_0805_2012Metric", "Other"}) {
+            footprints::Suggestion suggestion;
+            suggestion.library = "Lib";
+            suggestion.name = name;
+            group.suggestions.push_back(suggestion);
+        }
+        group.suggestions[0].sure = i == 1;
+        if (i == 0) group.suggestions[0].doubts = {"Lib:Other, another package, ranks nearly as high", "a second reason"};
+        check.groups.push_back(group);
+    }
+    const footprints::LibrarySet libraries;
+    const footprints::Report report{"board.net", netlist, libraries, check};
+    const std::string text = footprints::mapText(report, "1.0");
+    EXPECT_NE(text.find("\n# to choose: Lib:Other, another package, ranks nearly as high; a second reason\n"
+                        "# \"TO92\" \"Q\" \"Lib:TO-92_Inline_Wide\"\n# \"TO92\" \"Q\" \"Lib:Other\"\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n\"0805\" \"R\" \"Lib:R_0805_2012Metric\"\n# \"0805\" \"R\" \"Lib:Other\"\n"), std::string::npos) << text;
+    footprints::FootprintMap map;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::readMap(text, "board.map", &map, &problem)) << problem.text();
+    ASSERT_EQ(map.lines.size(), 1u);
+    EXPECT_EQ(map.lines[0].target, "Lib:R_0805_2012Metric");
+    const std::string checked = footprints::checkText(report);
+    EXPECT_NE(checked.find("  2. Lib:Other\n  to choose: Lib:Other, another package"), std::string::npos) << checked;
+    EXPECT_NE(checked.find("  2. Lib:Other\n  sure: "), std::string::npos) << checked;
+    const nlohmann::json json = nlohmann::json::parse(footprints::checkJson(report));
+    EXPECT_EQ(json["components"][0]["sure"], false);
+    EXPECT_EQ(json["components"][0]["to_choose"].size(), 2u);
+    EXPECT_EQ(json["components"][1]["sure"], true);
+    EXPECT_EQ(json["components"][1]["to_choose"], nlohmann::json::array());
 }
 
 // Every line map writes applies once the user fills it in: its first

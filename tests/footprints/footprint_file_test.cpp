@@ -64,6 +64,9 @@ TEST(FootprintFile, ReadsEveryPadAndTheFabOutlineAsKicadWritesThem) {
     expectPad(footprint.pads[1], "2", "rect", Point{1, 2}, 0, 1, 2);
     expectPad(footprint.pads[2], "", "circle", Point{3, 4}, 0, 0, 0);
     expectPad(footprint.pads[3], "", "oval", Point{0, 0}, 0, 0, 0);
+    EXPECT_EQ(footprint.pads[0].type, "smd");
+    EXPECT_EQ(footprint.pads[2].type, "thru_hole");
+    EXPECT_EQ(footprint.pads[3].type, "np_thru_hole");
     ASSERT_EQ(footprint.outline.size(), 2u) << "the F.Fab drawings, not the silk";
     ASSERT_EQ(footprint.outline[0].size(), 5u);
     EXPECT_DOUBLE_EQ(footprint.outline[0][1].x, 0.65);
@@ -142,7 +145,7 @@ TEST(FootprintFile, FindsPadsByNumberAmongMany) {
     for (const char* number : {"0", "1499", "", "A1", "750"}) EXPECT_TRUE(footprint.hasPad(number)) << number;
     for (const char* number : {"1500", "a1", "01", "A", "7500"}) EXPECT_FALSE(footprint.hasPad(number)) << number;
     Footprint byHand;
-    byHand.pads.push_back(Pad{"3", "rect", {}, 0, 1, 1});
+    byHand.pads.push_back(Pad{"3", "rect", {}, 0, 1, 1, "smd"});
     EXPECT_TRUE(byHand.hasPad("3"));
     EXPECT_FALSE(byHand.hasPad("4"));
 }

@@ -35,6 +35,15 @@ void writeFootprint(const std::string& folder, const std::string& name, const st
     writeBytes(footprints::joinPath(folder, name + ".kicad_mod"), text + ")\n");
 }
 
+void writeFootprintPads(const std::string& folder, const std::string& name, const std::vector<FixturePad>& pads) {
+    makeFolders(folder);
+    std::string text = "(footprint \"" + name + "\"\n\t(version 20241229)\n\t(layer \"F.Cu\")\n";
+    for (const FixturePad& pad : pads)
+        text += "\t(pad \"" + pad.number + "\" " + pad.type + " circle (at " + std::to_string(pad.x) + " " + std::to_string(pad.y) +
+                ") (size " + std::to_string(pad.size) + " " + std::to_string(pad.size) + ") (layers \"F.Cu\"))\n";
+    writeBytes(footprints::joinPath(folder, name + ".kicad_mod"), text + ")\n");
+}
+
 std::vector<std::string> numberedPads(int count) {
     std::vector<std::string> pads;
     for (int pad = 1; pad <= count; ++pad) pads.push_back(std::to_string(pad));

@@ -14,6 +14,16 @@
 void writeFootprint(const std::string& folder, const std::string& name, const std::vector<std::string>& pads,
                     const std::string& descr = "", const std::string& tags = "");
 
+// A pad at its place, round, of that size and type (smd, thru_hole, np_thru_hole).
+struct FixturePad {
+    std::string number;
+    double x, y, size;
+    std::string type;
+};
+
+// A .kicad_mod in folder with these pads, as KiCad lays a footprint out.
+void writeFootprintPads(const std::string& folder, const std::string& name, const std::vector<FixturePad>& pads);
+
 // Pads "1" to "count".
 std::vector<std::string> numberedPads(int count);
 

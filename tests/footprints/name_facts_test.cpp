@@ -71,6 +71,41 @@ TEST_P(Facts, AreReadFromTheName) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Facts, ::testing::ValuesIn(kFacts), ByLabel());
 
+// What KiCad's names say besides the geometry: a height, the mounting, a
+// capacitor's dielectric.
+struct KindFactsCase {
+    const char* label;
+    const char* name;
+    double height;
+    int surfaceMount;
+    footprints::Dielectric dielectric;
+};
+
+const KindFactsCase kKindFacts[] = {
+    {"radial_height", "C_Radial_D4.0mm_H5.0mm_P1.50mm", 5, -1, footprints::Dielectric::aluminium},
+    {"smd_can", "CP_Elec_6.3x7.7", 0, -1, footprints::Dielectric::aluminium},
+    {"tantalum_case_height", "CP_EIA-3528-21_Kemet-B", 2.1, -1, footprints::Dielectric::tantalum},
+    {"dipped_tantalum", "CP_Radial_Tantal_D4.5mm_P2.50mm", 0, -1, footprints::Dielectric::tantalum},
+    {"ceramic_chip", "C_0805_2012Metric", 0, -1, footprints::Dielectric::ceramicOrFilm},
+    {"film_box", "C_Rect_L7.2mm_W2.5mm_P5.00mm", 0, -1, footprints::Dielectric::ceramicOrFilm},
+    {"axial_film_is_no_can", "C_Axial_L3.8mm_D2.6mm_P7.50mm_Horizontal", 0, -1, footprints::Dielectric::ceramicOrFilm},
+    {"smd_header", "PinHeader_1x04_P2.54mm_Vertical_SMD_Pin1Left", 0, 1, footprints::Dielectric::unstated},
+    {"switch_height", "SW_PUSH_6mm_H5mm", 5, -1, footprints::Dielectric::unstated},
+    {"hand_solder_is_no_height", "R_0805_2012Metric_Pad1.20x1.40mm_HandSolder", 0, -1, footprints::Dielectric::unstated},
+};
+
+class KindFacts : public ::testing::TestWithParam<KindFactsCase> {};
+
+TEST_P(KindFacts, AreReadFromTheName) {
+    const KindFactsCase& c = GetParam();
+    const NameFacts facts = footprints::readNameFacts(c.name);
+    EXPECT_NEAR(valueOf(facts.height), c.height, 1e-9);
+    EXPECT_EQ(facts.surfaceMount, c.surfaceMount);
+    EXPECT_EQ(facts.dielectric, c.dielectric);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KindFacts, ::testing::ValuesIn(kKindFacts), ByLabel());
+
 TEST(Measures, TakeHalfTheLastDigitOrThreePercent) {
     EXPECT_DOUBLE_EQ(footprints::measureOf("5").tolerance, 0.5);
     EXPECT_DOUBLE_EQ(footprints::measureOf("0.5").tolerance, 0.05);
@@ -98,6 +133,12 @@ const CompareCase kCompared[] = {
     {"chip_code_differs", "R_0805_2012Metric", "R_0603_1608Metric", 1, true},
     {"other_polarity_has_the_pads", "CP_Elec_5x5.3", "C_Elec_5x5.3", 0, false},
     {"nothing_in_common_nothing_against", "TO-92_Inline", "R_Axial_DIN0207_L6.3mm_D2.5mm_P10.16mm_Horizontal", 0, true},
+    {"can_against_tantalum", "CP_Elec_6.3x5.4", "CP_EIA-3216-18_Kemet-A", 1, true},
+    {"can_height_differs", "CP_Elec_6.3x7.7", "CP_Elec_6.3x5.4", 1, true},
+    {"can_diameter_and_height_against_an_elec", "C_Radial_D6.3mm_H11.0mm_P2.50mm", "CP_Elec_6.3x7.7", 1, false},
+    {"radial_diameter_agrees", "C_Radial_D6.3mm_H11.0mm_P2.50mm", "CP_Radial_D6.3mm_P2.50mm", 0, false},
+    {"mounting_differs", "PinHeader_1x04_P2.54mm_Vertical_THT", "PinHeader_1x04_P2.54mm_Vertical_SMD_Pin1Left", 1, true},
+    {"tantalum_height_differs", "CP_EIA-7343-20_Kemet-V", "CP_EIA-7343-31_Kemet-D", 1, true},
 };
 
 class Compared : public ::testing::TestWithParam<CompareCase> {};

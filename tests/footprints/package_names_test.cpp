@@ -158,6 +158,40 @@ const ReadingCase kReadings[] = {
     {"polarised_chip_is_tantalum", "SMD-1206_Pol", PartKind::capacitor, 2, "", {"CP_EIA-3216-18_", "CP_EIA-3216-", "C_1206_3216Metric"}},
     {"eagle_film", "C025-024X044", PartKind::capacitor, 2, "", {"C_Disc_", "C_Rect_"}},
     {"kicad4_barrel_jack", "JACK_ALIM", PartKind::connector, 3, "", {"BarrelJack_Horizontal", "BarrelJack_CUI_PJ-102AH_Horizontal"}},
+    // Cans by diameter and height, SMD or standing; KiCad 3's C1V5 (tenths, then millimetres).
+    {"can_by_size", "CP_6.3x11", PartKind::capacitor, 2, "", {"CP_Elec_6.3x11", "CP_Elec_6.3x", "CP_Radial_D6.3mm_", "CP_"}},
+    {"smd_can_by_size", "E-CAP_SMD_8x10.2", PartKind::capacitor, 2, "", {"CP_Elec_8x10.2", "CP_Elec_8x", "E-CAP_SMD_"}},
+    {"kicad3_standing_can", "C1V5", PartKind::capacitor, 2, "", {"CP_Radial_D5.0mm_", "C_Radial_D5.0mm_"}},
+    // A chip code's leading zero is no mil pitch; IPC-7351's chip codes are metric.
+    {"chip_not_axial", "R0805", PartKind::resistor, 2, "", {"R_0805_2012Metric"}},
+    {"ipc_metric_chip", "CAPC0603X33N", PartKind::capacitor, 2, "", {"C_0201_0603Metric"}},
+    {"makers_series", "GRM188R71H104K", PartKind::capacitor, 2, "", {"C_0603_1608Metric"}},
+    {"letters_of_another_kind", "C0402", PartKind::inductor, 2, "", {"C_0402_1005Metric", "L_0402_1005Metric"}},
+    // The package word wherever it stands: a library before it, a lead order, an extension after it.
+    {"library_before", "rcl_0402", PartKind::resistor, 2, "", {"R_0402_1005Metric"}},
+    {"lead_order_after", "SOT23EBC", PartKind::transistor, 3, "", {"SOT-23", "SOT-23-3"}},
+    {"extension_after", "SOT23.fp", PartKind::transistor, 3, "", {"SOT-23", "SOT-23-3"}},
+    {"sizes_after", "MY_HDR_4_100_38.fp", PartKind::connector, 4, "",
+     {"PinHeader_1x04_P2.54mm_Vertical", "PinSocket_1x04_P2.54mm_Vertical", "PinHeader_1x04_P2.54mm_Horizontal"}},
+    {"a_part_number_stays_whole", "Crystal_SMD_FA238", PartKind::crystal, 4, "", {}},
+    // Sizes in mil and with the unit as the decimal mark.
+    {"mil", "200mil", PartKind::capacitor, 2, "", {"C_Disc_", "C_Rect_"}},
+    {"unit_as_decimal_mark", "TERMINAL_3mm5_2P", PartKind::connector, 2, "", {"TerminalBlock_"}},
+    // Tantalum cases by letter, code and height.
+    {"kicad4_tantalum_letter", "TantalC_SizeS_EIA-3216", PartKind::capacitor, 2, "", {"CP_EIA-3216-", "CP_EIA-3216-"}},
+    {"ipc_tantalum_height", "CAPPM7343X200N", PartKind::capacitor, 2, "", {"CP_EIA-7343-31_", "CP_EIA-7343-", "CP_EIA-7343-20_", "CP_EIA-7343-"}},
+    {"tantalum_only_case", "3528", PartKind::capacitor, 2, "", {"CP_EIA-3528-21_", "CP_EIA-3528-"}},
+    // Crystals and oscillators by size; connectors by maker series and part number.
+    {"oscillator_by_size", "OSC_5032", PartKind::oscillator, 4, "", {"Oscillator_SMD_"}},
+    {"jst_series", "JST_PH_4", PartKind::connector, 4, "", {"JST_PH_"}},
+    {"jst_part_number", "S2B-PH-K-S", PartKind::connector, 2, "", {"JST_PH_"}},
+    {"molex_series", "MOLEX_KK_3", PartKind::connector, 3, "", {"Molex_KK-254_"}},
+    // IPC-7351: a pin count that holds the exposed pad; IPC-7251's tabs by their width.
+    {"ipc_lga", "LGA50P250X250X100-8N", PartKind::chip, 8, "", {"LGA-8_"}},
+    {"ipc_tab_by_width", "TO254P469X1042X1967-3P", PartKind::transistor, 3, "", {"TO-220-3_Vertical", "TO-220-3_Horizontal_TabDown"}},
+    {"eagle_din_body_and_grid", "P0613/15", PartKind::resistor, 2, "", {"R_Axial_DIN0614_", "R_Axial_DIN"}},
+    {"older_to92_is_wide", "TO92", PartKind::transistor, 3, "", {"TO-92_Inline_Wide", "TO-92_Inline", "TO-92"}},
+    {"lead_count_one_is_an_instance", "TO-220-1", PartKind::transistor, 3, "", {"TO-220-3_Vertical", "TO-220-3_Horizontal_TabDown"}},
 };
 
 class Readings : public ::testing::TestWithParam<ReadingCase> {};
@@ -215,6 +249,69 @@ TEST_P(Stated, AreTheFactsTheRulesRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Stated, ::testing::ValuesIn(kStated), ByLabel());
+
+// What the rules read a name to state of a part's can, case, mounting and
+// exposed pad.
+TEST(Stated, CansCasesMountingAndPads) {
+    const footprints::NameReading can = footprints::readName("CP_6.3x11", PartKind::capacitor, 2, "");
+    EXPECT_DOUBLE_EQ(can.stated.diameter.value, 6.3);
+    EXPECT_DOUBLE_EQ(can.stated.height.value, 11);
+    EXPECT_EQ(can.stated.dielectric, footprints::Dielectric::aluminium);
+    EXPECT_EQ(can.stated.polarised, 1);
+    const footprints::NameReading tantalum = footprints::readName("CAPPM7343X200N", PartKind::capacitor, 2, "");
+    EXPECT_EQ(tantalum.stated.dielectric, footprints::Dielectric::tantalum);
+    EXPECT_DOUBLE_EQ(tantalum.stated.height.value, 2);
+    EXPECT_EQ(footprints::readName("0402", PartKind::resistor, 2, "").stated.surfaceMount, 1);
+    EXPECT_EQ(footprints::readName("ACY400", PartKind::resistor, 2, "").stated.surfaceMount, 0);
+    EXPECT_EQ(footprints::readName("HDR1X4", PartKind::connector, 4, "").stated.surfaceMount, 0);
+    EXPECT_EQ(footprints::readName("SOT23", PartKind::transistor, 3, "").stated.surfaceMount, 1);
+    const footprints::NameReading padded = footprints::readName("SOIC127P600X175-9N", PartKind::chip, 9, "");
+    EXPECT_EQ(padded.stated.pins, 8u);
+    EXPECT_EQ(padded.stated.exposedPad, 1);
+    EXPECT_EQ(footprints::readName("TSSOP14", PartKind::chip, 14, "").likely.pitch.value, 0.65);
+}
+
+// The kind a name's words say, and whether its first part says it KiCad's way.
+struct KindCase {
+    const char* label;
+    const char* name;
+    PartKind kind;
+    bool byFamily;
+};
+
+const KindCase kKinds[] = {
+    {"kicad_letter", "R_0805", PartKind::resistor, true},
+    {"letter_before_a_code", "C0805", PartKind::capacitor, false},
+    {"letter_after_a_code", "SMD-1206-C-PO-1", PartKind::capacitor, false},
+    {"led_inside_a_word", "CHIPLED_0805", PartKind::led, false},
+    {"kicad_family_word", "LED_0805", PartKind::led, true},
+    {"word_anywhere", "SMD_TANT_B", PartKind::capacitor, false},
+    {"package_word_first", "SOT23_LED", PartKind::unknown, false},
+    {"letters_of_a_package", "D2PAK", PartKind::unknown, false},
+    {"oscillator", "OSC_3225", PartKind::oscillator, false},
+};
+
+class Kinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(Kinds, AreTheNamesWords) {
+    const KindCase& c = GetParam();
+    const footprints::NameReading reading = footprints::readName(c.name, PartKind::unknown, 2, "");
+    EXPECT_EQ(reading.kind, c.kind);
+    EXPECT_EQ(reading.kindByFamily, c.byFamily);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Kinds, ::testing::ValuesIn(kKinds), ByLabel());
+
+// The prefix's kind, made finer by the name's.
+TEST(Kinds, RefineThePrefixs) {
+    EXPECT_EQ(footprints::refinedKind(PartKind::diode, PartKind::led), PartKind::led);
+    EXPECT_EQ(footprints::refinedKind(PartKind::crystal, PartKind::oscillator), PartKind::oscillator);
+    EXPECT_EQ(footprints::refinedKind(PartKind::unknown, PartKind::capacitor), PartKind::capacitor);
+    EXPECT_EQ(footprints::refinedKind(PartKind::chip, PartKind::crystal), PartKind::crystal);
+    EXPECT_EQ(footprints::refinedKind(PartKind::resistor, PartKind::capacitor), PartKind::resistor);
+    EXPECT_EQ(footprints::partKind("R_", "10k"), PartKind::resistor);
+    EXPECT_EQ(footprints::partKind("Y", "OSC 16MHz"), PartKind::oscillator);
+}
 
 TEST(Readings, HoldTheSizesTheyRead) {
     EXPECT_EQ(footprints::packageTemplates("BAT-2XAA", PartKind::battery, 2, "").at(0).holds, std::vector<std::string>{"2xAA"});

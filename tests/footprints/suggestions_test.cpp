@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "check.h"
@@ -19,6 +20,8 @@
 #include "library_fixture.h"
 #include "name_facts.h"
 #include "package_names.h"
+#include "report.h"
+#include "sureness.h"
 #include "test_files.h"
 #include "text.h"
 
@@ -111,7 +114,7 @@ TEST_P(Tables, PutWhatAPersonWouldTakeAmongTheFirstThreeForNineInTen) {
     std::vector<const footprints::PartGroup*> groupOf(names.size(), nullptr);
     for (const footprints::PartGroup& group : check.groups)
         for (size_t part : group.parts) groupOf[part] = &group;
-    size_t inFirstThree = 0;
+    size_t inFirstThree = 0, sureRight = 0, sureWrong = 0;
     for (size_t i = 0; i < names.size(); ++i) {
         std::vector<std::string> offered;
         if (check.verdicts[i].verdict == footprints::Verdict::found) offered.push_back(footprints::resolvedId(check.verdicts[i]));
@@ -130,11 +133,21 @@ TEST_P(Tables, PutWhatAPersonWouldTakeAmongTheFirstThreeForNineInTen) {
         for (size_t k = 0; k < offered.size() && k < 3; ++k)
             for (const std::string& acceptable : names[i].acceptable) hit = hit || offered[k] == acceptable;
         inFirstThree += hit;
+        // What the map writes as a line to apply must be a footprint a person takes.
+        if (groupOf[i] != nullptr && !groupOf[i]->suggestions.empty() && groupOf[i]->suggestions[0].sure) {
+            const std::string first = groupOf[i]->suggestions[0].library + ":" + groupOf[i]->suggestions[0].name;
+            const bool right = std::find(names[i].acceptable.begin(), names[i].acceptable.end(), first) != names[i].acceptable.end();
+            sureRight += right;
+            sureWrong += !right;
+            if (!right) printf("sure and wrong: %s %s %s -> %s\n", names[i].name.c_str(), names[i].prefix.c_str(), names[i].value.c_str(), first.c_str());
+        }
         if (!hit) printf("not among the first three: %s %s %s -> %s\n", names[i].name.c_str(), names[i].prefix.c_str(),
                          names[i].value.c_str(), offered.empty() ? "nothing" : offered[0].c_str());
     }
-    printf("%s: a footprint a person would take among the first three: %zu of %zu\n", GetParam(), inFirstThree, names.size());
+    printf("%s: a footprint a person would take among the first three: %zu of %zu; sure and right %zu, sure and wrong %zu\n",
+           GetParam(), inFirstThree, names.size(), sureRight, sureWrong);
     EXPECT_GE(10 * inFirstThree, 9 * names.size());
+    EXPECT_LE(50 * sureWrong, names.size());
 }
 
 // Rank by what the name says: of each table's suggestions, none whose name
@@ -152,7 +165,8 @@ TEST_P(Tables, PutNoneThatContradictsTheNameBeforeOneThatDoesNot) {
         int worst = 0;
         for (const footprints::Suggestion& suggestion : group.suggestions) {
             if (footprints::lowered(suggestion.name) == footprints::lowered(text)) continue;
-            const footprints::Agreement agreement = footprints::compareFacts(stated, footprints::readNameFacts(suggestion.name));
+            const footprints::Agreement agreement =
+                footprints::compareFacts(stated, footprints::footprintFacts(suggestion.library, suggestion.name));
             const int against = agreement.contradictions > 0 ? 2 : agreement.polarity ? 0 : 1;
             EXPECT_GE(against, worst) << group.footprint << ": " << suggestion.name << " after one that contradicts more";
             worst = std::max(worst, against);
@@ -225,10 +239,124 @@ TEST_F(Suggestions, FollowWhatTheNameStatesAndTheDescriptions) {
     EXPECT_EQ(check.groups[4].suggestions.at(0).name, "USB_B_OST_USB-B1HSxx_Horizontal");
 }
 
+// The failures seen on designs nobody here wrote, each against a library
+// that holds the footprint it got: a suggestion is sure only where it is
+// right, and the map writes no other as a line to apply.
+TEST(SureSuggestions, GiveNoFootprintThatTheNameThePrefixOrThePinsSpeakAgainst) {
+    TempFolder folder;
+    const auto leads = [](double pitch, double size, const char* type) {
+        return std::vector<FixturePad>{{"1", 0, 0, size, type}, {"2", pitch, 0, size, type}};
+    };
+    const std::vector<std::tuple<const char*, const char*, std::vector<FixturePad>>> stock = {
+        {"Capacitor_THT", "CP_Radial_D6.3mm_P2.50mm", leads(2.5, 1.6, "thru_hole")},
+        {"Capacitor_THT", "CP_Radial_D10.0mm_P5.00mm", leads(5, 2, "thru_hole")},
+        {"Capacitor_THT", "C_Disc_D5.0mm_W2.5mm_P5.00mm", leads(5, 1.6, "thru_hole")},
+        {"Capacitor_SMD", "CP_Elec_6.3x5.4", leads(5.4, 2.2, "smd")},
+        {"Capacitor_SMD", "CP_Elec_6.3x7.7", leads(5.4, 2.2, "smd")},
+        {"Capacitor_Tantalum_SMD", "CP_EIA-3216-18_Kemet-A", leads(2.8, 1.2, "smd")},
+        {"Resistor_SMD", "R_0402_1005Metric", leads(1, 0.6, "smd")},
+        {"Resistor_THT", "R_Axial_DIN0207_L6.3mm_D2.5mm_P10.16mm_Horizontal", leads(10.16, 1.6, "thru_hole")},
+        {"Package_LGA", "LGA-8_3x5mm_P1.25mm", {{"1", 0, 0, 0.6, "smd"}, {"2", 1.25, 0, 0.6, "smd"}, {"3", 2.5, 0, 0.6, "smd"},
+                                                 {"4", 3.75, 0, 0.6, "smd"}, {"5", 3.75, 3, 0.6, "smd"}, {"6", 2.5, 3, 0.6, "smd"},
+                                                 {"7", 1.25, 3, 0.6, "smd"}, {"8", 0, 3, 0.6, "smd"}}},
+        {"Connector_Hirose", "Hirose_DF12_DF12C3.0-10DS-0.5V_2x05_P0.50mm_Vertical", leads(0.5, 0.3, "smd")},
+        {"LED_SMD", "LED_0805_2012Metric", leads(1.9, 1.1, "smd")},
+        {"Diode_SMD", "D_0805_2012Metric", leads(1.9, 1.1, "smd")},
+    };
+    std::map<std::string, bool> libraries;
+    for (const auto& each : stock) {
+        writeFootprintPads(folder.file(std::string(std::get<0>(each)) + ".pretty"), std::get<1>(each), std::get<2>(each));
+        libraries[std::get<0>(each)] = true;
+    }
+    std::vector<TableRow> table;
+    for (const auto& library : libraries) table.push_back({library.first, folder.file(library.first + ".pretty")});
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable(table));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.message;
+
+    struct Case {
+        const char* text;
+        const char* prefix;
+        const char* value;
+        std::vector<std::string> pins;
+        const char* sure; // the footprint that must be the sure first; null where none may be
+    };
+    const Case cases[] = {
+        {"CP_6.3x11", "C", "100u", {"+", "-"}, "CP_Radial_D6.3mm_P2.50mm"},
+        {"R0402", "R", "10k", {"1", "2"}, "R_0402_1005Metric"},
+        {"R_0402", "R", "10k", {"1", "2"}, "R_0402_1005Metric"},
+        {"C_RAD_200MIL", "C", "100n", {"1", "2"}, "C_Disc_D5.0mm_W2.5mm_P5.00mm"},
+        {"C2V10", "C", "1000u", {"1", "2"}, "CP_Radial_D10.0mm_P5.00mm"},
+        {"CAPAE660X540N", "C", "47u", {"1", "2"}, "CP_Elec_6.3x5.4"},
+        {"ELKO_6.3X7.7_SMD", "C", "47u", {"1", "2"}, "CP_Elec_6.3x7.7"},
+        {"LED_0805", "D", "LTST-C170", {"1", "2"}, "LED_0805_2012Metric"},
+        {"0805", "D", "LTST-C170", {"1", "2"}, nullptr},
+        {"RADIAL_CAP", "C", "10u", {"1", "2"}, nullptr},
+    };
+    footprints::Netlist netlist;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        footprints::NetlistPart part;
+        part.reference = std::string(cases[i].prefix) + std::to_string(i + 1);
+        part.value = cases[i].value;
+        part.footprint = cases[i].text;
+        part.pins = cases[i].pins;
+        netlist.parts.push_back(part);
+    }
+    const footprints::Check check = footprints::checkNetlist(netlist, set, 5);
+    ASSERT_EQ(check.groups.size(), sizeof cases / sizeof cases[0]);
+    for (const footprints::PartGroup& group : check.groups) {
+        const Case& c = cases[group.parts.front()];
+        const bool sure = !group.suggestions.empty() && group.suggestions.front().sure;
+        if (c.sure == nullptr) {
+            EXPECT_FALSE(sure) << c.text << ": " << group.suggestions.front().name;
+            continue;
+        }
+        ASSERT_TRUE(sure) << c.text << (group.suggestions.empty() ? ": none" : ": " + footprints::toChoose(group.suggestions.front()));
+        EXPECT_EQ(group.suggestions.front().name, c.sure) << c.text;
+    }
+    // The map as written: a line to apply for the sure ones alone.
+    const std::string map = footprints::mapText(footprints::Report{"board.net", netlist, set, check}, "1.0");
+    EXPECT_NE(map.find("\n\"CP_6.3x11\" \"C\" \"Capacitor_THT:CP_Radial_D6.3mm_P2.50mm\""), std::string::npos) << map;
+    EXPECT_NE(map.find("\n# to choose: a chip land for a D"), std::string::npos) << map;
+    EXPECT_NE(map.find("\n# \"0805\" \"D\" "), std::string::npos) << map;
+    EXPECT_EQ(map.find("\n\"0805\""), std::string::npos) << map;
+}
+
+// A maker's part number of letters and digits dashed, in a name no rule
+// reads, finds the footprint that holds it; a package's name so written
+// (DO-201AD) is read by the rules, not as a part number.
+TEST(PartNumbers, DashedLettersAndDigitsInANameNoRuleReads) {
+    TempFolder folder;
+    writeFootprint(folder.file("Connector_Audio.pretty"), "Jack_3.5mm_CUI_SJ1-3523N_Horizontal", {"1", "2", "3"});
+    writeFootprint(folder.file("Connector_Audio.pretty"), "Jack_3.5mm_CUI_SJ1-3515N_Horizontal", {"1", "2", "3"});
+    writeFootprint(folder.file("Diode_THT.pretty"), "D_DO-201AD_P15.24mm_Horizontal", {"1", "2"});
+    writeFootprint(folder.file("Diode_THT.pretty"), "D_DO-201AD_Up", {"1", "2"});
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Connector_Audio", folder.file("Connector_Audio.pretty")}, {"Diode_THT", folder.file("Diode_THT.pretty")}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.message;
+    footprints::Netlist netlist;
+    for (const char* text : {"Headphone_Jack_3.5mm_SJ1-3523N", "DO-201AD"}) {
+        footprints::NetlistPart part;
+        part.reference = text[0] == 'H' ? "J1" : "D1";
+        part.footprint = text;
+        part.pins = text[0] == 'H' ? std::vector<std::string>{"1", "2", "3"} : std::vector<std::string>{"1", "2"};
+        netlist.parts.push_back(part);
+    }
+    const footprints::Check check = footprints::checkNetlist(netlist, set, 5);
+    ASSERT_EQ(check.groups.size(), 2u);
+    EXPECT_EQ(check.groups[0].suggestions.at(0).name, "Jack_3.5mm_CUI_SJ1-3523N_Horizontal");
+    EXPECT_EQ(check.groups[1].suggestions.at(0).name, "D_DO-201AD_P15.24mm_Horizontal");
+}
+
 // The one place that decides whether a footprint takes a part's pins.
 TEST(FitsPins, NeedsAPadOfTheSameNumberForEveryPin) {
     footprints::Footprint usb;
-    for (const char* number : {"1", "2", "3", "4", "SH", "SH"}) usb.pads.push_back(footprints::Pad{number, "rect", {}, 0, 1, 1});
+    for (const char* number : {"1", "2", "3", "4", "SH", "SH"}) usb.pads.push_back(footprints::Pad{number, "rect", {}, 0, 1, 1, "smd"});
     EXPECT_TRUE(footprints::fitsPins(usb, {"1", "2", "3", "4"}));
     EXPECT_TRUE(footprints::fitsPins(usb, {"SH", "1"}));
     EXPECT_TRUE(footprints::fitsPins(usb, {}));

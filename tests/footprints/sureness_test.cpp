@@ -1,0 +1,246 @@
+// Whether a suggestion is sure (sureness.h): the kinds libraries hold and
+// take, the mounting, what makes two lands one, and each doubt that leaves
+// a footprint to the user, held against footprints made here pad by pad.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "name_facts.h"
+#include "package_names.h"
+#include "sureness.h"
+
+namespace {
+
+using footprints::CandidateView;
+using footprints::Footprint;
+using footprints::Ground;
+using footprints::Pad;
+using footprints::PartKind;
+
+struct PadAt {
+    const char* number;
+    double x, y, size;
+    const char* type;
+};
+
+Footprint footprintOf(const std::vector<PadAt>& pads) {
+    Footprint footprint;
+    for (const PadAt& pad : pads) footprint.pads.push_back(Pad{pad.number, "circle", {pad.x, pad.y}, 0, pad.size, pad.size, pad.type});
+    return footprint;
+}
+
+// Two leads 2.54 mm apart through holes, as KiCad's LED_D5.0mm has them.
+Footprint twoLeads(double pitch = 2.54, double size = 1.8) {
+    return footprintOf({{"1", 0, 0, size, "thru_hole"}, {"2", pitch, 0, size, "thru_hole"}});
+}
+
+// A candidate of library:name with that footprint, its facts read from its name.
+struct Held {
+    std::string library, name;
+    footprints::NameFacts facts;
+    Footprint footprint;
+    Ground ground = Ground::template_;
+    double score = 100, byName = 100;
+
+    CandidateView view() const { return CandidateView{&library, &name, &facts, &footprint, nullptr, ground, score, byName}; }
+};
+
+Held held(const std::string& library, const std::string& name, Footprint footprint, double score = 100) {
+    Held out{library, name, footprints::footprintFacts(library, name), std::move(footprint)};
+    out.score = score;
+    return out;
+}
+
+// The doubts of the first against the others, for parts of that prefix,
+// value, footprint text and pins.
+struct Parts {
+    footprints::NameReading reading;
+    footprints::PartsClaim claim;
+    Parts(const std::string& prefix, const std::string& value, const std::string& text, const std::vector<std::string>& pins)
+        : reading(footprints::readName(text, footprints::partKind(prefix, value), pins.size(), value)),
+          claim(footprints::partsClaim(prefix, value, reading, text, pins)) {
+        claim.reading = &reading;
+    }
+
+    std::vector<std::string> doubts(const Held& first, const std::vector<Held>& others = {}) const {
+        std::vector<CandidateView> views;
+        for (const Held& other : others) views.push_back(other.view());
+        return footprints::doubtsOf(claim, first.view(), views);
+    }
+};
+
+bool anyHolds(const std::vector<std::string>& doubts, const std::string& words) {
+    for (const std::string& doubt : doubts)
+        if (doubt.find(words) != std::string::npos) return true;
+    return false;
+}
+
+TEST(Sureness, KnowsTheKindsKiCadsLibrariesHoldAndTake) {
+    EXPECT_EQ(footprints::libraryKind("Capacitor_Tantalum_SMD"), PartKind::capacitor);
+    EXPECT_EQ(footprints::libraryKind("Oscillator"), PartKind::oscillator);
+    EXPECT_EQ(footprints::libraryKind("Connector_PinHeader_2.54mm"), PartKind::connector);
+    EXPECT_EQ(footprints::libraryKind("Relay_THT"), PartKind::unknown);
+    EXPECT_EQ(footprints::footprintKind("Mine", "R_0805_2012Metric"), PartKind::resistor);
+    EXPECT_EQ(footprints::footprintKind("Mine", "MyPart"), PartKind::unknown);
+    // A passive goes on its own kind's footprint alone, and never on one of unknown kind.
+    EXPECT_FALSE(footprints::takesKind(PartKind::resistor, PartKind::capacitor, 2));
+    EXPECT_FALSE(footprints::takesKind(PartKind::unknown, PartKind::capacitor, 2));
+    EXPECT_FALSE(footprints::takesKind(PartKind::diode, PartKind::led, 2));
+    EXPECT_TRUE(footprints::takesKind(PartKind::chip, PartKind::resistor, 8));
+    EXPECT_FALSE(footprints::takesKind(PartKind::chip, PartKind::resistor, 2));
+    EXPECT_TRUE(footprints::takesKind(PartKind::chip, PartKind::diode, 3));
+    EXPECT_TRUE(footprints::takesKind(PartKind::chip, PartKind::connector, 40));
+    EXPECT_TRUE(footprints::takesKind(PartKind::unknown, PartKind::chip, 6));
+    EXPECT_FALSE(footprints::takesKind(PartKind::capacitor, PartKind::chip, 2));
+    EXPECT_TRUE(footprints::takesKind(PartKind::connector, PartKind::jumper, 2));
+    EXPECT_TRUE(footprints::takesKind(PartKind::resistor, PartKind::unknown, 2));
+}
+
+TEST(Sureness, TellsTheMountingByLibraryNameAndPads) {
+    const footprints::NameFacts none;
+    EXPECT_EQ(footprints::mountOf("Resistor_SMD", none, twoLeads()), 1);
+    EXPECT_EQ(footprints::mountOf("Inductor_SMD_Wurth", none, twoLeads()), 1);
+    EXPECT_EQ(footprints::mountOf("Package_TO_SOT_THT", none, footprintOf({{"1", 0, 0, 1, "smd"}})), 0);
+    EXPECT_EQ(footprints::mountOf("Mine", footprints::readNameFacts("PinHeader_1x02_P2.54mm_Vertical_SMD"), twoLeads()), 1);
+    EXPECT_EQ(footprints::mountOf("Mine", none, twoLeads()), 0);
+    EXPECT_EQ(footprints::mountOf("Mine", none, footprintOf({{"1", 0, 0, 1, "smd"}, {"", 0, 2, 1, "np_thru_hole"}})), 1);
+    EXPECT_EQ(footprints::mountOf("Mine", none, Footprint{}), -1);
+}
+
+struct LandCase {
+    const char* label;
+    Footprint a, b;
+    bool same;
+};
+
+const LandCase kLands[] = {
+    {"the_same_pads", twoLeads(), twoLeads(), true},
+    {"a_pad_a_little_larger", twoLeads(2.54, 1.8), twoLeads(2.54, 2.0), true},
+    {"another_pitch", twoLeads(2.54), twoLeads(1.27), false},
+    {"pads_of_another_size", twoLeads(2.54, 1.2), twoLeads(2.54, 2.0), false},
+    {"a_mounting_hole_more", twoLeads(), footprintOf({{"1", 0, 0, 1.8, "thru_hole"}, {"2", 2.54, 0, 1.8, "thru_hole"}, {"", 1.27, 8, 3, "np_thru_hole"}}),
+     false},
+    {"more_holes_for_another_pitch", twoLeads(),
+     footprintOf({{"1", 0, 0, 1.8, "thru_hole"}, {"2", 2.54, 0, 1.8, "thru_hole"}, {"2", 5.08, 0, 1.8, "thru_hole"}}), true},
+    {"smd_against_holes", twoLeads(), footprintOf({{"1", 0, 0, 1.8, "smd"}, {"2", 2.54, 0, 1.8, "smd"}}), false},
+    {"another_pad_number", twoLeads(), footprintOf({{"1", 0, 0, 1.8, "thru_hole"}, {"3", 2.54, 0, 1.8, "thru_hole"}}), false},
+};
+
+class Lands : public ::testing::TestWithParam<LandCase> {};
+
+TEST_P(Lands, AreOneOnlyWithTheSamePadsAndHoles) {
+    const LandCase& c = GetParam();
+    EXPECT_EQ(footprints::sameLand(c.a, c.b), c.same);
+    EXPECT_EQ(footprints::sameLand(c.b, c.a), c.same);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Lands, ::testing::ValuesIn(kLands), ByLabel());
+
+TEST(Sureness, ReadsThePartsKindFromPrefixValueAndName) {
+    const Parts chipLed("D", "LTST-C170", "CHIPLED_0805", {"1", "2"});
+    EXPECT_EQ(chipLed.claim.kind, PartKind::led);
+    EXPECT_FALSE(chipLed.claim.conflict);
+    const Parts capacitorOnR("R", "10k", "CAP_0805", {"1", "2"});
+    EXPECT_TRUE(capacitorOnR.claim.conflict);
+    const Parts crystalOnX("X", "16MHz", "XTAL_3225", {"1", "2", "3", "4"});
+    EXPECT_EQ(crystalOnX.claim.kind, PartKind::crystal);
+    EXPECT_FALSE(crystalOnX.claim.conflict);
+    // KiCad's own name of a resistor's land, for a fuse: the land is the user's choice.
+    const Parts fuseOnR("F", "1206L150", "R_1206_HandSoldering", {"1", "2"});
+    EXPECT_EQ(fuseOnR.claim.kind, PartKind::resistor);
+    EXPECT_FALSE(fuseOnR.claim.conflict);
+    EXPECT_TRUE(Parts("D", "", "0805", {"1", "2"}).claim.chipDiodeOrLed);
+    EXPECT_FALSE(Parts("D", "ZENER 5V1", "0805", {"1", "2"}).claim.chipDiodeOrLed);
+}
+
+TEST(Sureness, NothingAgainstASuggestionThatAgreesWithAll) {
+    const Parts parts("C", "100u", "CP_6.3x11", {"1", "2"});
+    const Held radial = held("Capacitor_THT", "CP_Radial_D6.3mm_P2.50mm", twoLeads(2.5, 1.6));
+    EXPECT_EQ(parts.doubts(radial), std::vector<std::string>{});
+    // A can of another diameter, far below, is no rival.
+    EXPECT_EQ(parts.doubts(radial, {held("Capacitor_THT", "CP_Radial_D8.0mm_P2.50mm", twoLeads(2.5, 1.6), 50)}),
+              std::vector<std::string>{});
+}
+
+TEST(Sureness, DoubtsWhatTheNameThePrefixOrThePinsSpeakAgainst) {
+    const Parts can("C", "100u", "CP_6.3x11", {"1", "2"});
+    const Footprint chip = footprintOf({{"1", -1.4, 0, 1, "smd"}, {"2", 1.4, 0, 1, "smd"}});
+    EXPECT_TRUE(anyHolds(can.doubts(held("Capacitor_Tantalum_SMD", "CP_EIA-3216-18_Kemet-A", chip)), "does not have the"));
+    EXPECT_TRUE(anyHolds(can.doubts(held("Capacitor_SMD", "CP_Elec_6.3x7.7", chip)), "body"));
+    EXPECT_TRUE(anyHolds(can.doubts(held("Resistor_THT", "R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Horizontal", twoLeads(7.62))),
+                         "the parts are capacitors"));
+    const Parts resistor("R", "10k", "R0402", {"1", "2"});
+    EXPECT_TRUE(anyHolds(resistor.doubts(held("Resistor_THT", "R_Axial_DIN0207_L6.3mm_D2.5mm_P10.16mm_Horizontal", twoLeads(10.16))),
+                         "mounting"));
+    // A radial capacitor on an eight-pad package, a two-pin crystal on four pads.
+    const Footprint eight = footprintOf({{"1", 0, 0, 1, "smd"}, {"2", 1, 0, 1, "smd"}, {"3", 2, 0, 1, "smd"}, {"4", 3, 0, 1, "smd"},
+                                         {"5", 3, 2, 1, "smd"}, {"6", 2, 2, 1, "smd"}, {"7", 1, 2, 1, "smd"}, {"8", 0, 2, 1, "smd"}});
+    EXPECT_TRUE(anyHolds(Parts("U", "", "LGA8", {"1", "2"}).doubts(held("Package_LGA", "LGA-8_3x5mm_P1.25mm", eight)), "numbered pads"));
+    const Footprint four = footprintOf({{"1", 0, 0, 1, "smd"}, {"2", 1, 0, 1, "smd"}, {"3", 1, 1, 1, "smd"}, {"4", 0, 1, 1, "smd"}});
+    EXPECT_TRUE(anyHolds(Parts("Y", "16MHz", "3225", {"1", "2"}).doubts(held("Crystal", "Crystal_SMD_3225-4Pin_3.2x2.5mm", four)),
+                         "numbered pads"));
+    // A chip land for a D that may be an LED.
+    EXPECT_TRUE(anyHolds(Parts("D", "LTST-C170", "0805", {"1", "2"}).doubts(held("Diode_SMD", "D_0805_2012Metric", chip)),
+                         "diode or an LED"));
+    // A name matched by its words alone.
+    Held words = held("Relay_THT", "Relay_SPDT_Omron_G5V-1", twoLeads());
+    words.ground = Ground::words;
+    EXPECT_TRUE(anyHolds(Parts("K", "", "WIDGET_G5V", {"1", "2"}).doubts(words), "words alone"));
+}
+
+TEST(Sureness, LeavesThePinCountToTheNameAndTheExposedPad) {
+    // Eight pads for an eight-pin name whose part leaves pins unconnected.
+    const Footprint dip = footprintOf({{"1", 0, 0, 1.6, "thru_hole"}, {"2", 0, 2.54, 1.6, "thru_hole"}, {"3", 0, 5.08, 1.6, "thru_hole"},
+                                       {"4", 0, 7.62, 1.6, "thru_hole"}, {"5", 7.62, 7.62, 1.6, "thru_hole"},
+                                       {"6", 7.62, 5.08, 1.6, "thru_hole"}, {"7", 7.62, 2.54, 1.6, "thru_hole"},
+                                       {"8", 7.62, 0, 1.6, "thru_hole"}});
+    EXPECT_EQ(Parts("U", "NE555", "DIP8", {"1", "2", "3", "4", "5", "6", "8"}).doubts(held("Package_DIP", "DIP-8_W7.62mm", dip)),
+              std::vector<std::string>{});
+    // An oscillator's four pins on a DIP-8 are another part's.
+    EXPECT_TRUE(anyHolds(Parts("U", "", "DIP8", {"1", "4", "5", "8"}).doubts(held("Package_DIP", "DIP-8_W7.62mm", dip)),
+                         "the parts use 4"));
+    // A QFN's exposed pad beyond its pins.
+    const Footprint qfn = footprintOf({{"1", 0, 0, 0.3, "smd"}, {"2", 0.5, 0, 0.3, "smd"}, {"3", 1, 0, 0.3, "smd"}, {"4", 1.5, 0, 0.3, "smd"},
+                                       {"5", 0.75, 1, 1.5, "smd"}});
+    EXPECT_EQ(Parts("U", "", "WIDGET", {"1", "2", "3", "4"}).doubts(held("Package_DFN_QFN", "QFN-4-1EP_2x2mm_P0.5mm", qfn)),
+              std::vector<std::string>{});
+}
+
+TEST(Sureness, LeavesToTheUserARivalOfAnotherPackageAsHigh) {
+    const Parts parts("Q", "2N3904", "TO92", {"1", "2", "3"});
+    const Footprint wide = footprintOf({{"1", 0, 0, 1.5, "thru_hole"}, {"2", 2.54, 0, 1.5, "thru_hole"}, {"3", 5.08, 0, 1.5, "thru_hole"}});
+    const Footprint narrow = footprintOf({{"1", 0, 0, 1.05, "thru_hole"}, {"2", 1.27, 0, 1.05, "thru_hole"}, {"3", 2.54, 0, 1.05, "thru_hole"}});
+    const Held first = held("Package_TO_SOT_THT", "TO-92_Inline_Wide", wide, 100);
+    EXPECT_TRUE(anyHolds(parts.doubts(first, {held("Package_TO_SOT_THT", "TO-92_Inline", narrow, 98)}), "another package"));
+    EXPECT_EQ(parts.doubts(first, {held("Package_TO_SOT_THT", "TO-92_Inline", narrow, 90)}), std::vector<std::string>{});
+    // The same land, as a variant of it, is no rival.
+    EXPECT_EQ(parts.doubts(first, {held("Package_TO_SOT_THT", "TO-92_Inline_Wide_Other", wide, 99.9)}), std::vector<std::string>{});
+    // Nor one that has doubts of its own, however near.
+    EXPECT_EQ(parts.doubts(first, {held("Connector_PinHeader_2.54mm", "PinHeader_1x03_P1.27mm_Vertical", narrow, 99.9)}),
+              std::vector<std::string>{});
+    // Two leads bent to another pitch on the same body are one package.
+    const Parts diode("D", "1N4148", "DO35", {"1", "2"});
+    EXPECT_EQ(diode.doubts(held("Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", twoLeads(7.62, 1.6)),
+                           {held("Diode_THT", "D_DO-35_SOD27_P10.16mm_Horizontal", twoLeads(10.16, 1.6), 99)}),
+              std::vector<std::string>{});
+    EXPECT_TRUE(anyHolds(diode.doubts(held("Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", twoLeads(7.62, 1.6)),
+                                      {held("Diode_THT", "D_DO-41_SOD81_P7.62mm_Horizontal", twoLeads(7.62, 2.2), 99)}),
+                         "another package"));
+}
+
+TEST(Sureness, CallsAFootprintTakenForWantOfTheNamesBestAMakeshift) {
+    Parts parts("SW", "RESET", "TACTILE", {"1", "2", "3", "4"});
+    parts.claim.unfitting = "Button_Switch_THT:SW_PUSH_6mm";
+    parts.claim.unfittingByName = 100;
+    const Footprint four = footprintOf({{"1", 0, 0, 1, "thru_hole"}, {"2", 5, 0, 1, "thru_hole"}, {"3", 5, 5, 1, "thru_hole"},
+                                        {"4", 0, 5, 1, "thru_hole"}});
+    Held fallback = held("Button_Switch_THT", "SW_Push_1P1T_NO_LED_E-Switch_TL1250", four);
+    fallback.byName = 80;
+    EXPECT_TRUE(anyHolds(parts.doubts(fallback), "reads best"));
+    fallback.byName = 95;
+    EXPECT_FALSE(anyHolds(parts.doubts(fallback), "reads best"));
+}
+
+} // namespace
