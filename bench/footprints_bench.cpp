@@ -14,6 +14,11 @@
 //               is measured once more from a fresh copy of this benchmark,
 //               since a child's peak counts the heap of its parent.
 //
+// Then tables that grow: 100,000 rows of missing folders, 100,000 rows
+// naming one library of 1,000 footprints (and the program's peak against
+// them), ten Table rows in each of nine tables naming the next, and
+// variables eight levels deep naming the next ten times.
+//
 // Then the program's memory for one large footprint file: a check of one
 // part whose footprint is a generated .kicad_mod of kBigPads pads (some
 // 50 MB), the peak resident memory of that run less that of the same check
@@ -330,6 +335,93 @@ FootprintMemory footprintMemory() {
     return memory;
 }
 
+// Growth: tables, Table rows and variables at the sizes that once took
+// minutes or gigabytes, each in scratch/growth/NAME as a configuration
+// folder of its own.
+constexpr int kManyRows = 100000;
+constexpr int kLibraryFootprints = 1000;
+
+std::string growthConfig(const char* name) { return scratch + "/growth/" + name; }
+
+void removeTree(const std::string& path) {
+    std::vector<footprints::FolderEntry> entries;
+    footprints::listFolder(path, &entries, nullptr);
+    for (const footprints::FolderEntry& entry : entries) {
+        const std::string inner = footprints::joinPath(path, entry.name);
+        if (entry.isFolder) removeTree(inner);
+        else unlink(inner.c_str());
+    }
+    rmdir(path.c_str());
+}
+
+void makeConfig(const char* name, const std::string& table, const std::string& common = "") {
+    const std::string folder = growthConfig(name) + "/10.0";
+    mkdir(growthConfig(name).c_str(), 0755);
+    mkdir(folder.c_str(), 0755);
+    write(folder + "/fp-lib-table", table);
+    if (!common.empty()) write(folder + "/kicad_common.json", common);
+}
+
+std::string tableRow(const std::string& nickname, const std::string& uri, const char* type = "KiCad") {
+    return "\t(lib (name \"" + nickname + "\")(type \"" + type + "\")(uri \"" + uri + "\")(options \"\")(descr \"\"))\n";
+}
+
+void makeGrowth() {
+    // kManyRows rows of missing folders; kManyRows rows naming one library.
+    const std::string library = scratch + "/growth/Big.pretty";
+    mkdir((scratch + "/growth").c_str(), 0755);
+    mkdir(library.c_str(), 0755);
+    for (int i = 0; i < kLibraryFootprints; ++i)
+        write(library + "/F" + std::to_string(i) + ".kicad_mod", "(footprint \"F\"\n\t(layer \"F.Cu\")\n" + padLine(1) + ")\n");
+    std::string missing = "(fp_lib_table\n\t(version 7)\n", one = missing;
+    for (int i = 0; i < kManyRows; ++i) {
+        missing += tableRow("L" + std::to_string(i), scratch + "/growth/none/L" + std::to_string(i) + ".pretty");
+        one += tableRow("L" + std::to_string(i), library);
+    }
+    makeConfig("rows", missing + ")\n");
+    makeConfig("rows-one-library", one + ")\n");
+    write(scratch + "/growth/one-part.net", "(export (version \"E\")\n  (components\n    (comp (ref \"U1\") (value \"X\") "
+                                             "(footprint \"L0:F0\")))\n  (nets\n    (net (code \"1\") (name \"A\") (node (ref "
+                                             "\"U1\") (pin \"1\")))))\n");
+    // Ten Table rows in each of nine tables, each naming the next.
+    for (int level = 9; level >= 0; --level) {
+        std::string table = "(fp_lib_table\n\t(version 7)\n";
+        for (int i = 0; i < (level == 9 ? 0 : 10); ++i)
+            table += tableRow("T" + std::to_string(level) + "_" + std::to_string(i),
+                              scratch + "/growth/level" + std::to_string(level + 1) + ".table", "Table");
+        if (level == 9) table += tableRow("Leaf", library);
+        write(scratch + "/growth/level" + std::to_string(level) + ".table", table + ")\n");
+    }
+    makeConfig("nested", "(fp_lib_table\n\t(version 7)\n" + tableRow("T", scratch + "/growth/level0.table", "Table") + ")\n");
+    // Eight levels of variables, each naming the next ten times.
+    std::string vars;
+    for (int level = 0; level < 8; ++level) {
+        std::string value;
+        for (int i = 0; i < 10; ++i) value += level == 7 ? "abcdefghij" : "${V" + std::to_string(level + 1) + "}";
+        vars += (vars.empty() ? "" : ", ") + ("\"V" + std::to_string(level) + "\": \"" + value + "\"");
+    }
+    makeConfig("variables", "(fp_lib_table\n\t(version 7)\n" + tableRow("Huge", "/${V0}") + ")\n",
+               "{\"environment\": {\"vars\": {" + vars + "}}}");
+}
+
+const char* const kGrowth[] = {"rows", "rows-one-library", "nested", "variables"};
+
+// Reading the tables of growth configuration kGrowth[range(0)].
+void growthTables(benchmark::State& state) {
+    const std::string config = growthConfig(kGrowth[state.range(0)]);
+    size_t libraries = 0;
+    for (auto _ : state) {
+        footprints::LibrarySet set;
+        footprints::Problem problem;
+        const bool loaded = footprints::loadLibraries({config, "", {}}, &set, &problem);
+        // Variables within variables are refused once past a path's length.
+        if (loaded == (state.range(0) == 3)) state.SkipWithError(loaded ? "the variables were not refused" : problem.message.c_str());
+        libraries = set.libraries.size();
+        benchmark::DoNotOptimize(set);
+    }
+    state.counters["libraries"] = static_cast<double>(libraries);
+}
+
 void repeated(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->UseRealTime();
 }
@@ -337,6 +429,7 @@ void repeated(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(readFloor)->Apply(repeated);
 BENCHMARK(check)->Apply(repeated);
 BENCHMARK(checkProgram)->Apply(repeated);
+BENCHMARK(growthTables)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 
 } // namespace
 
@@ -371,6 +464,7 @@ int main(int argc, char** argv) {
     scratch = pattern;
     makeTable();
     makeNetlist();
+    makeGrowth();
     MedianReporter reporter;
     if (!runInterleaved(arguments, &reporter)) return 1;
     benchmark::Shutdown();
@@ -385,6 +479,15 @@ int main(int argc, char** argv) {
     printf("\nmorv-footprints, one footprint file of %.1f MB (%d pads): peak memory %.2f MB per MB of it (goal %.0f;"
            " peak %.1f MB, %.1f MB with a footprint of two pads)\n",
            memory.megabytes, kBigPads, memory.perMegabyte, kMemoryGoal, memory.peak, memory.smallPeak);
+    const std::map<int, double>& growth = reporter.seconds["growthTables"];
+    printf("\nmorv-footprints, tables that grew (medians of 3): %d rows %.0f ms; %d rows naming one library of %d footprints "
+           "%.0f ms, the program's peak checking one part against them %.1f MB; ten Table rows in each of nine tables, each "
+           "naming the next, %.1f ms; eight levels of variables naming the next ten times, refused in %.1f ms\n",
+           kManyRows, growth.count(0) ? growth.at(0) * 1e3 : 0.0, kManyRows, kLibraryFootprints,
+           growth.count(1) ? growth.at(1) * 1e3 : 0.0,
+           static_cast<double>(peakKilobytes(scratch + "/growth/one-part.net", growthConfig("rows-one-library"))) / 1024,
+           growth.count(2) ? growth.at(2) * 1e3 : 0.0, growth.count(3) ? growth.at(3) * 1e3 : 0.0);
+    removeTree(scratch + "/growth");
     for (const char* name : {"/config/10.0/fp-lib-table", "/config/10.0/sym-lib-table", "/board.net"}) unlink((scratch + name).c_str());
     rmdir((scratch + "/config/10.0").c_str());
     rmdir((scratch + "/config").c_str());

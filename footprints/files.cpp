@@ -98,13 +98,27 @@ std::string linkedFile(const std::string& path) {
     return !error && fromPath(target, &whole) ? whole : path;
 }
 
-std::string absolutePath(const std::string& path) {
+namespace {
+
+// path made over by the file system's function, or as it is when it cannot be.
+template <typename Make>
+std::string madeOver(const std::string& path, Make make) {
     fs::path name;
     std::error_code error;
     std::string whole;
     if (!toPath(path, &name)) return path;
-    const fs::path absolute = fs::absolute(name, error);
-    return !error && fromPath(absolute, &whole) ? whole : path;
+    const fs::path made = make(name, error);
+    return !error && fromPath(made, &whole) ? whole : path;
+}
+
+} // namespace
+
+std::string absolutePath(const std::string& path) {
+    return madeOver(path, [](const fs::path& name, std::error_code& error) { return fs::absolute(name, error); });
+}
+
+std::string canonicalPath(const std::string& path) {
+    return madeOver(path, [](const fs::path& name, std::error_code& error) { return fs::weakly_canonical(name, error); });
 }
 
 namespace {
@@ -121,6 +135,8 @@ std::string besideFootprints(const std::string& version, const char* name) {
 std::string defaultTemplateFolder(const std::string& version) { return besideFootprints(version, "template"); }
 
 std::string defaultSymbolFolder(const std::string& version) { return besideFootprints(version, "symbols"); }
+
+std::string defaultModelFolder(const std::string& version) { return besideFootprints(version, "3dmodels"); }
 
 // Not fs::path's operator/, which lets an absolute name replace the folder.
 std::string joinPath(const std::string& folder, const std::string& name) {

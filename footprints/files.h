@@ -39,11 +39,15 @@
 //    defaultTemplateFolder its template folder (with the template
 //    fp-lib-table) when KICAD<major>_TEMPLATE_DIR is: the same folder's
 //    sibling "template"; defaultSymbolFolder its symbols (for
-//    KICAD<major>_SYMBOL_DIR), the sibling "symbols".
+//    KICAD<major>_SYMBOL_DIR), the sibling "symbols"; defaultModelFolder its
+//    3D models (for KICAD<major>_3DMODEL_DIR), the sibling "3dmodels".
 //  - namesHaveCase is false where the file system ignores case (Windows).
 //  - absolutePath is a relative path from the root, as the current folder
 //    makes it (on Windows with "." and ".." taken out), and a whole path as
 //    it is; path itself when there is no current folder.
+//  - canonicalPath is the path made whole with every link, "." and ".."
+//    resolved, as far as the file system has it; path itself when that
+//    cannot be told.
 //  - joinPath puts the platform's separator between folder and name
 //    unless folder is empty or ends in one; name is taken as a relative
 //    path whatever it holds.
@@ -76,8 +80,10 @@ std::string userConfigFolder();
 std::string defaultFootprintFolder(const std::string& version);
 std::string defaultTemplateFolder(const std::string& version);
 std::string defaultSymbolFolder(const std::string& version);
+std::string defaultModelFolder(const std::string& version);
 bool namesHaveCase();
 std::string absolutePath(const std::string& path);
+std::string canonicalPath(const std::string& path);
 std::string joinPath(const std::string& folder, const std::string& name);
 
 } // namespace footprints

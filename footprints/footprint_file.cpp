@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "footprint_grammar.h"
 #include "sexpr_reader.h"
 #include "text.h"
 
@@ -103,8 +104,7 @@ public:
         }
     }
 
-    // Whether the file's first element was a footprint; its line, or 1.
-    bool isFootprint() const { return isFootprint_; }
+    // The line of the file's first element, or 1.
     int firstLine() const { return firstLine_; }
     std::vector<std::vector<Point>> outline() { return fab_.empty() ? std::move(silk_) : std::move(fab_); }
 
@@ -112,10 +112,7 @@ private:
     // A list's role, now that its head is known.
     Role roleOf(const std::string& head) {
         const Frame& parent = frames_[frames_.size() - 2];
-        if (parent.role == Role::top && parent.items == 1 && (head == "footprint" || head == "module")) {
-            isFootprint_ = true;
-            return Role::footprint;
-        }
+        if (parent.role == Role::top && parent.items == 1 && (head == "footprint" || head == "module")) return Role::footprint;
         if (parent.role == Role::footprint) return footprintChild(head);
         if (parent.role == Role::pad || parent.role == Role::drawing) {
             for (size_t i = 0; i < sizeof kParts / sizeof kParts[0]; ++i) {
@@ -173,7 +170,6 @@ private:
 
     Footprint* footprint_;
     std::vector<Frame> frames_; // the file itself, then every open list
-    bool isFootprint_ = false;
     int firstLine_ = 1;
     Pad pad_;
     Drawing drawing_;
@@ -239,10 +235,13 @@ bool readFootprint(const std::string& text, Footprint* footprint, Problem* probl
     footprint->pads.reserve(padsAtMost(text));
     Lexer lexer(text);
     FootprintReader reader(footprint);
+    FootprintGrammar grammar;
     Token token;
     bool read = true;
-    while (read && (read = lexer.next(&token, problem)) && token.kind != Token::Kind::end) reader.take(token);
-    if (read && !reader.isFootprint()) read = fail(problem, reader.firstLine(), "not a footprint: no (footprint ...)");
+    // KiCad reads the file's first list, and nothing after it.
+    while (read && !grammar.complete() && (read = lexer.next(&token, problem)) && token.kind != Token::Kind::end)
+        if ((read = grammar.take(token, problem)) && !grammar.tookValue()) reader.take(token);
+    if (read && !grammar.complete()) read = fail(problem, reader.firstLine(), "not a footprint: no (footprint ...)");
     if (!read) {
         *footprint = Footprint{};
         return false;

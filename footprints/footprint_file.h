@@ -4,9 +4,11 @@
 //
 // Contract:
 //  - readFootprint takes a (footprint ...) or, from older files, a
-//    (module ...) list; false, with the line and what is wrong, for any
-//    other file or one KiCad's lexer refuses (sexpr_reader.h). It reads the
-//    text token by token and keeps nothing of it but the pads and the
+//    (module ...) list, the file's first, and nothing after it, as KiCad
+//    does; false, with the line and what is wrong, for any other file, one
+//    KiCad's lexer refuses (sexpr_reader.h) before the list's end, or one
+//    whose lists KiCad 10.0.7 does not read (footprint_grammar.h). It reads
+//    the text token by token and keeps nothing of it but the pads and the
 //    outline: no tree of the file is built.
 //  - Every (pad ...) gives a Pad: its number (quoted or not; "" for a pad
 //    without one), shape, (at x y [angle]) and (size w h) in millimetres,

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "files.h"
 #include "host_platform.h"
@@ -70,10 +72,11 @@ struct Variables {
     std::string version;
     bool atStart = false; // KIPRJMOD is empty as KiCad starts
 
-    // KiCad takes its settings' variables before the environment's, and
-    // knows its own footprint folder under this version's name and the
-    // last, its template folder under this version's alone; its symbol
-    // folder is taken as its footprint folder is.
+    // KiCad takes its settings' variables before the environment's. Set
+    // nowhere, KICAD<any number>_FOOTPRINT_DIR is what this version's
+    // KICAD<major>_FOOTPRINT_DIR is, set or not, and so for the symbol and
+    // 3D model folders; the template folder is known under this version's
+    // name alone.
     bool find(const std::string& name, std::string* value) const {
         for (auto at = options.variables.rbegin(); at != options.variables.rend(); ++at)
             if (at->first == name) return *value = at->second, true;
@@ -84,23 +87,44 @@ struct Variables {
         if (environmentVariable(name, value)) return true;
         const int major = atoi(version.c_str());
         if (major <= 0) return false;
-        for (int stock : {major, major - 1}) {
-            if (name == "KICAD" + std::to_string(stock) + "_FOOTPRINT_DIR")
-                return *value = defaultFootprintFolder(version), true;
-            if (name == "KICAD" + std::to_string(stock) + "_SYMBOL_DIR") return *value = defaultSymbolFolder(version), true;
-        }
-        if (name == "KICAD" + std::to_string(major) + "_TEMPLATE_DIR") return *value = defaultTemplateFolder(version), true;
-        return false;
+        const std::string current = "KICAD" + std::to_string(major) + "_";
+        if (name == current + "TEMPLATE_DIR") return *value = defaultTemplateFolder(version), true;
+        const char* folder = versionedFolder(name);
+        if (folder == nullptr) return false;
+        if (name != current + folder) return find(current + folder, value);
+        const std::string kind = folder;
+        *value = kind == "FOOTPRINT_DIR" ? defaultFootprintFolder(version)
+               : kind == "SYMBOL_DIR"    ? defaultSymbolFolder(version)
+                                         : defaultModelFolder(version);
+        return true;
+    }
+
+    // "FOOTPRINT_DIR" for KICAD<digits>_FOOTPRINT_DIR, and so for the
+    // symbol and 3D model folders; null for any other name.
+    static const char* versionedFolder(const std::string& name) {
+        if (name.compare(0, 5, "KICAD") != 0) return nullptr;
+        size_t at = 5;
+        while (at < name.size() && isdigit(static_cast<unsigned char>(name[at]))) ++at;
+        if (at == 5 || at == name.size() || name[at] != '_') return nullptr;
+        for (const char* folder : {"FOOTPRINT_DIR", "SYMBOL_DIR", "3DMODEL_DIR"})
+            if (name.compare(at + 1, std::string::npos, folder) == 0) return folder;
+        return nullptr;
     }
 };
 
 bool isNameCharacter(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+// No system names a file by a path this long; variables within variables
+// would otherwise make one of gigabytes.
+constexpr size_t kMaxExpanded = size_t(64) << 10;
+
 // uri with every ${NAME}, $(NAME) and $NAME set, and the variables in
-// their values too; false with the first name set nowhere.
-bool expand(const std::string& uri, const Variables& variables, std::string* out, std::string* missing, int depth = 0) {
-    out->clear();
+// their values too, appended to *out; false with the first name set
+// nowhere, or with *tooLong once *out passes kMaxExpanded.
+bool expand(const std::string& uri, const Variables& variables, std::string* out, std::string* missing, bool* tooLong,
+            int depth = 0) {
     for (size_t at = 0; at < uri.size();) {
+        if (out->size() > kMaxExpanded) return *tooLong = true, false;
         const size_t dollar = uri.find('$', at);
         if (dollar == std::string::npos || dollar + 1 == uri.size()) {
             out->append(uri, at, std::string::npos);
@@ -122,13 +146,13 @@ bool expand(const std::string& uri, const Variables& variables, std::string* out
             continue;
         }
         const std::string name = uri.substr(start, end - start);
-        std::string value, expanded;
+        std::string value;
         if (!variables.find(name, &value)) return *missing = name, false;
-        if (depth < 8 && !expand(value, variables, &expanded, missing, depth + 1)) return false;
-        out->append(depth < 8 ? expanded : value);
+        if (depth < 8 && !expand(value, variables, out, missing, tooLong, depth + 1)) return false;
+        if (depth >= 8) out->append(value);
         at = open == '{' || open == '(' ? end + 1 : end;
     }
-    return true;
+    return out->size() <= kMaxExpanded || (*tooLong = true, false);
 }
 
 bool isAbsolute(const std::string& path) {
@@ -164,7 +188,28 @@ bool isKicadType(const std::string& type) { return lowered(type) == "kicad"; }
 // "table" or "TABLE" gives nothing at all.
 bool isTableType(const std::string& type) { return type == "Table"; }
 
-void listNames(Library* library) {
+// A folder's listing, kept for the rows that name it again.
+struct Listing {
+    bool listed = false;
+    FolderProblem problem;
+    NameList names;
+};
+
+Listing listingOf(const std::string& folder) {
+    Listing listing;
+    std::vector<FolderEntry> entries;
+    listing.listed = listFolder(folder, &entries, &listing.problem);
+    std::vector<std::string> names;
+    const size_t suffix = sizeof kSuffix - 1;
+    for (const FolderEntry& entry : entries)
+        if (!entry.isFolder && entry.name.size() > suffix && entry.name.compare(entry.name.size() - suffix, suffix, kSuffix) == 0)
+            names.push_back(entry.name.substr(0, entry.name.size() - suffix));
+    std::sort(names.begin(), names.end());
+    listing.names = NameList(std::move(names));
+    return listing;
+}
+
+void listNames(Library* library, std::unordered_map<std::string, Listing>* listings) {
     if (!isKicadType(library->type)) return;
     // A symbol library is one file, whose symbols are read when asked for.
     if (library->kind == TableKind::symbols) {
@@ -173,19 +218,16 @@ void listNames(Library* library) {
         if (!library->readable) library->folderProblem = library->folderMissing ? "no such file" : "a folder, not a file";
         return;
     }
-    std::vector<FolderEntry> entries;
-    FolderProblem problem;
-    if (!listFolder(library->folder, &entries, &problem)) {
-        library->folderMissing = problem.missing;
-        library->folderProblem = problem.reason;
+    auto known = listings->find(library->folder);
+    if (known == listings->end()) known = listings->emplace(library->folder, listingOf(library->folder)).first;
+    const Listing& listing = known->second;
+    if (!listing.listed) {
+        library->folderMissing = listing.problem.missing;
+        library->folderProblem = listing.problem.reason;
         return;
     }
     library->readable = true;
-    const size_t suffix = sizeof kSuffix - 1;
-    for (const FolderEntry& entry : entries)
-        if (!entry.isFolder && entry.name.size() > suffix && entry.name.compare(entry.name.size() - suffix, suffix, kSuffix) == 0)
-            library->names.push_back(entry.name.substr(0, entry.name.size() - suffix));
-    std::sort(library->names.begin(), library->names.end());
+    library->names = listing.names;
 }
 
 // A row's uri as a path: its variables set and, when still relative, taken
@@ -196,8 +238,15 @@ void listNames(Library* library) {
 bool rowPath(const LibraryRow& row, const std::string& table, Variables variables, bool atStart, std::string* path,
              Problem* problem) {
     std::string missing;
+    bool tooLong = false;
     variables.atStart = atStart;
-    if (!expand(row.uri, variables, path, &missing))
+    path->clear();
+    if (!expand(row.uri, variables, path, &missing, &tooLong) && tooLong)
+        return fail(problem, row.line,
+                    "the uri of \"" + row.nickname + "\" expands, through variables within variables, past " +
+                        std::to_string(kMaxExpanded >> 10) + " KiB, which names no file",
+                    table);
+    if (!missing.empty())
         return fail(problem, row.line,
                     "${" + missing + "} in the uri of \"" + row.nickname +
                         "\" is set nowhere: not by --var, kicad_common.json or the environment",
@@ -217,15 +266,13 @@ bool rowPath(const LibraryRow& row, const std::string& table, Variables variable
     return true;
 }
 
-// One entry per nickname: a later row takes the place of an earlier one of
-// the same nickname, in the earlier one's position, as KiCad keeps them.
-void addLibrary(Library library, LibrarySet* set) {
-    for (Library& other : set->libraries)
-        if (other.nickname == library.nickname) {
-            other = std::move(library);
-            return;
-        }
-    set->libraries.push_back(std::move(library));
+// What KiCad 10.0.7 does with a table it cannot read, by where it stands
+// (the global symbol table's setup was not seen).
+std::string refusal(TableKind kind, bool global, bool nested) {
+    if (global && !nested && kind == TableKind::footprints)
+        return "KiCad 10.0.7 reads no library from this global table: it takes it for missing and starts its "
+               "first-start setup";
+    return "KiCad 10.0.7 reads no row of this table" + std::string(global && !nested ? "" : ", without a word");
 }
 
 struct TableReader {
@@ -235,30 +282,48 @@ struct TableReader {
     Problem* problem;
     bool global = true; // reading the global table or those it nests
     std::vector<std::string> chain; // the tables being read, outermost first
+    std::unordered_map<std::string, size_t> byNickname; // into set->libraries
+    std::unordered_map<std::string, Listing> listings; // by folder
+    std::unordered_set<std::string> done; // the tables read for the global tables, or for the project's
 
     bool read(const std::string& path);
     bool nest(const LibraryRow& row, const std::string& table);
+    void add(Library library);
 };
 
+// One entry per nickname: a later row takes the place of an earlier one of
+// the same nickname, in the earlier one's position, as KiCad keeps them.
+void TableReader::add(Library library) {
+    const auto known = byNickname.emplace(library.nickname, set->libraries.size());
+    if (!known.second) {
+        set->libraries[known.first->second] = std::move(library);
+        return;
+    }
+    set->libraries.push_back(std::move(library));
+}
+
 // KiCad 10 reads a row of type Table as the rows of the table it names, in
-// its place; the row's own nickname names no library.
+// its place; the row's own nickname names no library. A table it has read
+// once, for the global tables or for the project's, it does not read again.
 bool TableReader::nest(const LibraryRow& row, const std::string& table) {
-    NestedTable nested{row.nickname, table, row.line, "", row.disabled, false};
+    NestedTable nested{row.nickname, table, row.line, "", row.disabled, false, false};
     // A disabled Table row hides its rows; its uri is not even read.
     if (!row.disabled && !rowPath(row, table, variables, global, &nested.path, problem)) return false;
     if (!row.disabled) nested.missing = !fileExists(nested.path);
-    set->nested.push_back(nested);
-    if (row.disabled || nested.missing) return true;
+    const bool readable = !row.disabled && !nested.missing;
     std::string cycle;
     for (const std::string& reading : chain) {
         cycle += (cycle.empty() ? "" : " -> ") + reading;
-        if (host::sameFile(reading, nested.path) || reading == nested.path)
+        if (readable && (host::sameFile(reading, nested.path) || reading == nested.path))
             return fail(problem, row.line,
                         "the Table row \"" + row.nickname + "\" names " + nested.path +
                             ", which is already being read (" + cycle + " -> " + nested.path +
                             "): a table that takes itself in never ends, and KiCad 10.0.7 crashes at start on it",
                         table);
     }
+    nested.again = readable && done.count(canonicalPath(nested.path)) > 0;
+    set->nested.push_back(nested);
+    if (!readable || nested.again) return true;
     if (chain.size() >= kMaxNesting)
         return fail(problem, row.line,
                     "the Table row \"" + row.nickname + "\" nests tables deeper than " + std::to_string(kMaxNesting),
@@ -272,6 +337,7 @@ bool TableReader::read(const std::string& path) {
     std::vector<LibraryRow> rows;
     if (!readLibraryTable(text, &rows, problem, kind)) {
         problem->file = path;
+        problem->message += ": " + refusal(kind, global, !chain.empty());
         return false;
     }
     set->tables.push_back(path);
@@ -290,14 +356,20 @@ bool TableReader::read(const std::string& path) {
         library.table = path;
         library.line = row.line;
         if (!row.disabled && !rowPath(row, path, variables, false, &library.folder, problem)) return false;
-        if (!row.disabled) listNames(&library);
-        addLibrary(std::move(library), set);
+        if (!row.disabled) listNames(&library, &listings);
+        add(std::move(library));
     }
     chain.pop_back();
+    done.insert(canonicalPath(path));
     return true;
 }
 
 } // namespace
+
+const std::vector<std::string>& NameList::none() {
+    static const std::vector<std::string> kNone;
+    return kNone;
+}
 
 bool Library::holds(const std::string& name) const { return std::binary_search(names.begin(), names.end(), name); }
 
@@ -323,9 +395,11 @@ bool loadTables(TableKind kind, const SetupOptions& given, LibrarySet* set, Prob
     const std::string global = folder.empty() ? "" : joinPath(folder, tableFileName(kind));
     if (!folder.empty() && !readCommon(joinPath(folder, "kicad_common.json"), &variables.common, problem)) return false;
     const std::string project = options.project.empty() ? "" : joinPath(options.project, tableFileName(kind));
-    TableReader tables{kind, variables, set, problem, true, {}};
+    TableReader tables{kind, variables, set, problem, true, {}, {}, {}, {}};
     if (!global.empty() && fileExists(global) && !tables.read(global)) return false;
+    // The project's tables are read apart: one the global tables read is read again for them.
     tables.global = false;
+    tables.done.clear();
     return project.empty() || !fileExists(project) || tables.read(project);
 }
 

@@ -18,21 +18,29 @@
 //    library (nested). A disabled one hides its rows; one whose table does
 //    not exist gives none and is marked missing. A table that is being
 //    read already (by identity, so links and other spellings count), or a
-//    seventeenth nested table, is a problem naming the row.
+//    seventeenth nested table, is a problem naming the row. A table read
+//    already for the global tables (by its canonical path: another
+//    spelling or a symbolic link is the same table, a hard link another),
+//    or already for the project's, gives nothing and is marked again.
+//  - Merging rows by nickname, and listing the folders (each once, the
+//    names shared by the rows that name it), take a time that grows with
+//    the rows and names, not their product.
 //  - ${NAME}, $(NAME) and $NAME in a uri are, in this order: a --var
 //    NAME=VALUE, KIPRJMOD as the project folder, kicad_common.json's
-//    environment.vars beside the global table, the environment, and for
-//    KICAD<major>_FOOTPRINT_DIR and KICAD<major - 1>_FOOTPRINT_DIR KiCad's
-//    own footprint folder, for KICAD<major>_SYMBOL_DIR and
-//    KICAD<major - 1>_SYMBOL_DIR its symbol folder, for
-//    KICAD<major>_TEMPLATE_DIR its template folder; variables in a value
-//    are set too. A path left relative is
+//    environment.vars beside the global table, the environment; then, for
+//    KICAD<digits>_FOOTPRINT_DIR, _SYMBOL_DIR and _3DMODEL_DIR of any other
+//    version, what KICAD<major>'s name of that folder is; for
+//    KICAD<major>_FOOTPRINT_DIR, _SYMBOL_DIR, _3DMODEL_DIR and
+//    _TEMPLATE_DIR, KiCad's own folder of that kind. Variables in a value
+//    are set too, to a uri of 64 KiB at most. A path left relative is
 //    taken from the project folder. In a Table row of the global tables,
 //    which KiCad reads before a project is open, KIPRJMOD is empty and a
 //    relative path is a problem. A variable set nowhere, or a relative
 //    path without --project, in a row that is not disabled, is a problem
 //    naming the table and the row's line; so is a table or
-//    kicad_common.json that cannot be read.
+//    kicad_common.json that cannot be read, a table KiCad does not read
+//    (library_table.h) saying what KiCad does with it there, and a uri
+//    longer than 64 KiB.
 //  - A library is readable when its type is "KiCad" (in any case) and its
 //    folder can be listed; else the system's reason is kept, and the
 //    folder is missing when nothing is at its path. Its names are its
@@ -48,6 +56,9 @@
 #ifndef MORV_FOOTPRINTS_LIBRARY_SET_H
 #define MORV_FOOTPRINTS_LIBRARY_SET_H
 
+#include <stddef.h>
+
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +67,27 @@
 #include "problem.h"
 
 namespace footprints {
+
+// A library's footprint names, sorted, shared by the rows that name one
+// folder: a table may name one library thousands of times.
+class NameList {
+public:
+    NameList() = default;
+    explicit NameList(std::vector<std::string> names)
+        : names_(std::make_shared<const std::vector<std::string>>(std::move(names))) {}
+
+    const std::vector<std::string>& all() const { return names_ != nullptr ? *names_ : none(); }
+    size_t size() const { return all().size(); }
+    bool empty() const { return all().empty(); }
+    const std::string& operator[](size_t i) const { return all()[i]; }
+    std::vector<std::string>::const_iterator begin() const { return all().begin(); }
+    std::vector<std::string>::const_iterator end() const { return all().end(); }
+    bool operator==(const std::vector<std::string>& other) const { return all() == other; }
+
+private:
+    static const std::vector<std::string>& none();
+    std::shared_ptr<const std::vector<std::string>> names_;
+};
 
 struct Library {
     TableKind kind = TableKind::footprints;
@@ -69,7 +101,7 @@ struct Library {
     bool folderMissing = false;
     std::string folderProblem; // why its folder cannot be listed, in the system's words
     bool readable = false;
-    std::vector<std::string> names;
+    NameList names;
 
     bool holds(const std::string& name) const;
 };
@@ -90,6 +122,7 @@ struct NestedTable {
     std::string path; // the table it names, variables set; empty when disabled
     bool disabled = false;
     bool missing = false; // no file at path: KiCad reads no rows from it
+    bool again = false;   // a table read already for the global tables, or for the project's: KiCad reads it once
 };
 
 struct LibrarySet {

@@ -30,6 +30,16 @@ std::string partsOf(const Report& report, const PartGroup& group) {
     return out;
 }
 
+// The tables read, by name while they are few: a table may nest thousands.
+std::string tableList(const std::vector<std::string>& tables) {
+    constexpr size_t kNamed = 3;
+    std::string out;
+    for (size_t i = 0; i < tables.size() && i < kNamed; ++i)
+        out += (i == 0 ? "" : i + 1 == tables.size() ? " and " : ", ") + tables[i];
+    if (tables.size() > kNamed) out += " and " + std::to_string(tables.size() - kNamed) + " more tables they name";
+    return out;
+}
+
 std::string tableSummary(const Report& report) {
     size_t footprints = 0, usable = 0, missing = 0;
     const Library* firstMissing = nullptr;
@@ -38,9 +48,8 @@ std::string tableSummary(const Report& report) {
         usable += !library.disabled && library.readable;
         if (library.folderMissing && missing++ == 0) firstMissing = &library;
     }
-    std::string tables;
-    for (const std::string& table : report.libraries.tables) tables += (tables.empty() ? "" : " and ") + table;
-    std::string out = std::to_string(usable) + " libraries, " + std::to_string(footprints) + " footprints, from " + tables;
+    std::string out = std::to_string(usable) + " libraries, " + std::to_string(footprints) + " footprints, from " +
+                      tableList(report.libraries.tables);
     std::string otherTypes;
     size_t others = 0;
     for (const Library& library : report.libraries.libraries)
@@ -50,10 +59,13 @@ std::string tableSummary(const Report& report) {
         out += "\n           " + std::to_string(others) + " of another type, not read here: " + otherTypes +
                (others > 3 ? ", ..." : "");
     // KiCad says nothing of a table that is not there; the user should know.
+    size_t missingTables = 0;
     for (const NestedTable& nested : report.libraries.nested)
-        if (nested.missing)
+        if (nested.missing && missingTables++ < 3)
             out += "\n           the Table row " + nested.nickname + " of " + nested.table + " names " + nested.path +
                    ", which does not exist: KiCad reads no rows from it";
+    if (missingTables > 3)
+        out += "\n           and " + std::to_string(missingTables - 3) + " more Table rows name tables that do not exist";
     if (firstMissing != nullptr)
         out += "\n           " + std::to_string(missing) + " of the tables' libraries have no folder, as " +
                firstMissing->nickname + ": " + firstMissing->folder;
@@ -65,9 +77,7 @@ std::string symbolSummary(const Report& report) {
     const LibrarySet* symbols = report.symbols;
     if (symbols == nullptr || symbols->tables.empty())
         return "no symbol library table: pin maps from KiCad's footprint conventions and the makers' table alone";
-    std::string tables;
-    for (const std::string& table : symbols->tables) tables += (tables.empty() ? "" : " and ") + table;
-    std::string out = std::to_string(report.check.symbolLibraries) + " libraries, from " + tables + "; " +
+    std::string out = std::to_string(report.check.symbolLibraries) + " libraries, from " + tableList(symbols->tables) + "; " +
                       std::to_string(report.check.symbolFilesRead) + " read for pin maps";
     for (const std::string& problem : report.check.symbolProblems) out += "\n           cannot be read: " + shown(problem);
     return out;

@@ -14,10 +14,14 @@ namespace {
 
 std::string cited(const std::string& text) { return "'" + text + "'"; }
 
+bool isRewritten(char c) {
+    return c == ':' || c == '\\' || c == '<' || c == '>' || c == '"' || c == '\t' || c == '\r' || c == '\n';
+}
+
 std::string sanitizedName(const std::string& name) {
     std::string out = name;
     for (char& c : out)
-        if (c == ':' || c == '\\' || c == '<' || c == '>' || c == '"' || c == '\t' || c == '\r' || c == '\n') c = '_';
+        if (isRewritten(c)) c = '_';
     return out;
 }
 
@@ -103,8 +107,10 @@ bool nicknameBefore(const std::string& first, const std::string& second) {
 }
 
 Resolver::Resolver(const LibrarySet& libraries, FootprintFiles* files) : libraries_(libraries), files_(files) {
-    for (const Library& library : libraries.libraries)
+    for (const Library& library : libraries.libraries) {
+        byNickname_[library.nickname] = &library;
         if (!library.disabled) searchOrder_.push_back(&library);
+    }
     // KiCad sorts with std::sort too, so that even nicknames that tie come
     // out in its order.
     std::sort(searchOrder_.begin(), searchOrder_.end(),
@@ -123,9 +129,8 @@ Resolution Resolver::lookUp(const std::string& nickname, const std::string& name
 }
 
 Resolution Resolver::inLibrary(const std::string& nickname, const std::string& name) {
-    const Library* library = nullptr;
-    for (const Library& each : libraries_.libraries)
-        if (each.nickname == nickname) library = &each;
+    const auto named = byNickname_.find(nickname);
+    const Library* library = named == byNickname_.end() ? nullptr : named->second;
     if (library == nullptr) {
         for (const Library& other : libraries_.libraries)
             if (!other.folder.empty() && baseName(other.folder) == nickname)
@@ -209,9 +214,8 @@ Resolution Resolver::bareName(const std::string& name) {
 // unconnected ("Error: R13 pad 3 not found in Lib:Name.").
 Resolution Resolver::withPins(Resolution resolution, const NetlistPart& part) {
     if (resolution.verdict != Verdict::found) return resolution;
-    const Library* library = nullptr;
-    for (const Library& each : libraries_.libraries)
-        if (each.nickname == resolution.library) library = &each;
+    const auto named = byNickname_.find(resolution.library);
+    const Library* library = named == byNickname_.end() ? nullptr : named->second;
     std::string problem;
     const Footprint* read = library != nullptr ? footprint(*library, resolution.name, &problem) : nullptr;
     if (read == nullptr) return resolution;
@@ -257,6 +261,10 @@ Resolution Resolver::resolve(const NetlistPart& part, NetlistForm form) {
 Resolution resolveFootprint(const NetlistPart& part, NetlistForm form, const LibrarySet& libraries) {
     FootprintFiles files;
     return Resolver(libraries, &files).resolve(part, form);
+}
+
+bool isFindableName(const std::string& name) {
+    return morv::isWellFormedUtf8(name.data(), name.size()) && std::none_of(name.begin(), name.end(), isRewritten);
 }
 
 std::string resolvedId(const Resolution& resolution) { return resolution.library + ":" + resolution.name; }

@@ -40,6 +40,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "footprint_file.h"
@@ -93,12 +94,19 @@ private:
     const LibrarySet& libraries_;
     FootprintFiles* files_;
     std::vector<const Library*> searchOrder_;
+    std::unordered_map<std::string, const Library*> byNickname_;
     // Verdicts by nickname and name, before the pins: parts share them.
     std::map<std::pair<std::string, std::string>, Resolution> looked_;
 };
 
 // One part, with a Resolver and FootprintFiles of its own.
 Resolution resolveFootprint(const NetlistPart& part, NetlistForm form, const LibrarySet& libraries);
+
+// Whether KiCad can find a footprint by this file name: it is UTF-8 and
+// holds nothing KiCad's rules for a name rewrite (':', '\', '<', '>', '"',
+// tab, CR, LF become '_', so that "x<y" is looked up as "x_y", and a file
+// x<y.kicad_mod is never found). No other name is ever suggested.
+bool isFindableName(const std::string& name);
 
 // "Library:Name" of a footprint found.
 std::string resolvedId(const Resolution& resolution);

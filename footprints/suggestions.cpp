@@ -9,6 +9,7 @@
 
 #include "footprint_words.h"
 #include "package_names.h"
+#include "resolution.h"
 #include "sureness.h"
 #include "text.h"
 
@@ -133,6 +134,7 @@ SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* fi
         const Library& library = libraries.libraries[l];
         if (library.disabled || !library.readable) continue;
         for (size_t n = 0; n < library.names.size(); ++n) {
+            if (!isFindableName(library.names[n])) continue;
             const std::string lower = lowered(library.names[n]);
             const bool variant = lower.find("socket") != std::string::npos || lower.find("_longpads") != std::string::npos;
             names_->entries.push_back(Names::Entry{l, n, lower, tokenWords(library.names[n]), isHandSolder(lower), variant});

@@ -42,9 +42,46 @@ footprints::Drawing drawingOf(const Sexpr& item, footprints::Drawing::Kind kind)
     return drawing;
 }
 
-// The footprint as the tree gives it; false with the problem.
-bool modelRead(const std::string& text, footprints::Footprint* footprint, footprints::Problem* problem) {
+// The text of the file's first list, which is all KiCad reads: up to where
+// the lexer closes it, or all of it when it never does.
+std::string firstList(const std::string& text) {
+    footprints::Lexer lexer(text);
+    footprints::Token token;
+    footprints::Problem problem;
+    while (lexer.next(&token, &problem) && token.kind != footprints::Token::Kind::end)
+        if (token.kind == footprints::Token::Kind::close && lexer.depth() == 0) return text.substr(0, token.end);
+    return text;
+}
+
+// Whether a pad's (layers ...) holds a list, which KiCad reads as names
+// and the tree as a list: the model does not follow it there.
+bool listInLayers(const std::string& text) {
+    footprints::Lexer lexer(text);
+    footprints::Token token;
+    footprints::Problem problem;
+    std::vector<std::string> heads; // of the open lists, "" until read
+    bool opened = false;
+    while (lexer.next(&token, &problem) && token.kind != footprints::Token::Kind::end) {
+        if (token.kind == footprints::Token::Kind::open) {
+            if (heads.size() >= 2 && heads.back() == "layers" && heads[heads.size() - 2] == "pad") return true;
+            heads.push_back("");
+            opened = true;
+        } else if (token.kind == footprints::Token::Kind::close) {
+            if (!heads.empty()) heads.pop_back();
+        } else if (opened) {
+            heads.back() = token.text;
+            opened = false;
+        }
+    }
+    return false;
+}
+
+// The footprint as the tree of its first list gives it; false with the
+// problem, and *unknown when the model cannot tell.
+bool modelRead(const std::string& whole, footprints::Footprint* footprint, footprints::Problem* problem, bool* unknown) {
     std::vector<Sexpr> top;
+    const std::string text = firstList(whole);
+    *unknown = listInLayers(text);
     if (!footprints::readSexpr(text, &top, problem)) return false;
     if (top.empty() || !(top[0].is("footprint") || top[0].is("module")))
         return footprints::fail(problem, top.empty() ? 1 : top[0].line, "not a footprint: no (footprint ...)");
@@ -93,19 +130,22 @@ bool same(const footprints::Footprint& read, const footprints::Footprint& model)
 
 } // namespace
 
+// What KiCad's grammar refuses beyond the tree (a list it does not know, a
+// bad number) the model cannot tell: a file the tree of its first list
+// refuses the reader refuses, and one the reader reads the tree reads alike.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     footprints::Footprint footprint, model;
     footprints::Problem problem, modelProblem;
+    bool unknown = false;
     const bool read = footprints::readFootprint(text, &footprint, &problem);
-    if (read != modelRead(text, &model, &modelProblem)) abort();
+    const bool modelled = modelRead(text, &model, &modelProblem, &unknown);
     if (!read) {
-        if (problem.line < 1 || problem.message.empty() || problem.line != modelProblem.line ||
-            problem.message != modelProblem.message || !footprint.pads.empty())
-            abort();
+        if (problem.line < 1 || problem.message.empty() || !footprint.pads.empty()) abort();
         return 0;
     }
-    if (!same(footprint, model) || footprint.hasPad("\x01 no such pad")) abort();
+    if (!modelled && !unknown) abort();
+    if ((!unknown && !same(footprint, model)) || footprint.hasPad("\x01 no such pad")) abort();
     const std::string svg = footprints::footprintSvg(footprint, 20);
     if (svg.rfind("<svg ", 0) != 0 || svg.find("</svg>") != svg.size() - 6 || svg.find("<script") != std::string::npos)
         abort();

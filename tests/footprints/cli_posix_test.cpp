@@ -233,6 +233,26 @@ TEST_F(Cli, WorksWithTheTableAFreshKicadWrites) {
 // A footprint text of 50,000 characters is checked, suggested for and
 // mapped like a short one (a matcher that recursed per character ran out
 // of stack on it and took the program with it).
+// Of many tables, check's summary names three, and how many more; so for
+// Table rows naming tables that do not exist.
+TEST_F(Cli, NamesThreeTablesOfManyInItsSummary) {
+    std::vector<TableRow> rows = {{"Lib", "${MORV_LIBS}/Lib.pretty"}};
+    for (int i = 0; i < 6; ++i) {
+        const std::string table = folder.file("t" + std::to_string(i) + ".table");
+        writeBytes(table, libraryTable({}));
+        rows.push_back({"T" + std::to_string(i), table, false, "Table"});
+        rows.push_back({"Gone" + std::to_string(i), folder.file("gone" + std::to_string(i) + ".table"), false, "Table"});
+    }
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable(rows));
+    const ProgramRun checked = run({"check", folder.file("board.net")});
+    EXPECT_EQ(checked.status, 1) << checked.err;
+    EXPECT_NE(checked.out.find(folder.file("t1.table") + " and 4 more tables they name\n"), std::string::npos) << checked.out;
+    EXPECT_EQ(checked.out.find(folder.file("t2.table")), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("gone2.table, which does not exist"), std::string::npos) << checked.out;
+    EXPECT_EQ(checked.out.find("gone3.table"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("and 3 more Table rows name tables that do not exist"), std::string::npos) << checked.out;
+}
+
 TEST_F(Cli, ChecksAndMapsAFootprintOfFiftyThousandCharacters) {
     std::string footprint = "0805";
     while (footprint.size() < 50000) footprint += "_X";
@@ -479,6 +499,44 @@ TEST_F(Cli, RefusesInputsThatAreNoRegularFiles) {
         EXPECT_FALSE(fileExists(folder.file("out.map")) || fileExists(folder.file("out.net"))) << row.label;
         if (!device) unlink(row.file.c_str());
     }
+}
+
+// A symbol library a part's pins send check to is refused, with status 2,
+// when it is no regular file or is larger than 256 MiB (a sparse file here).
+TEST_F(Cli, RefusesASymbolLibraryThatIsNoRegularFileOrPastItsLimit) {
+    writeFootprint(folder.file("Lib.pretty"), "TO-92_Inline", {"1", "2", "3"});
+    writeBytes(folder.file("board.net"), R"((export (version "E")
+  (components
+    (comp (ref "Q1") (value "2N3904") (footprint "TO92") (tstamps "00000001")))
+  (nets
+    (net (code "1") (name "A") (node (ref "Q1") (pin "E")))
+    (net (code "2") (name "B") (node (ref "Q1") (pin "B")))
+    (net (code "3") (name "C") (node (ref "Q1") (pin "C")))))
+)");
+    const std::string library = folder.file("Transistor_BJT.kicad_sym");
+    writeBytes(folder.file("config/10.0/sym-lib-table"), libraryTable({{"Transistor_BJT", library}}, "sym_lib_table"));
+    const struct {
+        const char* label;
+        const char* says;
+    } kCases[] = {{"a FIFO", " is not a regular file\n"},
+                  {"a link to an endless device", " is not a regular file\n"},
+                  {"one byte past 256 MiB", " is larger than the 256 MiB a symbol library may be\n"}};
+    for (const auto& row : kCases) {
+        unlink(library.c_str());
+        if (row.label[2] == 'F') {
+            ASSERT_EQ(mkfifo(library.c_str(), 0600), 0);
+        } else if (row.label[2] == 'l') {
+            ASSERT_EQ(symlink(endlessDevice().c_str(), library.c_str()), 0);
+        } else {
+            writeBytes(library, "");
+            ASSERT_EQ(truncate(library.c_str(), (off_t(256) << 20) + 1), 0);
+        }
+        const ProgramRun refused = run({"check", folder.file("board.net")});
+        EXPECT_EQ(refused.status, 2) << row.label << ": " << refused.err;
+        EXPECT_NE(refused.err.find(library + row.says), std::string::npos) << row.label << ": " << refused.err;
+        EXPECT_EQ(refused.out, "") << row.label;
+    }
+    unlink(library.c_str());
 }
 
 // A file that holds more than its size says (as /proc's do) is read no

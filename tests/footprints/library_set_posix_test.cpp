@@ -19,6 +19,7 @@
 #include "library_fixture.h"
 #include "library_set.h"
 #include "resolution.h"
+#include "suggestions.h"
 #include "test_files.h"
 
 namespace {
@@ -125,6 +126,120 @@ TEST(WholePaths, AreMadeInACurrentFolderDeeperThanPathMax) {
     for (; depth > 0; --depth) ASSERT_TRUE(chdir("..") == 0 && rmdir(name.c_str()) == 0);
     ASSERT_EQ(chdir(start), 0);
     EXPECT_EQ(whole, deep + "/project");
+}
+
+} // namespace
+
+namespace {
+
+footprints::Resolution resolved(const std::string& text, footprints::NetlistForm form, const footprints::LibrarySet& set) {
+    footprints::NetlistPart part;
+    part.reference = "R1";
+    part.footprint = text;
+    return footprints::resolveFootprint(part, form, set);
+}
+
+// KiCad 10.0.7 reads a name with ':', '\', '<', '>', '"', a tab, CR or LF
+// in an S-expression netlist with '_' in its place, and takes a file of
+// such a name under the name as it is: found in a legacy netlist, never in
+// an S-expression one. Such a file keeps the rest of its library found,
+// and is never suggested.
+TEST(UnfindableNames, AreNeverSuggested) {
+    TempFolder folder;
+    const std::string library = folder.file("Lib.pretty");
+    for (const char* name : {"R_0805_2012Metric<", "R_0805_2012Metric>", "R_0805_2012Metric:", "R_0805_2012Metric\\",
+                             "R_0805_2012Metric\"", "R_0805_2012Metric\t", "R_0805_2012Metric\xff"})
+        writeFootprint(library, name, {"1", "2"});
+    writeFootprint(library, "R_0805_2012Metric", {"1", "2"});
+    const std::string config = folder.file("config");
+    makeFolders(config + "/10.0");
+    writeBytes(config + "/10.0/fp-lib-table", libraryTable({{"Lib", library}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({config, "", {}}, &set, &problem)) << problem.text();
+    ASSERT_EQ(set.libraries[0].names.size(), 8u);
+    EXPECT_EQ(resolved("Lib:R_0805_2012Metric<", footprints::NetlistForm::sexpr, set).verdict, Verdict::noSuchFootprint);
+    EXPECT_EQ(resolved("Lib:R_0805_2012Metric", footprints::NetlistForm::sexpr, set).verdict, Verdict::found);
+    EXPECT_EQ(resolved("R_0805_2012Metric<", footprints::NetlistForm::legacy, set).verdict, Verdict::found);
+    footprints::FootprintFiles files;
+    const footprints::SuggestionIndex index(set, &files);
+    const std::vector<footprints::Suggestion> suggestions = index.suggest({"0805", "R", {"1k"}, {"1", "2"}, nullptr}, 10);
+    ASSERT_FALSE(suggestions.empty());
+    for (const footprints::Suggestion& suggestion : suggestions)
+        EXPECT_TRUE(footprints::isFindableName(suggestion.name)) << suggestion.name;
+    for (const char* name : {"R_0805<2012Metric", "a:b", "a\\b", "a\"b", "a\rb", "a\nb", "a\xff"})
+        EXPECT_FALSE(footprints::isFindableName(name)) << name;
+    for (const char* name : {"R_0805_2012Metric", "a|b", "a b", "a\x01" "b", "\xc2\xb5"})
+        EXPECT_TRUE(footprints::isFindableName(name)) << name;
+}
+
+// A table KiCad has read once for the global tables, or for the
+// project's, it does not read again: a second Table row naming it (by
+// another spelling, or through a link) gives nothing, so that a row between
+// the two keeps its place; a hard link is another table, read again; the
+// project's tables read again one the global ones read. Measured in KiCad
+// 10.0.7's board editor.
+TEST(TableRows, ReadEachTableOnceForTheGlobalTablesAndOnceForTheProject) {
+    TempFolder folder;
+    const std::string config = folder.file("config"), project = folder.file("project");
+    writeFootprint(folder.file("two"), "known", {"1", "2"});
+    writeFootprint(folder.file("three"), "known", {"1", "2", "3"});
+    const std::string two = folder.file("two"), three = folder.file("three");
+    for (const char* name : {"a", "b", "c", "d"})
+        writeBytes(folder.file(name + std::string(".table")), libraryTable({{std::string("R") + name, two}}));
+    ASSERT_EQ(symlink(folder.file("b.table").c_str(), folder.file("b-link.table").c_str()), 0);
+    ASSERT_EQ(link(folder.file("c.table").c_str(), folder.file("c-hard.table").c_str()), 0);
+    makeFolders(config + "/10.0");
+    writeBytes(config + "/10.0/fp-lib-table",
+               libraryTable({{"TA", folder.file("a.table"), false, "Table"},
+                             {"Ra", three},
+                             {"TA2", folder.path() + "/./a.table", false, "Table"},
+                             {"TB", folder.file("b.table"), false, "Table"},
+                             {"Rb", three},
+                             {"TB2", folder.file("b-link.table"), false, "Table"},
+                             {"TC", folder.file("c.table"), false, "Table"},
+                             {"Rc", three},
+                             {"TC2", folder.file("c-hard.table"), false, "Table"},
+                             {"TD", folder.file("d.table"), false, "Table"}}));
+    makeFolders(project);
+    writeBytes(project + "/fp-lib-table", libraryTable({{"Rd", three}, {"PD", folder.file("d.table"), false, "Table"}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({config, project, {}}, &set, &problem)) << problem.text();
+    const auto byNickname = [&set](const std::string& nickname) {
+        for (const footprints::Library& library : set.libraries)
+            if (library.nickname == nickname) return &library;
+        return static_cast<const footprints::Library*>(nullptr);
+    };
+    EXPECT_EQ(byNickname("Ra")->folder, three) << "the second row of a.table gives nothing";
+    EXPECT_EQ(byNickname("Rb")->folder, three) << "nor through a link";
+    EXPECT_EQ(byNickname("Rc")->folder, two) << "a hard link is another table";
+    EXPECT_EQ(byNickname("Rd")->folder, two) << "the project reads again what the global tables read";
+    EXPECT_EQ(set.tables.size(), 8u) << "the global table, a, b, c and its hard link, d; the project's, d again";
+    size_t again = 0;
+    for (const footprints::NestedTable& nested : set.nested) again += nested.again;
+    EXPECT_EQ(again, 2u);
+}
+
+// The table KiCad 10's first start writes names the template folder by
+// its variable; set nowhere, on Linux it is KiCad's own template folder,
+// beside its footprints.
+TEST(TableRows, TakeKicadsTemplateFolderForKicad10TemplateDirSetNowhere) {
+    TempFolder folder;
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"KiCad", "${KICAD10_TEMPLATE_DIR}/fp-lib-table", false, "Table"}}));
+    clearEnvironment("KICAD10_TEMPLATE_DIR");
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+    ASSERT_EQ(set.nested.size(), 1u);
+    const std::string& path = set.nested[0].path;
+    const std::string footprints = footprints::defaultFootprintFolder("10.0");
+    EXPECT_EQ(path, footprints.substr(0, footprints.rfind('/')) + "/template/fp-lib-table");
+    EXPECT_TRUE(path == "/usr/share/kicad/template/fp-lib-table" || path == "/usr/local/share/kicad/template/fp-lib-table" ||
+                path == "/Applications/KiCad/KiCad.app/Contents/SharedSupport/template/fp-lib-table")
+        << path;
 }
 
 } // namespace

@@ -148,6 +148,87 @@ TEST_F(Libraries, ReadsTheRowsOfATableRowInItsPlace) {
     EXPECT_FALSE(set.nested[5].missing);
 }
 
+// KICAD<any number>_FOOTPRINT_DIR, set nowhere, is what this version's
+// KICAD10_FOOTPRINT_DIR is, set or not; so for the symbol and 3D model
+// folders. A variable set is its own. The template folder is known under
+// KICAD10_TEMPLATE_DIR alone. As KiCad 10.0.7 was measured resolving them.
+TEST_F(Libraries, ResolvesOlderVersionsFoldersAsThisVersionsOnes) {
+    std::vector<TableRow> rows;
+    for (const char* version : {"0", "5", "6", "08", "8", "9", "10", "11", "99"})
+        rows.push_back({"F"s + version, "${KICAD"s + version + "_FOOTPRINT_DIR}/F.pretty"});
+    for (const char* version : {"6", "10"}) {
+        rows.push_back({"S"s + version, "${KICAD"s + version + "_SYMBOL_DIR}/S"});
+        rows.push_back({"M"s + version, "${KICAD"s + version + "_3DMODEL_DIR}/M"});
+    }
+    rows.push_back({"T10", "${KICAD10_TEMPLATE_DIR}/T"});
+    globalTable("10.0", rows);
+    LibrarySet set;
+    Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({config(), "", {}}, &set, &problem)) << problem.text();
+    const std::string stock = footprints::defaultFootprintFolder("10.0") + "/F.pretty";
+    for (const char* version : {"0", "5", "6", "08", "8", "9", "10", "11", "99"})
+        EXPECT_EQ(byNickname(set, "F"s + version)->folder, stock) << version;
+    EXPECT_EQ(byNickname(set, "S6")->folder, footprints::defaultSymbolFolder("10.0") + "/S");
+    EXPECT_EQ(byNickname(set, "M6")->folder, footprints::defaultModelFolder("10.0") + "/M");
+    EXPECT_EQ(byNickname(set, "T10")->folder, footprints::defaultTemplateFolder("10.0") + "/T");
+
+    writeBytes(config() + "/10.0/kicad_common.json",
+               R"({"environment": {"vars": {"KICAD10_FOOTPRINT_DIR": "/ten", "KICAD8_FOOTPRINT_DIR": "/eight"}}})");
+    ASSERT_TRUE(footprints::loadLibraries({config(), "", {}}, &set, &problem)) << problem.text();
+    EXPECT_EQ(byNickname(set, "F8")->folder, "/eight/F.pretty");
+    EXPECT_EQ(byNickname(set, "F9")->folder, "/ten/F.pretty");
+    EXPECT_EQ(byNickname(set, "F6")->folder, "/ten/F.pretty");
+
+    for (const char* unknown : {"KICAD9_TEMPLATE_DIR", "KICADX_FOOTPRINT_DIR", "KICAD_8_FOOTPRINT_DIR", "KICAD8_FOOTPRINT_DIRX",
+                                "KICAD_FOOTPRINT_DIR", "KISYSMOD", "kicad8_footprint_dir"}) {
+        globalTable("10.0", {{"U", "${"s + unknown + "}/U"}});
+        ASSERT_FALSE(footprints::loadLibraries({config(), "", {}}, &set, &problem)) << unknown;
+        EXPECT_NE(problem.message.find("${"s + unknown + "} in the uri of \"U\" is set nowhere"), std::string::npos)
+            << problem.text();
+    }
+}
+
+// Variables within variables are expanded to no more than a path can be:
+// eight levels of ten references would be ten gigabytes.
+TEST_F(Libraries, StopsAUriThatVariablesWithinVariablesMakeTooLong) {
+    std::string vars;
+    for (int level = 0; level < 8; ++level) {
+        std::string value;
+        for (int i = 0; i < 10; ++i) value += level == 7 ? "abcdefghij" : "${V" + std::to_string(level + 1) + "}";
+        vars += (vars.empty() ? "" : ", ") + ("\"V" + std::to_string(level) + "\": \"" + value + "\"");
+    }
+    globalTable("10.0", {{"Huge", "/${V0}"}});
+    writeBytes(config() + "/10.0/kicad_common.json", "{\"environment\": {\"vars\": {" + vars + "}}}");
+    LibrarySet set;
+    Problem problem;
+    ASSERT_FALSE(footprints::loadLibraries({config(), "", {}}, &set, &problem));
+    EXPECT_EQ(problem.line, 3);
+    EXPECT_NE(problem.message.find("the uri of \"Huge\" expands, through variables within variables, past 64 KiB"),
+              std::string::npos)
+        << problem.text();
+    // Within the limit it is whole: ten references of ten letters.
+    writeBytes(config() + "/10.0/kicad_common.json",
+               "{\"environment\": {\"vars\": {\"V0\": \"${V1}${V1}\", \"V1\": \"abcdefghij\"}}}");
+    ASSERT_TRUE(footprints::loadLibraries({config(), "", {}}, &set, &problem)) << problem.text();
+    EXPECT_EQ(byNickname(set, "Huge")->folder, "/abcdefghijabcdefghij");
+}
+
+// A library table is read only up to 16 MiB.
+TEST_F(Libraries, RefusesATablePastItsLimit) {
+    const std::string row = "\t(lib (name \"A\")(type \"KiCad\")(uri \"/a\")(options \"\")(descr \"\"))\n";
+    std::string text = "(fp_lib_table\n\t(version 7)\n";
+    while (text.size() + row.size() + 2 <= (size_t(16) << 20)) text += row;
+    text += std::string((size_t(16) << 20) - text.size() - 2, ' ') + ")\n";
+    makeFolders(config() + "/10.0");
+    writeBytes(config() + "/10.0/fp-lib-table", text);
+    LibrarySet set;
+    Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({config(), "", {}}, &set, &problem)) << problem.text();
+    writeBytes(config() + "/10.0/fp-lib-table", text + " ");
+    ASSERT_FALSE(footprints::loadLibraries({config(), "", {}}, &set, &problem));
+    EXPECT_NE(problem.text().find("is larger than the 16 MiB a library table may be"), std::string::npos) << problem.text();
+}
+
 // Symbol libraries are found as footprint libraries are: sym-lib-table
 // beside the newest fp-lib-table, then the project's, rows of type Table
 // read in their place, one library per nickname, KiCad's own symbol folder
@@ -253,7 +334,9 @@ const std::string kHundredThousandDigits = "{\"environment\": {},\n \"x\": " + s
 const BadSetup kBadSetups[] = {
     {"unset variable", "(fp_lib_table\n (lib (name \"A\")(type \"KiCad\")(uri \"/x\"))\n (lib (name \"B\")(type \"KiCad\")(uri \"${MORV_NOWHERE}/b\")))\n",
      nullptr, 3, "${MORV_NOWHERE} in the uri of \"B\" is set nowhere"},
-    {"unclosed text", "(fp_lib_table\n (lib (name \"A)(type\n \"KiCad\")(uri \"/x\")))\n", nullptr, 2, "quoted text is not closed"},
+    {"text over two lines", "(fp_lib_table\n (lib (name \"A)(type\n \"KiCad\")(uri \"/x\")))\n", nullptr, 3,
+     "(name ...) must hold one value, closed at once by its ')'"},
+    {"unclosed text", "(fp_lib_table\n (lib (name \"A))\n", nullptr, 2, "a quoted text that is never closed"},
     {"not a table", "(sym_lib_table)\n", nullptr, 1, "not a footprint library table"},
     {"row without uri", "(fp_lib_table\n\n (lib (name \"A\")(type \"KiCad\")))\n", nullptr, 3, "without (uri ...)"},
     {"table cut short", "(fp_lib_table\n (lib (name \"A\")(type \"KiCad\")(uri \"/x\"))\n", nullptr, 1, "never closed"},
@@ -288,6 +371,142 @@ TEST_P(BadSetups, AreProblemsNamingTheFileAndLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, BadSetups, ::testing::ValuesIn(kBadSetups), ByLabel());
+
+// A table as KiCad 10.0.7 reads one, measured in its board editor (and,
+// for symbol tables, its own tool): blanks only where it takes them, no
+// comments, no list it does not know; of a field given twice, the last.
+struct TableText {
+    const char* label;
+    std::string text;
+    int line;          // 0: read, giving W, X (its uri) and Y
+    const char* says;  // a part of the refusal
+    const char* xUri = "/two";
+};
+
+const char kW[] = "\t(lib (name \"W\")(type \"KiCad\")(uri \"/w\")(options \"\")(descr \"\"))\n";
+const char kY[] = "\t(lib (name \"Y\")(type \"KiCad\")(uri \"/y\")(options \"\")(descr \"\"))\n";
+
+// W, then X as given, then Y, in a table of this head.
+std::string table(const std::string& x, const std::string& before = "", const std::string& after = "",
+                  const char* head = "fp_lib_table") {
+    return before + "(" + head + "\n\t(version 7)\n" + kW + x + kY + ")\n" + after;
+}
+
+std::string rowX(const std::string& inside) {
+    return "\t(lib " + inside + ")\n";
+}
+
+const std::string kX = "(name \"X\")(type \"KiCad\")(uri \"/two\")";
+
+const TableText kTableTexts[] = {
+    {"as KiCad writes it", table(rowX(kX + "(options \"\")(descr \"\")")), 0, ""},
+    {"two (uri ...): the last counts", table(rowX("(name \"X\")(type \"KiCad\")(uri \"/one\")(uri \"/two\")")), 0, ""},
+    {"two (name ...): the last counts", table(rowX("(name \"Q\")(name \"X\")(type \"KiCad\")(uri \"/two\")")), 0, ""},
+    {"blanks between a row's lists and before its ')'", table("\t( lib  " + kX + " (hidden)  )\n"), 0, ""},
+    {"any blank after a list's name", table(rowX("(name\n\"X\")(type\t\"KiCad\")(uri\r\n\"/two\")")), 0, ""},
+    {"unquoted values, one holding a quote", table(rowX("(name X)(type KiCad)(uri /two)(descr a\"b)")), 0, ""},
+    {"a quoted text over two lines, a NUL in a description, '#' in a text",
+     table(rowX(kX + "(options \"a\nb\")(descr \"#\0\")"s)), 0, ""},
+    {"CR line ends, form feeds, no final line end", [] {
+         std::string text = table(rowX(kX), "", "");
+         for (char& c : text)
+             if (c == '\n') c = '\r';
+         return text.substr(0, text.size() - 1) + "\f\v";
+     }(), 0, ""},
+    {"no blank at all after the table's name", "(fp_lib_table(lib (name \"W\")(type \"KiCad\")(uri \"/w\"))" + rowX(kX) + kY + ")", 0, ""},
+    {"no version, and any version", table(rowX(kX)).replace(table(rowX(kX)).find("(version 7)"), 11, "(version x)"), 0, ""},
+    {"a blank line first", table(rowX(kX), "\n"), 1, "a blank before the table's first '('"},
+    {"a blank first", table(rowX(kX), " "), 1, "a blank before the table's first '('"},
+    {"a byte-order mark", table(rowX(kX), "\xEF\xBB\xBF"), 1, "a byte-order mark before"},
+    {"a comment first", table(rowX(kX), "# made by hand\n"), 1, "a '#' comment before"},
+    {"a comment line between rows", table("# the next row\n" + rowX(kX)), 4, "a '#' comment, which KiCad 10.0.7 does not read"},
+    {"a comment after the table", table(rowX(kX), "", "# end\n"), 7, "a '#' comment after the table"},
+    {"a list after the table", table(rowX(kX), "", "(foo)\n"), 7, "more after the table's last ')'"},
+    {"(name \"X\" ) with a blank before its ')'", table(rowX("(name \"X\" )(type \"KiCad\")(uri \"/two\")")), 4,
+     "(name ...) must hold one value, closed at once by its ')'"},
+    {"(disabled ) with a blank before its ')'", table(rowX(kX + "(disabled )")), 4, "(disabled) holds something"},
+    {"( name \"X\") with a blank after its '('", table(rowX("( name \"X\")(type \"KiCad\")(uri \"/two\")")), 4,
+     "a blank after a '(' in a (lib ...)"},
+    {"(name\"X\") without a blank", table(rowX("(name\"X\")(type \"KiCad\")(uri \"/two\")")), 4,
+     "(name\"X\" ...) in a (lib ...), which KiCad 10.0.7 does not read"},
+    {"(lib(name ...", table("\t(lib" + kX + ")\n"), 4, "no blank after '(lib'"},
+    {"an empty row", table("\t(lib )\n"), 4, "an empty (lib ...)"},
+    {"(foo \"bar\") in a row", table(rowX(kX + "(foo \"bar\")")), 4, "(foo ...) in a (lib ...), which KiCad 10.0.7 does not read"},
+    {"a word in a row", table(rowX("junk " + kX)), 4, "'junk' in a (lib ...)"},
+    {"(foo \"bar\") in the table", table("\t(foo \"bar\")\n" + rowX(kX)), 4, "(foo ...) in the table"},
+    {"(version ...) after a row", table(rowX(kX) + "\t(version 7)\n"), 5, "(version ...) after a row or twice"},
+    {"(Lib ...) in upper case", table("\t(Lib " + kX + ")\n"), 4, "(Lib ...) in the table"},
+    {"(type \"KiCad\" \"x\")", table(rowX("(name \"X\")(type \"KiCad\" \"x\")(uri \"/two\")")), 4, "(type ...) must hold one value"},
+    {"(disabled yes)", table(rowX(kX + "(disabled yes)")), 4, "(disabled) holds something"},
+    {"a '\\\"' in a text, which is no escape", table(rowX(kX + "(descr \"a\\\"b\")")), 4, "(descr ...) must hold one value"},
+    {"a blank after the first '('", "( fp_lib_table)\n", 1, "a blank after the table's first '('"},
+    {"an empty file", "", 1, "an empty file before the table's first '('"},
+    {"a symbol table's name", table(rowX(kX), "", "", "sym_lib_table"), 1, "not a footprint library table"},
+    {"a row without its type, from which KiCad reads nothing", table(rowX("(name \"X\")(uri \"/two\")")), 4,
+     "a (lib ...) without (type ...), from which KiCad 10.0.7 reads no library"},
+};
+
+void PrintTo(const TableText& row, std::ostream* out) { *out << row.label; }
+
+class TableTexts : public ::testing::TestWithParam<TableText> {};
+
+TEST_P(TableTexts, AreReadAsKicadReadsThem) {
+    const TableText& row = GetParam();
+    std::vector<footprints::LibraryRow> rows;
+    Problem problem;
+    const bool read = footprints::readLibraryTable(row.text, &rows, &problem);
+    if (row.line > 0) {
+        ASSERT_FALSE(read);
+        EXPECT_EQ(problem.line, row.line) << problem.message;
+        EXPECT_NE(problem.message.find(row.says), std::string::npos) << problem.message;
+        EXPECT_TRUE(rows.empty());
+        return;
+    }
+    ASSERT_TRUE(read) << problem.text();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].nickname, "W");
+    EXPECT_EQ(rows[1].nickname, "X");
+    EXPECT_EQ(rows[1].uri, row.xUri);
+    EXPECT_EQ(rows[2].nickname, "Y");
+    EXPECT_EQ(rows[2].uri, "/y");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TableTexts, ::testing::ValuesIn(kTableTexts), ByLabel());
+
+// A table KiCad refuses gives it no library, wherever it stands: as the
+// global table it is taken for missing, and KiCad's first-start setup
+// comes up; as the project's or a nested one, it is passed over without
+// a word. Either way morv-footprints stops on it, naming it and why.
+TEST_F(Libraries, NamesWhatKicadDoesWithATableItRefuses) {
+    const std::string broken = table("# a comment\n" + rowX(kX));
+    struct Place {
+        const char* label;
+        std::string file; // the broken one
+        const char* says;
+    };
+    const std::string global = footprints::joinPath(footprints::joinPath(config(), "10.0"), "fp-lib-table"),
+                      nested = folder.file("nested.table"),
+                      own = footprints::joinPath(project(), "fp-lib-table");
+    const Place places[] = {
+        {"global", global, "it takes it for missing and starts its first-start setup"},
+        {"nested", nested, "reads no row of this table, without a word"},
+        {"project", own, "reads no row of this table, without a word"},
+    };
+    for (const Place& place : places) {
+        globalTable("10.0", {{"T", nested, false, "Table"}});
+        makeFolders(project());
+        writeBytes(nested, libraryTable({}));
+        writeBytes(own, libraryTable({}));
+        writeBytes(place.file, broken);
+        LibrarySet set;
+        Problem problem;
+        ASSERT_FALSE(footprints::loadLibraries({config(), project(), {}}, &set, &problem)) << place.label;
+        EXPECT_EQ(problem.file, place.file) << place.label;
+        EXPECT_EQ(problem.line, 4) << place.label;
+        EXPECT_NE(problem.message.find("a '#' comment"), std::string::npos) << problem.text();
+        EXPECT_NE(problem.message.find(place.says), std::string::npos) << problem.text();
+    }
+}
 
 TEST_F(Libraries, NoTableAnywhereIsAProblem) {
     makeFolders(config() + "/10.0");

@@ -39,6 +39,15 @@ protected:
         makeFolders(project + "/Aaa.pretty");
         writeBytes(project + "/Aaa.pretty/Garbage.kicad_mod", "hello world\n");
         writeBytes(project + "/Aaa.pretty/Only_Garbage.kicad_mod", "(footprint \"Only_Garbage\"\n");
+        // Files KiCad cannot read beside one it can: the rest stays found.
+        writeFootprint(project + "/Aaa.pretty", "Good", {"1", "2"});
+        writeBytes(project + "/Aaa.pretty/Empty.kicad_mod", "");
+        writeBytes(project + "/Aaa.pretty/Bom.kicad_mod", "\xEF\xBB\xBF(footprint \"Bom\" (pad \"1\" smd rect))\n");
+        writeBytes(project + "/Aaa.pretty/Nan.kicad_mod", "(footprint \"Nan\"\n (pad \"1\" smd rect (at nan inf)))\n");
+        writeBytes(project + "/Aaa.pretty/Grouped.kicad_mod",
+                   "(footprint \"Grouped\"\n (group \"\" (uuid \"a\")\n  (pad \"1\" smd rect)))\n");
+        writeBytes(project + "/Aaa.pretty/Foo.kicad_mod", "(footprint \"Foo\"\n (foo 1)\n (pad \"1\" smd rect))\n");
+        writeBytes(project + "/Aaa.pretty/Stray.kicad_mod", "(footprint \"Stray\" (pad \"1\" smd rect))\n))\n");
         writeBytes(project + "/fp-lib-table",
                    libraryTable({{"Zed", "${KIPRJMOD}/Zed.pretty"},
                                  {"Test", "${KIPRJMOD}/Test.pretty"},
@@ -123,6 +132,14 @@ const Spelling kSpellings[] = {
     {"sexpr", "Garbage", Verdict::found, "Zok:Garbage"},
     {"sexpr", "Aaa:Garbage", Verdict::unreadableFootprint, nullptr},
     {"sexpr", "Only_Garbage", Verdict::unreadableFootprint, nullptr},
+    // A file KiCad cannot read is not found; the rest of its library is.
+    {"sexpr", "Aaa:Good", Verdict::found, "Aaa:Good"},
+    {"sexpr", "Aaa:Empty", Verdict::unreadableFootprint, nullptr},
+    {"sexpr", "Aaa:Bom", Verdict::unreadableFootprint, nullptr},
+    {"sexpr", "Aaa:Nan", Verdict::unreadableFootprint, nullptr},
+    {"sexpr", "Aaa:Grouped", Verdict::unreadableFootprint, nullptr},
+    {"sexpr", "Aaa:Foo", Verdict::unreadableFootprint, nullptr},
+    {"sexpr", "Aaa:Stray", Verdict::found, "Aaa:Stray"},
     // A Table row's rows are libraries of their own; its nickname is none.
     {"sexpr", "Nested:N1", Verdict::found, "Nested:N1"},
     {"sexpr", "N1", Verdict::found, "Nested:N1"},
@@ -132,6 +149,7 @@ const Spelling kSpellings[] = {
     // '\', '<', '>' and '"' become '_' in the name; '/' stays, never found.
     {"sexpr", "Test:R_c\\d", Verdict::found, "Test:R_c_d"},
     {"sexpr", "Test:R_e<f", Verdict::found, "Test:R_e_f"},
+    {"sexpr", "Test:R_e>f", Verdict::found, "Test:R_e_f"},
     {"sexpr", "Test:R_e/f", Verdict::noSuchFootprint, nullptr},
     {"sexpr", std::string("Test:R_0603\xFF"), Verdict::noFootprint, nullptr},
     // The legacy reader takes the whole text as a bare name.
@@ -164,6 +182,28 @@ INSTANTIATE_TEST_SUITE_P(Kicad10, Spellings, ::testing::ValuesIn(kSpellings));
 
 // A footprint found without a pad for a pin is placed with that pin
 // unconnected; pads and pins compare as texts, exactly.
+// A file KiCad cannot read is named, with its line and why.
+TEST_F(Resolution, NamesTheFileKicadCannotReadAndWhy) {
+    footprints::NetlistPart part;
+    part.reference = "R1";
+    const struct {
+        const char* footprint;
+        const char* says;
+    } kCases[] = {
+        {"Aaa:Nan", "Nan.kicad_mod:2: 'nan' in a (at ...), where KiCad 10.0.7 reads a number"},
+        {"Aaa:Grouped", "Grouped.kicad_mod:3: (pad ...) in a (group ...), which is no list KiCad 10.0.7 reads there"},
+        {"Aaa:Foo", "Foo.kicad_mod:2: (foo ...) in a (footprint ...)"},
+    };
+    for (const auto& each : kCases) {
+        part.footprint = each.footprint;
+        const footprints::Resolution resolution =
+            footprints::resolveFootprint(part, footprints::NetlistForm::sexpr, libraries);
+        EXPECT_EQ(resolution.reason.rfind("KiCad cannot read the footprint: " + folder.file("project"), 0), 0u)
+            << resolution.reason;
+        EXPECT_NE(resolution.reason.find(each.says), std::string::npos) << resolution.reason;
+    }
+}
+
 TEST_F(Resolution, PinsWithoutAPadAreAProblemOfTheirOwn) {
     const struct {
         std::vector<std::string> pins;
