@@ -82,8 +82,17 @@ void blanksBefore(const std::string& text, size_t begin, size_t items, size_t la
 
 std::string indentText(const std::string& text, size_t from, size_t to) { return from == to ? " " : text.substr(from, to - from); }
 
-// A comp's child: its last (ref), (value) and (footprint) count.
-bool readCompChild(const Sexpr& child, NetlistPart* part, bool* footprint, Problem* problem) {
+// What a comp's children say, the last of each counting.
+struct CompRead {
+    bool footprint = false;
+    std::string sheet, stamp; // its (sheetpath (tstamps ...)) and its (tstamps ...)
+};
+
+// A comp's child: its last (ref), (value) and (footprint) count, and its
+// last stamps, its sheet's and its own, make its path.
+bool readCompChild(const Sexpr& child, NetlistPart* part, CompRead* read, Problem* problem) {
+    if (const Sexpr* stamps = child.is("sheetpath") ? child.value("tstamps") : nullptr) read->sheet = stamps->text;
+    if (child.is("tstamps") && child.items.size() > 1 && !child.items[1].isList) read->stamp = child.items[1].text;
     const Sexpr* token = nullptr;
     const bool known = child.is("ref") || child.is("value") || child.is("footprint");
     if (!known) return true;
@@ -91,7 +100,7 @@ bool readCompChild(const Sexpr& child, NetlistPart* part, bool* footprint, Probl
     if (child.is("ref")) part->reference = token->text;
     if (child.is("value")) part->value = token->text;
     if (child.is("footprint")) {
-        *footprint = true;
+        read->footprint = true;
         part->footprint = token->text;
         part->footprintBegin = token->begin;
         part->footprintEnd = token->end;
@@ -303,7 +312,8 @@ private:
     bool readComp(Lexer* lexer, const Token& open, const Token& head, Problem* problem) {
         NetlistPart part;
         part.line = open.line;
-        bool footprint = false, closed = false;
+        CompRead read;
+        bool closed = false;
         size_t items = 1, last = head.begin, lastEnd = head.end;
         for (Sexpr child;;) {
             if (!nextItem(lexer, &child, &closed, problem)) return false;
@@ -311,9 +321,10 @@ private:
             ++items;
             last = child.begin;
             lastEnd = child.end;
-            misread_ = misread_ || !readCompChild(child, &part, &footprint, &meaning_);
+            misread_ = misread_ || !readCompChild(child, &part, &read, &meaning_);
         }
-        if (!footprint) {
+        part.path = read.sheet + read.stamp;
+        if (!read.footprint) {
             // After the last child, before the comp's ')'.
             part.footprintBegin = part.footprintEnd = lastEnd;
             size_t from = 0;

@@ -305,6 +305,12 @@ void writeMapText(const Report& report, const std::string& version, const TextSi
            "# \"VALUE\" before the footprint is for the parts of that value alone. A group whose first\n"
            "# suggestion is not sure has every line commented, after what there is to choose. Then:\n"
            "#   morv-footprints apply " + netlistFile + " THIS-MAP -o NEW.net\n";
+    out += mapGroupsText(report);
+    if (report.check.groups.empty()) out += "\n# KiCad finds every footprint: nothing to map.\n";
+}
+
+std::string mapGroupsText(const Report& report) {
+    std::string out;
     for (const PartGroup& group : report.check.groups) {
         const Resolution& verdict = report.check.verdicts[group.parts.front()];
         out += "\n# " + partsOf(report, group) + ": " + shown(verdict.reason) + "\n";
@@ -338,7 +344,7 @@ void writeMapText(const Report& report, const std::string& version, const TextSi
                        (suggestion.pinMapSource.empty() ? "" : "  # " + shown(sourceFor(suggestion, key))) + "\n";
         }
     }
-    if (report.check.groups.empty()) out += "\n# KiCad finds every footprint: nothing to map.\n";
+    return out;
 }
 
 std::string checkText(const Report& report) {
