@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "netlist_file.h"
 
 namespace {
@@ -99,16 +100,11 @@ TEST_P(SexprProblems, ComeInTheOrderOfAReadingOfTheWhole) {
     EXPECT_EQ(problem.message, GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SexprProblems, ::testing::ValuesIn(kRefused),
-                         [](const ::testing::TestParamInfo<Refused>& info) {
-                             std::string name;
-                             for (const char* c = info.param.label; *c != '\0'; ++c) name += isalnum(*c) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Texts, SexprProblems, ::testing::ValuesIn(kRefused), ByLabel());
 
 // Both forms: a part's pins once each, in the order its nodes first name
-// them; without nodes, the same parts, pins and places, and no nets; the
-// legacy form's nets by name.
+// them; without nodes, the same parts, pins and places, and only the nodes
+// that name a function, with their nets; the legacy form's nets by name.
 TEST(Netlist, KeepsEachPinOnceAndTheSamePartsWithoutNodes) {
     const std::string sexpr = "(export (components (comp (ref \"U1\") (value \"X\") (footprint \"L:F\")))\n(nets\n"
                               "(net (code 1) (name A) (node (ref U1) (pin 2)) (node (ref U1) (pin 1)))\n"
@@ -127,6 +123,14 @@ TEST(Netlist, KeepsEachPinOnceAndTheSamePartsWithoutNodes) {
     const Netlist nets = read(legacy);
     EXPECT_EQ(nets.nets, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(nets.nodes[4].netIndex, nets.nodes[0].netIndex);
+    // A node that names its pin's function is kept all the same, with its net.
+    std::string withFunction = sexpr;
+    withFunction.replace(withFunction.find("(pin 3)"), 7, "(pin 3) (pinfunction \"K\")");
+    const Netlist functions = read(withFunction, false);
+    ASSERT_EQ(functions.nodes.size(), 1u);
+    EXPECT_EQ(functions.nodes[0].pin, "3");
+    EXPECT_EQ(functions.nodes[0].function, "K");
+    EXPECT_EQ(functions.nets.at(functions.nodes[0].netIndex), "B");
 }
 
 // A child added to a node goes after the blanks before its last child, or
