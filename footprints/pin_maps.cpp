@@ -346,9 +346,9 @@ private:
                 }
         }
 
-        void find(const std::string& pin, std::vector<size_t>* leads) const {
-            whole_.find(pin, leads);
-            for (const std::string& part : nameParts(pin)) parts_.find(part, leads);
+        void find(const std::string& pin, std::vector<size_t>* found) const {
+            whole_.find(pin, found);
+            for (const std::string& part : nameParts(pin)) parts_.find(part, found);
         }
 
     private:
@@ -363,8 +363,8 @@ private:
                     if ((roles >> bit & 1u) != 0) byRole[bit].push_back(lead);
             }
 
-            void find(const std::string& pin, std::vector<size_t>* leads) const {
-                const auto add = [leads](const std::vector<size_t>& more) { leads->insert(leads->end(), more.begin(), more.end()); };
+            void find(const std::string& pin, std::vector<size_t>* found) const {
+                const auto add = [found](const std::vector<size_t>& more) { found->insert(found->end(), more.begin(), more.end()); };
                 const auto function = byFunction.find(eagleFunction(pin));
                 if (function != byFunction.end()) add(function->second);
                 const unsigned roles = pinRoles(pin);
