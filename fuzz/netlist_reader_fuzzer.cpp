@@ -69,7 +69,10 @@ std::string modelIndent(const std::string& text, const Sexpr& list) {
 bool modelComp(const std::string& text, const Sexpr& comp, footprints::NetlistPart* part, footprints::Problem* problem) {
     part->line = comp.line;
     bool footprint = false;
+    std::string sheet, stamp;
     for (const Sexpr& child : comp.items) {
+        if (const Sexpr* stamps = child.is("sheetpath") ? child.value("tstamps") : nullptr) sheet = stamps->text;
+        if (child.is("tstamps") && child.items.size() > 1 && !child.items[1].isList) stamp = child.items[1].text;
         if (!child.is("ref") && !child.is("value") && !child.is("footprint")) continue;
         const Sexpr* token = onlyToken(child, problem);
         if (token == nullptr) return false;
@@ -82,6 +85,7 @@ bool modelComp(const std::string& text, const Sexpr& comp, footprints::NetlistPa
             part->footprintEnd = token->end;
         }
     }
+    part->path = sheet + stamp;
     if (!footprint) {
         part->footprintBegin = part->footprintEnd = comp.items.back().end;
         part->indent = modelIndent(text, comp);
@@ -95,6 +99,7 @@ struct ModelNode {
     int line;
     size_t pinBegin, pinEnd, childAt;
     bool pinFunction;
+    std::string function;
 };
 
 bool modelNets(const std::string& text, const Sexpr& nets, footprints::Netlist* netlist, std::vector<ModelNode>* nodes,
@@ -117,9 +122,10 @@ bool modelNets(const std::string& text, const Sexpr& nets, footprints::Netlist* 
             }
             if (!item.is("node")) continue;
             ModelNode node{footprints::kNoPart, pin, name.empty() ? "N-00000" + code : name, modelIndent(text, item),
-                           item.line, 0, 0, item.items.back().end, false};
+                           item.line, 0, 0, item.items.back().end, false, ""};
             for (const Sexpr& child : item.items) {
                 node.pinFunction = node.pinFunction || child.is("pinfunction");
+                if (child.is("pinfunction") && child.items.size() > 1 && !child.items[1].isList) node.function = child.items[1].text;
                 if (!child.is("ref") && !child.is("pin")) continue;
                 const Sexpr* token = onlyToken(child, problem);
                 if (token == nullptr) return false;
@@ -161,7 +167,7 @@ bool sameParts(const footprints::Netlist& a, const footprints::Netlist& b) {
     if (a.parts.size() != b.parts.size()) return false;
     for (size_t i = 0; i < a.parts.size(); ++i) {
         const footprints::NetlistPart &x = a.parts[i], &y = b.parts[i];
-        if (x.reference != y.reference || x.value != y.value || x.footprint != y.footprint || x.line != y.line ||
+        if (x.reference != y.reference || x.value != y.value || x.footprint != y.footprint || x.path != y.path || x.line != y.line ||
             x.footprintBegin != y.footprintBegin || x.footprintEnd != y.footprintEnd || x.indent != y.indent || x.pins != y.pins)
             return false;
     }
@@ -186,11 +192,21 @@ void checkAgainstModel(const std::string& text, bool read, const footprints::Net
         require(node.part == expected.part && node.pin == expected.pin && netlist.nets.at(node.netIndex) == expected.net &&
                 node.line == expected.line && node.pinBegin == expected.pinBegin && node.pinEnd == expected.pinEnd &&
                 node.childAt == expected.childAt && footprints::indentOf(text, node) == expected.indent &&
-                node.pinFunction == expected.pinFunction);
+                node.pinFunction == expected.pinFunction && node.function == expected.function);
         require(i == 0 || node.netIndex >= netlist.nodes[i - 1].netIndex);
     }
+    // Without nodes, the same parts and the nodes that name a function.
     footprints::Netlist parts;
-    require(footprints::readNetlist(text, &parts, &modelProblem, false) && sameParts(parts, netlist) && parts.nodes.empty());
+    require(footprints::readNetlist(text, &parts, &modelProblem, false) && sameParts(parts, netlist));
+    size_t kept = 0;
+    for (const ModelNode& expected : nodes) {
+        if (expected.function.empty()) continue;
+        require(kept < parts.nodes.size());
+        const footprints::NetlistNode& node = parts.nodes[kept++];
+        require(node.part == expected.part && node.pin == expected.pin && node.function == expected.function &&
+                parts.nets.at(node.netIndex) == expected.net);
+    }
+    require(kept == parts.nodes.size());
 }
 
 // ---------------------------------------------------------------- rewriting
