@@ -437,7 +437,7 @@ void jedecAxialDiode(const std::string& jedec, Templates* out) {
     if (jedec == "34" || jedec == "68") add(out, "D_DO-34_SOD68_P", 100, {"Horizontal"}, {"P7.62mm"});
 }
 
-// DO35, and Eagle's DO35-10: the outline on a grid of that many millimetres.
+// DO35, and Eagle's DO35-10 and DO41-7.6: the outline on a grid of that many millimetres.
 void axialDiode(const Reading& r, Templates* out) {
     jedecAxialDiode(r.m[2], out);
     if (!r.m[3].empty()) r.stated->pitch = measureOf(r.m[3]);
@@ -1207,7 +1207,13 @@ void ipcSot(const Reading& r, Templates* out) {
     const IpcLeaded ipc = ipcLeaded(r);
     statePins(r, ipc.pins);
     const std::string leads = std::to_string(ipc.pins);
-    if (fabs(ipc.pitch - 0.95) < 0.05) {
+    if (fabs(ipc.pitch - 0.95) < 0.05 && ipc.pins == 3) {
+        // Three leads across at most 2.64 mm are JEDEC's TO-236 (SOT-23);
+        // wider, MO-178's (SOT-23-3).
+        const bool to236 = ipc.first <= 2.64;
+        addWhole(out, "SOT-23", to236 ? 100 : 95);
+        addWhole(out, "SOT-23-3", to236 ? 88 : 100);
+    } else if (fabs(ipc.pitch - 0.95) < 0.05) {
         sot23Leads("SOT-23", leads, r.pins, out);
         if (ipc.pins != 3) add(out, "TSOT-23-" + leads, 95);
     } else if (fabs(ipc.pitch - 0.65) < 0.05) {
@@ -1388,7 +1394,7 @@ const Rule kRules[] = {
     {"MICROMELF|MICRO MELF|MMU 0102", resistorOrDiode, {"R_MicroMELF_MMU-0102", "D_MicroMELF"}, kSmd},
     {"M (0805|1206|2309)", eagleMelf, {}, kSmd},
     // Axial diodes by JEDEC outline, Eagle's DO35-10 on a 10 mm grid, KiCad 4's Diode_DO-41_SOD81_Horizontal_RM10.
-    {"[D] (DO|SOD) (35|27|41|81|66|15|34|68|201|201 AD) [(<n>)]", axialDiode, {}, kTht},
+    {"[D] (DO|SOD) (35|27|41|81|66|15|34|68|201|201 AD) [(<n.n>) [MM]]", axialDiode, {}, kTht},
     {"DIODE (DO|SOD) (35|27|41|81|66|15|34|68|201) ...", kicad4Diode, {}, kTht},
     {"DO 204 (AH|AL|AC)", do204Diode, {}, kTht},
     {"DIODE (<0.d>)", diodePitch, {}, kTht},
@@ -1669,6 +1675,27 @@ void readWithin(const std::string& name, PartKind kind, size_t pins, const std::
             readTokens(inMillimetres(window), kind, pins, value, false, out);
             if (!out->templates.empty()) return;
         }
+    // Then a package word and its number, whatever words follow it after a
+    // separator: TO-220(VER2)_BIG_PADS, TSOT23-95P-280L1-6N__LTC_S6_Package;
+    // not a number (SOT-23-5-5 is no SOT-23-5).
+    constexpr size_t kLead = 8;
+    const auto lettered = [&](size_t i) {
+        for (size_t k = i; k < n && (k == i || glued[k]); ++k)
+            if (word(k)) return true;
+        return false;
+    };
+    for (size_t before = 0; before <= kBefore && before < n; ++before) {
+        if (before > 0 && (glued[before] || !word(before - 1))) break;
+        for (size_t cut = std::min(n - 1, before + kLead); cut > before; --cut) {
+            if (glued[cut] || !lettered(cut)) continue;
+            bool number = false;
+            for (size_t i = before; i < cut; ++i) number = number || !word(i);
+            if (!number) continue;
+            std::vector<std::string> window(tokens.begin() + static_cast<std::ptrdiff_t>(before), tokens.begin() + static_cast<std::ptrdiff_t>(cut));
+            readTokens(inMillimetres(window), kind, pins, value, false, out);
+            if (!out->templates.empty()) return;
+        }
+    }
 }
 
 // A capacitor's polarity by the words older names give it.

@@ -374,29 +374,54 @@ bool namesThePart(const std::string& name, const std::string& value) {
     return common >= 4 && std::any_of(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(common), isDigit);
 }
 
-// Scores the footprints named by the symbols of the values the name
-// names; whether any was.
+// The parts of a name between separators that read as a part's number,
+// letters and at least two digits with a letter before the last digit
+// (DIODE-1N4148's 1N4148, BME280.fp's BME280; not 10MM), and no
+// package's name (SOT23): the first few.
+std::vector<std::string> partsNamed(const std::string& name) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < name.size() && out.size() < kPartNumbersRead;) {
+        if (!isAlnum(name[at])) {
+            ++at;
+            continue;
+        }
+        const Run run = runAt(name, at);
+        const std::string part = name.substr(at, run.end - at);
+        size_t lastDigit = part.size();
+        while (lastDigit > 0 && !isDigit(part[lastDigit - 1])) --lastDigit;
+        const bool letterFirst = std::any_of(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(lastDigit),
+                                             [](char c) { return !isDigit(c); });
+        const std::string family = alphanumerics(part.substr(0, run.lead));
+        if (run.digits >= 2 && letterFirst && !isPackageFamily(family)) out.push_back(part);
+        at = run.end;
+    }
+    return out;
+}
+
+// Whether id is Library:Name of this footprint.
+bool isId(const std::string& id, const std::string& nickname, const std::string& candidate) {
+    return id.size() == nickname.size() + 1 + candidate.size() && id.compare(0, nickname.size(), nickname) == 0 &&
+           id[nickname.size()] == ':' && id.compare(nickname.size() + 1, std::string::npos, candidate) == 0;
+}
+
+// Scores the footprints KiCad's symbols of these parts are drawn on, and
+// less those their ki_fp_filters take; whether any was.
 template <typename Entry>
-bool rankBySymbols(const SuggestionRequest& request, const std::string& name, const std::vector<Entry>& entries,
-                   const LibrarySet& libraries, std::vector<double>* byName) {
+bool rankBySymbols(const SuggestionRequest& request, const std::vector<std::string>& parts, bool everyLibrary, double drawnOn,
+                   double filtered, const std::vector<Entry>& entries, const LibrarySet& libraries, std::vector<double>* byName) {
     bool any = false;
-    for (const std::string& value : request.values) {
-        if (!namesThePart(name, value)) continue;
-        const ValueFootprints said = request.pinMaps->valueFootprints(request.prefix, value, request.pins);
+    for (const std::string& part : parts) {
+        const ValueFootprints said = request.pinMaps->valueFootprints(request.prefix, part, request.pins, everyLibrary);
         if (said.footprints.empty() && said.filters.empty()) continue;
         for (size_t e = 0; e < entries.size(); ++e) {
             const Library& library = libraries.libraries[entries[e].library];
             const std::string& candidate = library.names[entries[e].name];
-            const auto named = [&](const std::string& id) {
-                return id.size() == library.nickname.size() + 1 + candidate.size() &&
-                       id.compare(0, library.nickname.size(), library.nickname) == 0 && id[library.nickname.size()] == ':' &&
-                       id.compare(library.nickname.size() + 1, std::string::npos, candidate) == 0;
-            };
-            double score = std::any_of(said.footprints.begin(), said.footprints.end(), named) ? kPartNumber : 0;
+            const auto named = [&](const std::string& id) { return isId(id, library.nickname, candidate); };
+            double score = std::any_of(said.footprints.begin(), said.footprints.end(), named) ? drawnOn : 0;
             for (size_t f = 0; f < said.filters.size() && score == 0; ++f)
                 if (filterMatches(said.filters[f],
                                   said.filters[f].find(':') == std::string::npos ? candidate : library.nickname + ":" + candidate))
-                    score = kLeastScore + 10;
+                    score = filtered;
             (*byName)[e] = std::max((*byName)[e], score);
             any = any || score > 0;
         }
@@ -452,10 +477,16 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         byName[e] = best;
         understood = understood || best > 0;
     }
-    // A name that no rule reads and that names the part, not a package: the
-    // footprints KiCad's symbols of the value are drawn on, then those their
-    // ki_fp_filters take.
-    if (!understood && request.pinMaps != nullptr) understood = rankBySymbols(request, name, names_->entries, libraries_, &byName);
+    // A name that no rule reads and that names the part, not a package (a
+    // value it holds, or a part number of its own): the footprints KiCad's
+    // symbols of that part are drawn on, then those their ki_fp_filters take.
+    std::vector<std::string> named = partsNamed(name), unnamed;
+    for (const std::string& value : request.values)
+        if (std::find(named.begin(), named.end(), value) == named.end())
+            (namesThePart(name, value) ? named : unnamed).push_back(value);
+    const bool symbols = request.pinMaps != nullptr;
+    if (!understood && symbols)
+        understood = rankBySymbols(request, named, false, kPartNumber, kLeastScore + 10, names_->entries, libraries_, &byName);
     // A part number that no rule reads and no footprint's name holds may
     // be in a footprint's descr or tags, as KiCad's chooser finds it.
     if (!understood && !numbers.empty()) {
@@ -465,6 +496,13 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
                 if (namesPart(names_->described[e], numbers[i])) byName[e] = kPartNumber - 5;
         understood = std::any_of(byName.begin(), byName.end(), [](double score) { return score > 0; });
     }
+    // Then the symbols of those parts in every library (BME280.fp); and for
+    // a name of some other part, the value's, as words are, never sure
+    // (IRFB3607 for an IRF740).
+    if (!understood && symbols)
+        understood = rankBySymbols(request, named, true, kPartNumber, kLeastScore + 10, names_->entries, libraries_, &byName);
+    if (!understood && symbols && !partsNamed(name).empty())
+        understood = rankBySymbols(request, unnamed, true, kLeastScore + 20, kLeastScore + 5, names_->entries, libraries_, &byName);
     std::vector<bool> ofKind(libraries_.libraries.size(), false);
     for (size_t l = 0; l < ofKind.size(); ++l)
         for (const std::string& start : kindStarts)
