@@ -180,6 +180,20 @@ void crystalSmd(const Reading& r, Templates* out, const std::string& code, PartK
     add(out, "Crystal_SMD_" + code, 90);
 }
 
+// A crystal or an oscillator by any size code, its sides in tenths of a
+// millimetre: NX8045GB is 8.0 x 4.5 mm.
+void crystalSize(const Reading& r, Templates* out) {
+    const PartKind read = kindOfLetters(r.m[1], r.kind);
+    if (read != PartKind::crystal && read != PartKind::oscillator) return;
+    const std::string& code = r.m[2];
+    if (code[0] == '0' || code[2] == '0' || code.compare(0, 2, code, 2, 2) < 0) return;
+    // A code another rule read already.
+    if (!out->empty()) return;
+    crystalSmd(r, out, code, read);
+    // Any maker's of that size: the body the name states picks them.
+    if (read == PartKind::crystal) add(out, "Crystal_SMD_", 85, {}, {r.pins == 2 ? "2Pin" : "4Pin"});
+}
+
 // A crystal's value in kHz below a megahertz: a watch crystal, not an HC-49.
 bool watchCrystal(const std::string& value) {
     const std::string text = upper(value);
@@ -538,6 +552,20 @@ void to220(const Reading& r, Templates* out) {
     throughHoleTab(r.m[1] == "3 P" ? "3P" : r.m[1], r.m[3], r.m[2] == "F", lying, standing, r.pins, out);
 }
 
+// ST's Pentawatt, Heptawatt and Multiwatt: TO-220 bodies of 5, 7 and 11
+// or 15 leads, standing or lying, their leads staggered when told.
+void multiwatt(const Reading& r, Templates* out) {
+    const int leads = r.m[1] == "PENTAWATT" ? 5 : r.m[1] == "HEPTAWATT" ? 7 : whole(r.m[2]);
+    if (leads < 5) return;
+    statePins(r, leads);
+    const std::string& rest = r.m[3];
+    std::vector<std::string> holds;
+    if (hasToken(rest, "STAGGERED") || hasToken(rest, "STAGGER")) holds.push_back("Stagger");
+    if (hasToken(rest, "HORIZONTAL")) holds.push_back("TabDown");
+    if (hasToken(rest, "VERTICAL")) holds.push_back("Vertical");
+    add(out, "TO-220-" + std::to_string(leads) + "_", 100, holds);
+}
+
 // KiCad 4's TO-220_Neutral123_Vertical.
 void kicad4Tab(const Reading& r, Templates* out) {
     throughHoleTab(r.m[1], "", false, r.m[2] == "HORIZONTAL", r.m[2] == "VERTICAL", r.pins, out);
@@ -645,6 +673,12 @@ void plcc(const Reading& r, Templates* out) { add(out, (r.kind == PartKind::led 
 // HC-49 by its variants; the other cans by theirs, lying when H is said.
 void hcCan(const Reading& r, Templates* out) {
     const std::string &can = r.m[1], &suffix = r.m[2];
+    // A crystal's outline under a capacitor (its load capacitor): the two
+    // leads 4.88 mm apart are what the name says of it.
+    if (r.kind == PartKind::capacitor && can == "49" && !hasToken(suffix, "SMD") && !hasToken(suffix, "SD")) {
+        statePitch(r, 4.88);
+        return radialCapacitor(out, 4.88);
+    }
     if (can != "49") {
         const bool lying = hasToken(suffix, "H") || hasToken(suffix, "UH");
         return add(out, "Crystal_HC" + can, 100, {lying ? "Horizontal" : "Vertical"});
@@ -768,6 +802,18 @@ void screwTerminal(const Reading& r, Templates* out) {
     add(out, "TerminalBlock_Phoenix_MKDS-1,5-" + count + "-5.08_1x" + two + "_P5.08mm_Horizontal", 100);
     add(out, "TerminalBlock_Phoenix_MKDS-1,5-" + count + "_1x" + two + "_P5.00mm_Horizontal", 95);
     add(out, "TerminalBlock_", 70, {"_1x" + two + "_"});
+}
+
+// A terminal block by its pitch in mil and its ways: T200-2 is two ways
+// 5.08 mm apart.
+void terminalMil(const Reading& r, Templates* out) {
+    const int mil = whole(r.m[2]), ways = whole(r.m[3]);
+    if (r.kind != PartKind::connector && r.kind != PartKind::unknown) return;
+    // 100 mil is a header's pitch; terminal blocks stand 150, 200 or 300 mil apart.
+    if ((mil != 150 && mil != 200 && mil != 300) || ways < 1 || ways > 24) return;
+    statePins(r, ways, 1);
+    statePitch(r, mil * 0.0254);
+    add(out, "TerminalBlock_", 100, {"_1x" + twoDigits(ways) + "_"});
 }
 
 // Eagle's MKDSN1,5/2-5,08: Phoenix's MKDS by its wire size, ways and pitch.
@@ -1111,6 +1157,29 @@ void dSub(const Reading& r, Templates* out) {
 
 void bnc(const Reading&, Templates* out) { add(out, "BNC_", 90, {}, {"Vertical"}); }
 
+// An axial resistor by its rating, whose body DIN 0204 to 0617 come in:
+// 1/8 W 0204, 1/4 W 0207, 1/2 W 0309, 1 W 0414, 2 W 0617, each on the
+// grid it usually takes.
+void ratedResistor(const Reading& r, Templates* out, double watts) {
+    static const struct {
+        double watts;
+        const char* din;
+        double grid;
+    } kRatings[] = {{0.125, "0204", 7.62}, {0.25, "0207", 10.16}, {0.5, "0309", 12.7}, {1, "0414", 15.24}, {2, "0617", 20.32}};
+    if (r.kind != PartKind::resistor && r.kind != PartKind::unknown) return;
+    for (const auto& each : kRatings) {
+        if (fabs(each.watts - watts) > 0.01) continue;
+        r.likely->pitch = measureAbout(each.grid, 0.03);
+        add(out, std::string("R_Axial_DIN") + each.din + "_", 100, {"_Horizontal"});
+        add(out, "R_Axial_DIN", 90, {"_Horizontal"});
+    }
+}
+
+// R025 and R050: hundredths of a watt; 1/4W; 0W25.
+void wattsHundredths(const Reading& r, Templates* out) { ratedResistor(r, out, number(r.m[2]) / 100); }
+void wattsFraction(const Reading& r, Templates* out) { ratedResistor(r, out, number(r.m[1]) / number(r.m[2])); }
+void wattsDecimal(const Reading& r, Templates* out) { ratedResistor(r, out, number(r.m[1] + "." + r.m[2])); }
+
 // KiCad 3's R4, D5, C2, C1-1 and CP8: two leads so many tenths of an inch
 // apart (gEDA/PCB's D400: so many mil). Its C1-1 has a second hole one more tenth out, its capacitors a
 // body two millimetres longer than their widest pitch and two wide, its
@@ -1374,6 +1443,8 @@ const Rule kRules[] = {
     {"[CHIP] [(<A>)] (01005|0201|0402|0603|0805|1008|1206|1210|1806|1808|1812|2010|2220|2512|2920) ...", imperialChip, {}, kSmd},
     // Codes that are metric only, IPC-7351's RESC1608X55N (the body in tenths of a millimetre), Eagle's EIA3216.
     {"[(<A>)] (1005|1608|2012|3216|3225|4532|5025|6332|6432|2520|5032|2016|7050|3215|3528|6032|7343) ...", metricChip, {}, kSmd},
+    // Crystals and oscillators by any size code: NX8045GB, OSC-7050.
+    {"[(<A>)] (<dddd>) [<A>]", crystalSize, {}, kSmd},
     // Makers' chip series by the size in their part numbers: Yageo's RC0603, Vishay's CRCW0805,
     // Panasonic's ERJ-2 (0402), Murata's GRM188 (0603), Samsung's CL21 (0805).
     {"(RC|RT|AC|CRCW|CRG|RMCF|ERA) (01005|0201|0402|0603|0805|1206|1210|2010|2512) ...", makerChip, {}, kSmd},
@@ -1417,6 +1488,7 @@ const Rule kRules[] = {
     {"(TO 92 [A]|SOT 54) [(2|3)] [(<A>)]", to92, {}, kTht},
     {"TO (220|247|126|251|3 P) [(AB|AC|AD|F)] [(<d>)] [(<A>)]", to220, {}, kTht},
     {"TO (220|247|126|251) [NEUTRAL 123|NEUTRAL] (VERTICAL|HORIZONTAL) ...", kicad4Tab, {}, kTht},
+    {"(PENTAWATT|HEPTAWATT|MULTIWATT) [(<n>)] (...)", multiwatt, {}, kTht},
     {"I PAK|IPAK", iPak, {}, kTht},
     {"TO (18|39|5|46) [(<d>)]", metalCan, {}, kTht},
     // KiCad 3's regulator lying on its tab.
@@ -1473,6 +1545,7 @@ const Rule kRules[] = {
     // Screw terminals; Eagle's MKDSN1,5/2-5,08.
     {"(TB|SCREW|TERMINAL|BORNIER|TERMINALBLOCK|KF 301|AK 300|MKDS|SCREWTERMINAL|TERM|KLEMME|WAGO) <ascii>* (<n>)", screwTerminal, {}, kTht},
     {"(MKDS|MKDSN) <n.n> (<n>) (<n.n>)", phoenixTerminal, {}, kTht},
+    {"(T|TB|TERM) (<n>) (<n>)", terminalMil, {}, kTht},
     {"(TB|SCREW|TERMINAL|BORNIER|TERMINALBLOCK|SCREWTERMINAL|TERM|KLEMME|SCREW TERMINAL|TERMINAL BLOCK) <ascii>* (<n.n>) MM <ascii>*",
      terminalPitch, {}, kTht},
     // JST's series by name and part number; Molex's by name.
@@ -1487,6 +1560,10 @@ const Rule kRules[] = {
     {"[P] (0204|0207|0309|0411|0414|0516|0613|0614|0617|0918|0922) (<n>) [(V)]", dinResistor, {}, kTht},
     // KiCad 3's R4, D5, CP8 and C1-1 in tenths of an inch; its LEDV, INDUCTOR_V and RV2X4.
     {"(R|D|CP) (<n>)", kicad3Axial, {}, kTht},
+    // Resistors by their rating: R025 (hundredths of a watt), 1/4W, 0W25.
+    {"(R|RES) (012|025|050)", wattsHundredths, {}, kTht},
+    {"[R|RES|RESISTOR] (1) (8|4|2) W ...", wattsFraction, {}, kTht},
+    {"[R|RES|RESISTOR] (0) W (125|25|5) ...", wattsDecimal, {}, kTht},
     {"(C) (<n>) [(<d>)]", kicad3Axial, {}, kTht},
     {"LEDV|LED V", ledStanding, {}, kTht},
     {"INDUCTOR V", kicad3Inductor, {}, kTht},
@@ -1601,6 +1678,11 @@ void scanTokens(const std::string& name, std::vector<std::string>* tokens, std::
             std::string digits = text.substr(start, at - start);
             for (char& d : digits) d = d == ',' ? '.' : d;
             tokens->push_back(digits);
+        } else if (c == '*' && end == at && !tokens->empty() && isdigit(static_cast<unsigned char>(tokens->back()[0])) &&
+                   at + 1 < text.size() && isdigit(static_cast<unsigned char>(text[at + 1]))) {
+            // 1*2, as 1x2: rows by pins.
+            ++at;
+            tokens->push_back("X");
         } else if (isalpha(c) || c >= 0x80) {
             while (at < text.size() && (isalpha(static_cast<unsigned char>(text[at])) || static_cast<unsigned char>(text[at]) >= 0x80)) ++at;
             tokens->push_back(text.substr(start, at - start));
@@ -1862,7 +1944,22 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
     kicadFamily(oldName, &out);
     if (out.templates.empty()) readWithin(oldName, kind, pins, value, &out);
     out.read = !out.templates.empty();
+    // A value that names a package where the name names none (HEADER-1*2):
+    // it ranks, but the name itself was not read.
+    if (!out.read && !value.empty() && value != oldName) readTokens(inMillimetres(tokenWords(value)), kind, pins, value, false, &out);
     return out;
+}
+
+void readPins(const std::vector<std::string>& pins, PartKind kind, NameReading* reading) {
+    const size_t n = reading->stated.pins;
+    const bool dip = std::any_of(reading->templates.begin(), reading->templates.end(),
+                                 [](const NameTemplate& shape) { return shape.start.compare(0, 4, "DIP-") == 0; });
+    if (!dip || (n != 8 && n != 14) || pins.size() != 4) return;
+    if (kind != PartKind::oscillator && kind != PartKind::crystal && kind != PartKind::unknown) return;
+    for (const size_t corner : {size_t(1), n / 2, n / 2 + 1, n})
+        if (std::find(pins.begin(), pins.end(), std::to_string(corner)) == pins.end()) return;
+    // Over the DIP and all that its count and pad agree with: the pins say which.
+    add(&reading->templates, "Oscillator_DIP-" + std::to_string(n), 120);
 }
 
 std::vector<NameTemplate> packageTemplates(const std::string& oldName, PartKind kind, size_t pins,

@@ -111,6 +111,11 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
 std::vector<NameTemplate> packageTemplates(const std::string& oldName, PartKind kind, size_t pins,
                                            const std::string& value);
 
+// What the parts' pins add to a reading: a DIP-8 or DIP-14 of which an
+// oscillator, a crystal or a part of unknown kind uses the four corner
+// pins alone (1, 4, 5, 8) is an oscillator's can of that footprint.
+void readPins(const std::vector<std::string>& pins, PartKind kind, NameReading* reading);
+
 // readName's kind of a name alone.
 PartKind kindOfName(const std::string& name);
 

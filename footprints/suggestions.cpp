@@ -445,6 +445,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const std::string firstValue = request.values.empty() ? "" : request.values.front();
     const PartKind kind = partKind(request.prefix, firstValue);
     NameReading said = readName(name, kind, request.pins.size(), firstValue);
+    readPins(request.pins, refinedKind(kind, said.kind), &said);
     PartsClaim claim = partsClaim(request.prefix, firstValue, said, name, request.pins);
     const bool signed_ = std::find(request.pins.begin(), request.pins.end(), "+") != request.pins.end() ||
                          std::find(request.pins.begin(), request.pins.end(), "-") != request.pins.end();
