@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "pin_names.h"
 #include "token_pattern.h"
 
 namespace footprints {
@@ -1950,7 +1951,37 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
     return out;
 }
 
+// A pin of an exposed pad beside numbered ones: the part has one, whatever
+// its family's name says (a TSSOP-20 with a PAD), so the family's -1EP
+// footprints are read too, and those of a small outline's H kind.
+void exposedPadPin(const std::vector<std::string>& pins, NameReading* reading) {
+    bool pad = false, numbered = false;
+    for (const std::string& pin : pins) {
+        pad = pad || (pinRoles(pin) & kExposedPad) != 0;
+        numbered = numbered || (!pin.empty() && isdigit(static_cast<unsigned char>(pin[0])) != 0);
+    }
+    if (!pad || !numbered) return;
+    reading->stated.exposedPad = 1;
+    const size_t read = reading->templates.size();
+    const auto addOnce = [reading](const std::string& start, const NameTemplate& like) {
+        for (const NameTemplate& shape : reading->templates)
+            if (shape.start == start) return;
+        add(&reading->templates, start, like.weight, like.holds, like.likelier);
+    };
+    for (size_t i = 0; i < read; ++i) {
+        const NameTemplate shape = reading->templates[i];
+        const size_t dash = shape.start.find('-');
+        const size_t end = std::min(shape.start.find('_'), shape.start.size());
+        if (dash == std::string::npos || dash > end || !countsPins(upper(shape.start.substr(0, dash)))) continue;
+        const std::string family = shape.start.substr(0, end);
+        if (family.find("-1EP") != std::string::npos) continue;
+        addOnce(family + "-1EP_", shape);
+        if (family[0] == 'S' || family[0] == 'T' || family[0] == 'M') addOnce("H" + family + "-1EP_", shape);
+    }
+}
+
 void readPins(const std::vector<std::string>& pins, PartKind kind, NameReading* reading) {
+    exposedPadPin(pins, reading);
     const size_t n = reading->stated.pins;
     const bool dip = std::any_of(reading->templates.begin(), reading->templates.end(),
                                  [](const NameTemplate& shape) { return shape.start.compare(0, 4, "DIP-") == 0; });

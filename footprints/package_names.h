@@ -111,9 +111,13 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
 std::vector<NameTemplate> packageTemplates(const std::string& oldName, PartKind kind, size_t pins,
                                            const std::string& value);
 
-// What the parts' pins add to a reading: a DIP-8 or DIP-14 of which an
-// oscillator, a crystal or a part of unknown kind uses the four corner
-// pins alone (1, 4, 5, 8) is an oscillator's can of that footprint.
+// What the parts' pins add to a reading: a pin of an exposed pad (EP, PAD,
+// THERMAL, ...: pin_names.h) beside numbered ones states an exposed pad,
+// whatever the name says, and a family that counts its pins is read in its
+// -1EP kinds too (TSSOP-20 as TSSOP-20-1EP and HTSSOP-20-1EP); a DIP-8 or
+// DIP-14 of which an oscillator, a crystal or a part of unknown kind uses
+// the four corner pins alone (1, 4, 5, 8) is an oscillator's can of that
+// footprint, first.
 void readPins(const std::vector<std::string>& pins, PartKind kind, NameReading* reading);
 
 // readName's kind of a name alone.
