@@ -1,7 +1,8 @@
 // morv-footprints: checks a netlist's footprints against the user's KiCad
 // libraries as KiCad 10.0.7 resolves them, suggests footprints for the
-// parts KiCad would leave out, writes the suggestions as a map, and
-// applies maps to the netlist, changing nothing else in it.
+// parts KiCad would leave out, writes the suggestions (or what a board
+// laid out already has) as a map, and applies maps to the netlist,
+// changing nothing else in it.
 //
 // Exit status: 0 every footprint found with a pad for every pin (check) or
 // the file written (map, apply); 1 some footprint not found, without a
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "board_map.h"
 #include "check.h"
 #include "files.h"
 #include "footprint_map.h"
@@ -39,10 +41,12 @@ constexpr size_t kSuggestions = 5;
 // holds half (docs/footprints.md, "Limits").
 constexpr host::FileLimit kNetlistLimit{host::perBuild(size_t(256) << 20, size_t(128) << 20), "a netlist"};
 constexpr host::FileLimit kMapLimit{host::perBuild(size_t(64) << 20, size_t(32) << 20), "a map"};
+// Boards keep their zones' fills and tracks: larger than their netlists.
+constexpr host::FileLimit kBoardLimit{host::perBuild(size_t(256) << 20, size_t(128) << 20), "a board"};
 
 const char kSynopsis[] =
     "usage: morv-footprints check NETLIST [--json] [--html REPORT.html] [LIBRARY OPTIONS]\n"
-    "       morv-footprints map NETLIST -o MAP [LIBRARY OPTIONS]\n"
+    "       morv-footprints map NETLIST [--board BOARD.kicad_pcb [MAP...]] -o MAP [LIBRARY OPTIONS]\n"
     "       morv-footprints apply NETLIST MAP... (-o OUT | --in-place)\n"
     "       morv-footprints --version | --help";
 
@@ -68,7 +72,12 @@ const char kHelp[] =
     "  map     writes the suggestions as a map for you to review: a sure best\n"
     "          as a line, the others as comments; where none is sure, every\n"
     "          line commented after what there is to choose; a pin map from a\n"
-    "          value's pinout on a line for that value alone\n"
+    "          value's pinout on a line for that value alone. With --board,\n"
+    "          each part on the board keeps the footprint it has there and the\n"
+    "          pads its pins are on (by their pin functions, else as the MAPs\n"
+    "          given put them), so that KiCad's import changes none you changed\n"
+    "          in the board editor; the other parts get what the MAPs give\n"
+    "          them, or the suggestions\n"
     "  apply   rewrites the footprint of each part a map names, and its pins\n"
     "          where the line ends with \"PIN\"=\"PAD\" pairs, and nothing else.\n"
     "          A line names \"REFERENCE\", or \"FOOTPRINT\" \"PREFIX\" [\"VALUE\"],\n"
@@ -104,6 +113,7 @@ struct Options {
     std::vector<std::string> files;
     std::string output;
     std::string html;
+    std::string board;
     bool json = false;
     bool inPlace = false;
     SetupOptions setup;
@@ -138,6 +148,8 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
             if (!takes(&i, &options->output)) return argument + " needs a file name";
         } else if (argument == "--html") {
             if (!takes(&i, &options->html)) return "--html needs a file name";
+        } else if (argument == "--board") {
+            if (!takes(&i, &options->board)) return "--board needs a file name";
         } else if (argument == "--kicad-config") {
             if (!takes(&i, &options->setup.kicadConfig)) return "--kicad-config needs a folder";
         } else if (argument == "--project") {
@@ -159,7 +171,9 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
     if (command != "check" && command != "map" && command != "apply") return "unknown command " + command;
     if (options->files.empty()) return command + " needs a NETLIST";
     if (command == "apply" && options->files.size() < 2) return "apply needs a NETLIST and at least one MAP";
-    if (command != "apply" && options->files.size() > 1) return "too many file names: " + options->files[1];
+    if (command != "map" && !options->board.empty()) return "--board goes with map";
+    if (command != "apply" && options->board.empty() && options->files.size() > 1)
+        return "too many file names: " + options->files[1] + (command == "map" ? " (maps go with --board)" : "");
     if (command == "map" && options->output.empty()) return "map needs -o MAP";
     if (command == "apply" && options->output.empty() && !options->inPlace) return "apply needs either -o OUT or --in-place";
     if (command == "apply" && !options->output.empty() && options->inPlace) return "give apply -o OUT or --in-place, not both";
@@ -178,7 +192,7 @@ bool readNetlistFile(const std::string& path, std::string* text, Netlist* netlis
 }
 
 // A written file must not be one the run has read, by any name: the
-// netlist (but apply's with --in-place), a map, a table, kicad_common.json,
+// netlist (but apply's with --in-place), a map, a board, a table, kicad_common.json,
 // a footprint or a symbol library.
 std::string refuseOverwriting(const std::string& output, const Options& options) {
     const std::string& netlist = options.files[0];
@@ -254,19 +268,57 @@ int runCheckOrMap(const Options& options) {
     return check.problems == 0 && check.unchecked == 0 && check.contradicted == 0 ? kExitAllFound : kExitNotFound;
 }
 
+// The maps of files[1] on into *map; false with the first problem.
+bool readMapFiles(const std::vector<std::string>& files, FootprintMap* map, std::string* error) {
+    for (size_t i = 1; i < files.size(); ++i) {
+        std::string mapBytes;
+        Problem problem;
+        if (!host::readFile(files[i], kMapLimit, &mapBytes, error)) return false;
+        if (!readMap(mapBytes, files[i], map, &problem)) return *error = problem.text(), false;
+    }
+    return true;
+}
+
+bool readBoardFile(const std::string& path, Board* board, std::string* error) {
+    std::string text;
+    if (!host::readFile(path, kBoardLimit, &text, error)) return false;
+    Problem problem;
+    if (readBoard(text, board, &problem)) return true;
+    *error = named(problem, path).text();
+    return false;
+}
+
+int runBoardMap(const Options& options) {
+    const std::string& path = options.files[0];
+    std::string text, error;
+    Netlist netlist;
+    if (!readNetlistFile(path, &text, &netlist, &error)) return badInput(error);
+    Board board;
+    if (!readBoardFile(options.board, &board, &error)) return badInput(error);
+    FootprintMap maps;
+    if (!readMapFiles(options.files, &maps, &error)) return badInput(error);
+    LibrarySet libraries;
+    Problem problem;
+    if (!loadLibraries(options.setup, &libraries, &problem)) return badInput(problem.text());
+    LibrarySet symbols;
+    if (!loadSymbolLibraries(options.setup, &symbols, &problem)) return badInput(problem.text());
+    const BoardMap map =
+        boardMap(BoardMapInput{path, options.board, netlist, board, maps, libraries, &symbols, kSuggestions}, MORV_VERSION);
+    if (!map.refused.empty()) return badInput(map.refused);
+    if (!writeOutput(options.output, map.text, options, &error)) return badInput(error);
+    for (const std::string& note : map.notes) printf("%s\n", note.c_str());
+    printf("Wrote %s: of %zu parts, %zu as on the board, %zu as the maps give them, %zu left to the suggestions\n",
+           options.output.c_str(), netlist.parts.size(), map.fromBoard, map.fromMaps, map.suggested);
+    return kExitAllFound;
+}
+
 int runApply(const Options& options) {
     const std::string& path = options.files[0];
     std::string text, error;
     Netlist netlist;
     if (!readNetlistFile(path, &text, &netlist, &error)) return badInput(error);
     FootprintMap map;
-    for (size_t i = 1; i < options.files.size(); ++i) {
-        std::string mapBytes;
-        Problem problem;
-        if (!host::readFile(options.files[i], kMapLimit, &mapBytes, &error)) return badInput(error);
-        if (!readMap(mapBytes, options.files[i], &map, &problem))
-            return badInput(problem.text());
-    }
+    if (!readMapFiles(options.files, &map, &error)) return badInput(error);
     // In place, through a link to the file it names: that is the file read.
     const std::string output = options.inPlace ? linkedFile(path) : options.output;
     std::vector<std::pair<const MapLine*, const NetlistPart*>> applied;
@@ -319,7 +371,8 @@ int dispatch(int argc, char** argv) {
     Options options;
     const std::string problem = parseArguments(arguments, &options);
     if (!problem.empty()) return badUsage(problem);
-    return options.command == "apply" ? runApply(options) : runCheckOrMap(options);
+    if (options.command == "apply") return runApply(options);
+    return options.board.empty() ? runCheckOrMap(options) : runBoardMap(options);
 }
 
 } // namespace

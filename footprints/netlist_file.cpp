@@ -82,7 +82,10 @@ std::string indentOf(const std::string& text, const Sexpr& list) {
 bool readComp(const std::string& text, const Sexpr& comp, NetlistPart* part, Problem* problem) {
     part->line = comp.line;
     bool footprint = false;
+    std::string sheet, stamp;
     for (const Sexpr& child : comp.items) {
+        if (const Sexpr* stamps = child.is("sheetpath") ? child.value("tstamps") : nullptr) sheet = stamps->text;
+        if (child.is("tstamps") && child.items.size() > 1 && !child.items[1].isList) stamp = child.items[1].text;
         const Sexpr* token = nullptr;
         const bool known = child.is("ref") || child.is("value") || child.is("footprint");
         if (!known) continue;
@@ -96,6 +99,7 @@ bool readComp(const std::string& text, const Sexpr& comp, NetlistPart* part, Pro
             part->footprintEnd = token->end;
         }
     }
+    part->path = sheet + stamp;
     if (!footprint) {
         // After the last child, before the comp's ')'.
         part->footprintBegin = part->footprintEnd = comp.items.back().end;

@@ -9,7 +9,9 @@
 //  - S-expression: every (comp ...) of (components ...) up to the first
 //    child that is no (comp ...), where KiCad stops; a comp's last (ref),
 //    (value) and (footprint) count, each of which must hold exactly one
-//    token, as KiCad requires. Pins are those of the nodes of nets whose
+//    token, as KiCad requires. A comp's path is the (tstamps ...) of its
+//    (sheetpath ...) followed by the first atom of its own last (tstamps
+//    ...), as written. Pins are those of the nodes of nets whose
 //    (code ...) before them is a number of 1 or more, a node without ref
 //    or pin taking the previous node's in its net; nodes naming no part
 //    are dropped. A node's (ref ...) and (pin ...) must hold exactly one
@@ -43,6 +45,7 @@ struct NetlistPart {
     std::string reference;
     std::string value;
     std::string footprint; // as KiCad reads it; empty for none
+    std::string path;      // S-expression: the sheet's stamps and the part's, as written
     int line = 0;
     // Where the footprint token stands, quotes included: [begin, end). An
     // S-expression part without one has begin == end, where a child

@@ -284,6 +284,13 @@ std::string mapText(const Report& report, const std::string& version) {
                       "# \"VALUE\" before the footprint is for the parts of that value alone. A group whose first\n"
                       "# suggestion is not sure has every line commented, after what there is to choose. Then:\n"
                       "#   morv-footprints apply " + netlistFile + " THIS-MAP -o NEW.net\n";
+    out += mapGroupsText(report);
+    if (report.check.groups.empty()) out += "\n# KiCad finds every footprint: nothing to map.\n";
+    return out;
+}
+
+std::string mapGroupsText(const Report& report) {
+    std::string out;
     for (const PartGroup& group : report.check.groups) {
         const Resolution& verdict = report.check.verdicts[group.parts.front()];
         out += "\n# " + partsOf(report, group) + ": " + shown(verdict.reason) + "\n";
@@ -317,7 +324,6 @@ std::string mapText(const Report& report, const std::string& version) {
                        (suggestion.pinMapSource.empty() ? "" : "  # " + shown(sourceFor(suggestion, key))) + "\n";
         }
     }
-    if (report.check.groups.empty()) out += "\n# KiCad finds every footprint: nothing to map.\n";
     return out;
 }
 

@@ -20,7 +20,8 @@
 //    goes, each with its pin map's pairs after the footprint (none when it
 //    is empty); a group whose first is not sure has every line commented,
 //    after a comment "to choose:" with its doubts; a group without
-//    suggestions gets a comment only.
+//    suggestions gets a comment only. mapGroupsText is its groups alone,
+//    without the heading.
 //  - checkText says after each group's suggestions whether the first is
 //    sure or what there is to choose; checkJson gives each part with
 //    candidates "sure" (whether the first is) and "to_choose" (its
@@ -45,6 +46,7 @@ struct Report {
 std::string checkText(const Report& report);
 std::string checkJson(const Report& report);
 std::string mapText(const Report& report, const std::string& version);
+std::string mapGroupsText(const Report& report);
 
 // Why a group has no suggestion: no name matched, or none with the pads.
 std::string noSuggestion(const PartGroup& group);

@@ -358,6 +358,38 @@ TEST_F(Cli, TakesPinsNamedByWhatTheyDoToTheirDatasheetPads) {
     }
 }
 
+// map --board keeps R2's footprint from the board, and C1's, which no
+// library holds, with a note; it writes over neither the board nor the
+// netlist.
+TEST_F(Cli, MapWithABoardKeepsWhatTheBoardHas) {
+    writeBytes(folder.file("board.kicad_pcb"), R"((kicad_pcb (version 20260206) (generator "pcbnew")
+	(footprint "Lib:R_1206_3216Metric" (property "Reference" "R2") (path "/00000000-0000-0000-0000-000000000002")
+		(pad "1" smd rect (net "A")) (pad "2" smd rect (net "B")))
+	(footprint "Old:C_0805" (property "Reference" "C1") (path "/00000000-0000-0000-0000-000000000003")
+		(pad "1" smd rect (net "A")) (pad "2" smd rect (net "B")))
+))");
+    const std::string board = readBytes(folder.file("board.kicad_pcb"));
+    for (const char* output : {"board.kicad_pcb", "board.net"}) {
+        const ProgramRun refused = run({"map", folder.file("board.net"), "--board", folder.file("board.kicad_pcb"), "-o", folder.file(output)});
+        EXPECT_EQ(refused.status, 2) << output;
+        EXPECT_EQ(refused.err.rfind("morv-footprints: the output " + folder.file(output) + " is ", 0), 0u) << refused.err;
+        EXPECT_NE(refused.err.find(", which this run reads\n"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(readBytes(folder.file("board.kicad_pcb")), board);
+    EXPECT_EQ(readBytes(folder.file("board.net")), kBoard);
+    const ProgramRun mapped = run({"map", folder.file("board.net"), "--board", folder.file("board.kicad_pcb"), "-o", folder.file("new.map")});
+    EXPECT_EQ(mapped.status, 0) << mapped.err;
+    EXPECT_EQ(mapped.out, "C1: the board's footprint 'Old:C_0805' is in none of your libraries (no library is called 'Old' in the "
+                          "tables): kept, as KiCad placed it and keeps it on import; its library may have been removed since\n"
+                          "Wrote " + folder.file("new.map") + ": of 3 parts, 2 as on the board, 0 as the maps give them, 0 left to "
+                          "the suggestions\n");
+    const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("new.map"), "-o", folder.file("fixed.net")});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    EXPECT_NE(applied.out.find("R2: '0805' -> 'Lib:R_1206_3216Metric'"), std::string::npos) << applied.out;
+    EXPECT_NE(applied.out.find("C1: '0805' -> 'Old:C_0805'"), std::string::npos) << applied.out;
+    EXPECT_NE(applied.out.find("2 of 3 footprints changed"), std::string::npos) << applied.out;
+}
+
 struct BadCall {
     const char* label;
     std::vector<std::string> arguments; // {board} and {folder} stand for their paths
@@ -375,6 +407,13 @@ const BadCall kBadCalls[] = {
     {"no configuration", {"check", "{board}", "--kicad-config", "{folder}/nowhere"}, nullptr, nullptr,
      "{folder}/nowhere: no such KiCad configuration folder"},
     {"map without output", {"map", "{board}"}, nullptr, nullptr, "map needs -o MAP"},
+    {"a board for check", {"check", "{board}", "--board", "{folder}/b.kicad_pcb"}, nullptr, nullptr, "--board goes with map"},
+    {"maps without a board", {"map", "{board}", "{folder}/x.map", "-o", "{folder}/y.map"}, nullptr, nullptr,
+     "too many file names: {folder}/x.map (maps go with --board)"},
+    {"not a board", {"map", "{board}", "--board", "{board}", "-o", "{folder}/y.map"}, nullptr, nullptr,
+     "{board}:1: not a KiCad board: no (kicad_pcb ...)"},
+    {"missing board", {"map", "{board}", "--board", "{folder}/none.kicad_pcb", "-o", "{folder}/y.map"}, nullptr, nullptr,
+     "cannot read {folder}/none.kicad_pcb"},
     {"missing netlist", {"check", "{folder}/none.net"}, nullptr, nullptr, "cannot read {folder}/none.net"},
     {"not a netlist", {"check", "{board}"}, "hello\n", nullptr, "{board}:1: not a KiCad netlist"},
     {"short legacy line", {"check", "{board}"}, "# EESchema Netlist Version 1.1\n(\n ( /1 R_0603 R1\n )\n)\n", nullptr,
@@ -442,6 +481,7 @@ TEST_F(Cli, RefusesInputsThatAreNoRegularFiles) {
         {"found footprint", folder.file("Lib.pretty/R_0805_2012Metric.kicad_mod"), false, {"check", folder.file("board.net")}},
         {"suggested footprint", folder.file("Lib.pretty/C_0805_2012Metric.kicad_mod"), true, {"map", folder.file("board.net"), "-o", folder.file("out.map")}},
         {"map", folder.file("zero.map"), false, {"apply", folder.file("board.net"), folder.file("zero.map"), "-o", folder.file("out.net")}},
+        {"board", folder.file("fifo.kicad_pcb"), true, {"map", folder.file("board.net"), "--board", folder.file("fifo.kicad_pcb"), "-o", folder.file("out.map")}},
     };
     for (const auto& row : kCases) {
         SetUp();
