@@ -450,6 +450,12 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const bool signed_ = std::find(request.pins.begin(), request.pins.end(), "+") != request.pins.end() ||
                          std::find(request.pins.begin(), request.pins.end(), "-") != request.pins.end();
     if (claim.kind == PartKind::capacitor && signed_ && said.stated.polarised < 0) said.stated.polarised = 1;
+    // A name that counts no pins and gives no body (TO263): a footprint of
+    // as many as the parts have is likelier than one of more, whose others
+    // the parts would leave.
+    const NameFacts& given = said.stated;
+    if (given.pins == 0 && said.likely.pins == 0 && !given.sideA.stated() && !given.diameter.stated() && !given.length.stated())
+        said.likely.pins = request.pins.size();
     const std::vector<NameTemplate> shapes = loweredTemplates(said.templates);
     const std::string renamed = renamedSinceKicad4(name);
     const Wanted wanted = wantedWords(tokenWords(name));
