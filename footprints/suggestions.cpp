@@ -30,6 +30,8 @@ constexpr double kContradiction = 1000, kOtherPolarity = 500;
 // A footprint that names the maker's part number the old name holds.
 constexpr double kPartNumber = 150;
 constexpr size_t kPartNumbersRead = 4;
+// The old name's distinct words, at most, that a footprint's word may start.
+constexpr size_t kPrefixedWords = 16;
 
 bool isHandSolder(const std::string& lower) { return lower.find("handsolder") != std::string::npos; }
 
@@ -287,11 +289,15 @@ bool holdsDashed(const std::string& text, const std::string& number) {
 
 // Whether text names the part: holds it as a whole run of letters and
 // digits, a run's trailing x's standing for any character (KiCad writes a
-// series as PHAP33xx, USB-B1HSxx), or holds a dashed number whole.
+// series as PHAP33xx, USB-B1HSxx), or holds a dashed number whole. An
+// order code of ten digits or more names its series in all but its last
+// three, the part's value (Wuerth's 74439346100 and 74439346068).
 bool namesPart(const std::string& text, const std::string& number) {
     if (number.find('-') != std::string::npos) return holdsDashed(text, number);
     // A run that names it begins with its first three characters.
     if (text.find(number.c_str(), 0, std::min<size_t>(3, number.size())) == std::string::npos) return false;
+    const bool series = number.size() >= 10 && std::all_of(number.begin(), number.end(), isDigit);
+    const size_t compared = series ? number.size() - 3 : number.size();
     for (size_t at = 0; at < text.size();) {
         if (!isAlnum(text[at])) {
             ++at;
@@ -302,7 +308,8 @@ bool namesPart(const std::string& text, const std::string& number) {
             size_t wild = end;
             while (wild > at && text[wild - 1] == 'x') --wild;
             bool same = wild > at + 2;
-            for (size_t i = 0; i < number.size() && same; ++i) same = at + i >= wild || text[at + i] == number[i];
+            for (size_t i = 0; i < compared && same; ++i) same = at + i >= wild || text[at + i] == number[i];
+            for (size_t i = compared; i < number.size() && same; ++i) same = isDigit(text[at + i]) || text[at + i] == 'x';
             if (same) return true;
         }
         at = end;
@@ -329,9 +336,16 @@ double wordScore(const Wanted& wanted, const std::vector<std::string>& held) {
     if (wanted.total == 0) return 0;
     size_t common = 0, letters = 0;
     for (auto word = held.begin(); word != held.end(); ++word) {
-        const auto found = wanted.count.find(*word);
         // A word the footprint's name holds twice counts once.
-        if (found == wanted.count.end() || std::find(held.begin(), word, *word) != word) continue;
+        if (std::find(held.begin(), word, *word) != word) continue;
+        auto found = wanted.count.find(*word);
+        // A maker's name glued to another word (POLOLUSTEPPER for Pololu):
+        // a word of five letters or more that starts one of the old name's.
+        if (found == wanted.count.end() && word->size() >= 5 && isalpha(static_cast<unsigned char>((*word)[0])) &&
+            wanted.count.size() <= kPrefixedWords)
+            for (auto each = wanted.count.begin(); each != wanted.count.end() && found == wanted.count.end(); ++each)
+                if (each->first.size() > word->size() && each->first.compare(0, word->size(), *word) == 0) found = each;
+        if (found == wanted.count.end()) continue;
         common += found->second;
         if (isalpha(static_cast<unsigned char>((*word)[0]))) letters += found->second;
     }

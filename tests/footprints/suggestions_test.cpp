@@ -504,6 +504,43 @@ TEST(Suggest, ReadThePackageWordWhateverFollowsAndWhatThePinsSay) {
     }
 }
 
+// An order code of ten digits or more names its series in a descr that
+// gives a sibling of it (the last three digits are the part's value); a
+// shorter one, its very self. A maker's name glued to another word in a
+// name no rule reads still meets the footprint's word.
+TEST(PartNumbers, OrderCodesBySeriesAndMakersGluedToWords) {
+    TempFolder folder;
+    writeFootprint(folder.file("Inductor_SMD.pretty"), "L_Maker_XY-5050", {"1", "2"}, "Inductor, Maker, XY-5050, https://example.com/7412345680470.pdf");
+    writeFootprint(folder.file("Inductor_SMD.pretty"), "L_Maker_XY-6060", {"1", "2"}, "Inductor, Maker, XY-6060, https://example.com/7412345690470.pdf");
+    writeFootprint(folder.file("TerminalBlock.pretty"), "TerminalBlock_Maker_1x02", {"1", "2"}, "order code 9912345");
+    writeFootprint(folder.file("Module.pretty"), "Acmeboard_Breakout-8_10x20mm", numberedPads(8));
+    writeFootprint(folder.file("Module.pretty"), "Stepper_Driver-8_10x20mm", numberedPads(8));
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Inductor_SMD", folder.file("Inductor_SMD.pretty")},
+                             {"TerminalBlock", folder.file("TerminalBlock.pretty")},
+                             {"Module", folder.file("Module.pretty")}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.message;
+    const std::vector<std::pair<std::string, const char*>> cases = {
+        {"7412345690100", "L_Maker_XY-6060"}, {"9912345", "TerminalBlock_Maker_1x02"}, {"9912346", ""}, {"ACMEBOARDDRIVER-2", "Acmeboard_Breakout-8_10x20mm"}};
+    footprints::Netlist netlist;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        footprints::NetlistPart part;
+        part.reference = (i == 0 ? "L" : i < 3 ? "J" : "U") + std::to_string(i + 1);
+        part.footprint = cases[i].first;
+        part.pins = i == 3 ? numberedPads(8) : std::vector<std::string>{"1", "2"};
+        netlist.parts.push_back(part);
+    }
+    const footprints::Check check = footprints::checkNetlist(netlist, set, 5);
+    ASSERT_EQ(check.groups.size(), cases.size());
+    for (const footprints::PartGroup& group : check.groups) {
+        const auto& c = cases[group.parts.front()];
+        EXPECT_EQ(group.suggestions.empty() ? "" : group.suggestions.front().name, c.second) << c.first;
+    }
+}
+
 // The one place that decides whether a footprint takes a part's pins.
 TEST(FitsPins, NeedsAPadOfTheSameNumberForEveryPin) {
     footprints::Footprint usb;
