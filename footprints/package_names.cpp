@@ -545,11 +545,11 @@ void throughHoleTab(const std::string& family, const std::string& leadsGiven, bo
     add(out, name + "_Horizontal_TabDown", lying || !standing ? 100 : 85);
 }
 
-// TO220, TO-220F, TO220H, Eagle's TO220BH (lying) and TO220BV.
+// TO220, TO-220F, TO220H, Eagle's TO220BH (lying) and TO220BV, TO-220(VER2).
 void to220(const Reading& r, Templates* out) {
     const std::string& how = r.m[4];
-    const bool lying = how == "HORIZONTAL" || (!how.empty() && how.back() == 'H');
-    const bool standing = how == "VERTICAL" || (!how.empty() && how.back() == 'V');
+    const bool lying = how == "HORIZONTAL" || how == "HOR" || how == "HORIZ" || (!how.empty() && how.back() == 'H');
+    const bool standing = how == "VERTICAL" || how == "VER" || how == "VERT" || (!how.empty() && how.back() == 'V');
     throughHoleTab(r.m[1] == "3 P" ? "3P" : r.m[1], r.m[3], r.m[2] == "F", lying, standing, r.pins, out);
 }
 
@@ -1487,7 +1487,7 @@ const Rule kRules[] = {
     {"(DPAK|D PAK|DPACK|D PACK|TO 252 [AA]|SC 63) [(<d>)]", tabbed, {"TO-252"}, kSmd},
     {"(D 2 PAK|D 2 PACK|DDPAK|DD PAK|TO 263 [AB]|SOT 404) [(<d>)]", tabbed, {"TO-263"}, kSmd},
     {"(TO 92 [A]|SOT 54) [(2|3)] [(<A>)]", to92, {}, kTht},
-    {"TO (220|247|126|251|3 P) [(AB|AC|AD|F)] [(<d>)] [(<A>)]", to220, {}, kTht},
+    {"TO (220|247|126|251|3 P) [(AB|AC|AD|F)] [(<d>)] [(<A>)] [<d>]", to220, {}, kTht},
     {"TO (220|247|126|251) [NEUTRAL 123|NEUTRAL] (VERTICAL|HORIZONTAL) ...", kicad4Tab, {}, kTht},
     {"(PENTAWATT|HEPTAWATT|MULTIWATT) [(<n>)] (...)", multiwatt, {}, kTht},
     {"I PAK|IPAK", iPak, {}, kTht},

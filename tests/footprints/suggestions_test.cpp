@@ -435,7 +435,7 @@ TEST(Suggest, ReadThePackageWordWhateverFollowsAndWhatThePinsSay) {
     const std::vector<std::pair<const char*, std::vector<const char*>>> stock = {
         {"Package_TO_SOT_SMD", {"SOT-23", "SOT-23-3", "SOT-23-5", "SOT-23-6", "TSOT-23-6", "TO-252-2", "SOT-89-3", "SOT-363_SC-70-6",
                                 "SC-70-8_Handsoldering"}},
-        {"Package_TO_SOT_THT", {"TO-220-3_Vertical", "TO-220-5_Vertical", "TO-220-5_P3.4x3.7mm_StaggerOdd_Lead3.8mm_Vertical",
+        {"Package_TO_SOT_THT", {"TO-220-3_Vertical", "TO-220-3_Horizontal_TabDown", "TO-220-5_Vertical", "TO-220-5_P3.4x3.7mm_StaggerOdd_Lead3.8mm_Vertical",
                                 "TO-220-5_P3.4x3.8mm_StaggerOdd_Lead7.13mm_TabDown"}},
         {"Package_DIP", {"DIP-8_W7.62mm", "DIP-8_W7.62mm_Socket"}},
         {"Oscillator", {"Oscillator_DIP-8"}},
@@ -455,6 +455,7 @@ TEST(Suggest, ReadThePackageWordWhateverFollowsAndWhatThePinsSay) {
         {"DIP-8_W7.62mm_Socket", numberedPads(8)}, {"Oscillator_DIP-8", {"1", "4", "5", "8"}},
         {"TSSOP-16_4.4x5mm_P0.65mm", numberedPads(16)}, {"HTSSOP-16-1EP_4.4x5mm_P0.65mm_EP3.4x5mm", numberedPads(17)},
         {"SOT-23", numberedPads(3)}, {"SOT-23-3", numberedPads(3)}, {"TO-220-3_Vertical", numberedPads(3)},
+        {"TO-220-3_Horizontal_TabDown", numberedPads(3)},
         {"Crystal_SMD_3225-4Pin_3.2x2.5mm", numberedPads(4)},
     };
     std::vector<TableRow> table;
@@ -474,6 +475,7 @@ TEST(Suggest, ReadThePackageWordWhateverFollowsAndWhatThePinsSay) {
     sixteen.push_back("EPAD");
     const std::vector<OldName> names = {
         {"TO-220(V2)_LARGE_PADS_ON_A_2MM_HEATSINK", "U", "REG", {"1", "2", "3"}, {"Package_TO_SOT_THT:TO-220-3_Vertical"}},
+        {"TO-220(HOR2)_LARGE_PADS", "Q", "NPN", {"1", "2", "3"}, {"Package_TO_SOT_THT:TO-220-3_Horizontal_TabDown"}},
         {"SOT95P240X110-3N", "Q", "NPN", {"1", "2", "3"}, {"Package_TO_SOT_SMD:SOT-23"}},
         {"Multiwatt-5_Staggered_Horizontal", "U", "AMP", numberedPads(5),
          {"Package_TO_SOT_THT:TO-220-5_P3.4x3.8mm_StaggerOdd_Lead7.13mm_TabDown"}},
