@@ -1742,6 +1742,22 @@ void readWithin(const std::string& name, PartKind kind, size_t pins, const std::
         for (size_t k = i; k < n && (k == i || glued[k]); ++k) (word(k) ? letters : digits) = true;
         return letters && digits;
     };
+    // Reads tokens [from, cut): 1 when that read the name, -1 when what is
+    // left out mounts it otherwise (DIP8_for_SMD_gull_wing: no reading), 0 when nothing read it.
+    const auto readWindow = [&](size_t from, size_t cut) {
+        const NameReading unread = *out;
+        std::vector<std::string> window(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(cut));
+        readTokens(inMillimetres(window), kind, pins, value, false, out);
+        if (out->templates.empty()) return 0;
+        for (size_t i = 0; i < n; ++i) {
+            const int mount = tokens[i] == "SMD" || tokens[i] == "SMT" ? 1 : tokens[i] == "THT" ? 0 : -1;
+            if ((i < from || i >= cut) && mount >= 0 && out->stated.surfaceMount >= 0 && mount != out->stated.surfaceMount) {
+                *out = unread;
+                return -1;
+            }
+        }
+        return 1;
+    };
     for (size_t dropped = 1; dropped <= kBefore + kAfter; ++dropped)
         for (size_t before = 0; before <= std::min(dropped, kBefore); ++before) {
             const size_t after = dropped - before;
@@ -1753,10 +1769,7 @@ void readWithin(const std::string& name, PartKind kind, size_t pins, const std::
             if (after > 0 && glued[cut] && !(word(cut) && !word(cut - 1) && !mixed(cut))) fine = false;
             for (size_t i = cut; i < n && fine; ++i)
                 if (!glued[i] && mixed(i)) fine = false;
-            if (!fine) continue;
-            std::vector<std::string> window(tokens.begin() + static_cast<std::ptrdiff_t>(before), tokens.begin() + static_cast<std::ptrdiff_t>(cut));
-            readTokens(inMillimetres(window), kind, pins, value, false, out);
-            if (!out->templates.empty()) return;
+            if (fine && readWindow(before, cut) != 0) return;
         }
     // Then a package word and its number, whatever words follow it after a
     // separator: TO-220(VER2)_BIG_PADS, TSOT23-95P-280L1-6N__LTC_S6_Package;
@@ -1773,10 +1786,7 @@ void readWithin(const std::string& name, PartKind kind, size_t pins, const std::
             if (glued[cut] || !lettered(cut)) continue;
             bool number = false;
             for (size_t i = before; i < cut; ++i) number = number || !word(i);
-            if (!number) continue;
-            std::vector<std::string> window(tokens.begin() + static_cast<std::ptrdiff_t>(before), tokens.begin() + static_cast<std::ptrdiff_t>(cut));
-            readTokens(inMillimetres(window), kind, pins, value, false, out);
-            if (!out->templates.empty()) return;
+            if (number && readWindow(before, cut) != 0) return;
         }
     }
 }

@@ -199,6 +199,9 @@ const ReadingCase kReadings[] = {
     {"a_library_and_words_after", "my_SO8-narrow-body-wide-pads", PartKind::chip, 8, "",
      {"SOIC-8_3.9x", "SO-8_3.9x", "SOP-8_", "SOIC-8_"}},
     {"no_word_no_package", "WIDGET-7-7-7-7", PartKind::chip, 7, "", {}},
+    {"words_after_that_mount_it_otherwise", "DIP8_for_SMD_gull_wing", PartKind::chip, 8, "", {}},
+    {"a_word_left_out_that_mounts_it_otherwise", "SMD_HC49", PartKind::crystal, 2, "", {}},
+    {"a_suffix_left_out_that_mounts_it_otherwise", "DIP8.SMT", PartKind::chip, 8, "", {}},
     // IPC-7351's SOT-23 by its span: TO-236 within 2.64 mm, MO-178 beyond.
     {"ipc_sot23_narrow", "SOT95P237X112-3N", PartKind::transistor, 3, "", {"SOT-23", "SOT-23-3"}},
     // Crystals and oscillators by any size code; no other kind.
