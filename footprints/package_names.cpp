@@ -1932,13 +1932,17 @@ PartKind partKind(const std::string& prefix, const std::string& value) {
     return PartKind::unknown;
 }
 
-NameReading readName(const std::string& oldName, PartKind kind, size_t pins, const std::string& value) {
+namespace {
+
+// readName, with the polarity the pins give a capacitor where its name gives none.
+NameReading readNameWith(const std::string& oldName, PartKind kind, size_t pins, const std::string& value, int pinsPolarity) {
     NameReading out;
     out.stated = readNameFacts(oldName);
     std::vector<std::string> tokens = tokenWords(oldName);
     if (kind == PartKind::capacitor || kind == PartKind::unknown) {
         const int polarity = polarityOf(tokens);
         if (polarity >= 0) out.stated.polarised = polarity;
+        else if (kind == PartKind::capacitor && pinsPolarity > 0) out.stated.polarised = pinsPolarity;
     }
     out.kind = kindOfTokens(oldName, tokens);
     // KiCad's own families: R_, C_, CP_, L_, D_, LED_, Crystal_, Oscillator_, Fuse_.
@@ -1958,6 +1962,22 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
     // A value that names a package where the name names none (HEADER-1*2):
     // it ranks, but the name itself was not read.
     if (!out.read && !value.empty() && value != oldName) readTokens(inMillimetres(tokenWords(value)), kind, pins, value, false, &out);
+    return out;
+}
+
+} // namespace
+
+NameReading readName(const std::string& oldName, PartKind kind, size_t pins, const std::string& value) {
+    return readNameWith(oldName, kind, pins, value, -1);
+}
+
+NameReading readName(const std::string& oldName, PartKind kind, const std::vector<std::string>& pins, const std::string& value) {
+    // A capacitor's pins + and -, or an anode and a cathode, make it polarised.
+    unsigned roles = 0;
+    for (const std::string& pin : pins) roles |= pinRoles(pin);
+    const bool signs = (roles & (kPlus | kMinus)) != 0 || (roles & (kAnode | kCathode)) == (kAnode | kCathode);
+    NameReading out = readNameWith(oldName, kind, pins.size(), value, signs ? 1 : -1);
+    readPins(pins, refinedKind(kind, out.kind), &out);
     return out;
 }
 

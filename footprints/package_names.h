@@ -115,6 +115,10 @@ struct NameReading {
 PartKind partKind(const std::string& prefix, const std::string& value);
 
 NameReading readName(const std::string& oldName, PartKind kind, size_t pins, const std::string& value);
+// The same with what the parts' pins say: a capacitor's pins + and - (or
+// an anode and a cathode) make it polarised before the rules read the name,
+// where the name says neither; then readPins.
+NameReading readName(const std::string& oldName, PartKind kind, const std::vector<std::string>& pins, const std::string& value);
 
 std::vector<NameTemplate> packageTemplates(const std::string& oldName, PartKind kind, size_t pins,
                                            const std::string& value);

@@ -458,8 +458,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const std::string name = colon == std::string::npos ? request.footprint : request.footprint.substr(colon + 1);
     const std::string firstValue = request.values.empty() ? "" : request.values.front();
     const PartKind kind = partKind(request.prefix, firstValue);
-    NameReading said = readName(name, kind, request.pins.size(), firstValue);
-    readPins(request.pins, refinedKind(kind, said.kind), &said);
+    NameReading said = readName(name, kind, request.pins, firstValue);
     PartsClaim claim = partsClaim(request.prefix, firstValue, said, name, request.pins);
     const bool signed_ = std::find(request.pins.begin(), request.pins.end(), "+") != request.pins.end() ||
                          std::find(request.pins.begin(), request.pins.end(), "-") != request.pins.end();

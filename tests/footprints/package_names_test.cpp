@@ -418,4 +418,23 @@ TEST_P(Pins, AddWhatTheyStateToTheReading) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Pins, ::testing::ValuesIn(kPins), ByLabel());
 
+// A capacitor's signed pins make it polarised before the rules read its
+// name, as a POL in the name would: a chip code is a tantalum's case, a
+// radial pitch a can's; a name that says it is not polarised keeps it so.
+TEST(Pins, MakeACapacitorPolarisedBeforeTheRulesRead) {
+    const auto starts = [](const char* name, const std::vector<std::string>& pins) {
+        std::vector<std::string> out;
+        const footprints::NameReading reading = footprints::readName(name, PartKind::capacitor, pins, "");
+        for (const footprints::NameTemplate& shape : reading.templates) out.push_back(shape.start);
+        return out;
+    };
+    EXPECT_EQ(starts("1206", {"+", "-"}), (std::vector<std::string>{"CP_EIA-3216-18_", "CP_EIA-3216-", "C_1206_3216Metric"}));
+    EXPECT_EQ(starts("1206", {"A", "C"}), (std::vector<std::string>{"CP_EIA-3216-18_", "CP_EIA-3216-", "C_1206_3216Metric"}));
+    EXPECT_EQ(starts("1206", {"1", "2"}), std::vector<std::string>{"C_1206_3216Metric"});
+    EXPECT_EQ(starts("CAP_RAD_5MM", {"+", "-"}), std::vector<std::string>{"CP_Radial_D"});
+    EXPECT_EQ(starts("1206_NP", {"+", "-"}), std::vector<std::string>{"C_1206_3216Metric"});
+    EXPECT_EQ(footprints::readName("1206", PartKind::capacitor, std::vector<std::string>{"+", "-"}, "").stated.polarised, 1);
+    EXPECT_EQ(footprints::readName("1206", PartKind::resistor, std::vector<std::string>{"+", "-"}, "").stated.polarised, -1);
+}
+
 } // namespace
