@@ -514,13 +514,26 @@ void sot223Leads(const std::string& leads, size_t pins, Templates* out) {
 void sot223(const Reading& r, Templates* out) { sot223Leads(r.m[2], r.pins, out); }
 
 // A tab package (the rule's name), the tab pin 2 for a regulator; the leads when told.
-void tabbed(const Reading& r, Templates* out) {
-    if (!r.m[2].empty() && r.m[2] != "3") return add(out, r.names[0] + "-" + r.m[2], 100);
-    const bool regulator = r.kind == PartKind::chip;
-    add(out, r.names[0] + "-2", regulator ? 97 : 100);
-    add(out, r.names[0] + "-3_TabPin2", regulator ? 100 : 97);
+void tabLeads(const std::string& family, const std::string& leads, PartKind kind, Templates* out) {
+    if (!leads.empty() && leads != "3") return add(out, family + "-" + leads, 100);
+    const bool regulator = kind == PartKind::chip;
+    add(out, family + "-2", regulator ? 97 : 100);
+    add(out, family + "-3_TabPin2", regulator ? 100 : 97);
     // The tab numbered otherwise, for parts whose pins ask for it.
-    add(out, r.names[0] + "-", 90);
+    add(out, family + "-", 90);
+}
+
+void tabbed(const Reading& r, Templates* out) { tabLeads(r.names[0], r.m[2], r.kind, out); }
+
+// IPC-7351's SMD tabs, TO229P991X238-3N: the pitch, the span over the tab
+// and the height in hundredths, and the leads with the tab; DPAK's 2.29 mm
+// leads span some 10 mm, D2PAK's (2.54 mm, or 1.7 mm for more) some 15.
+void ipcSmdTab(const Reading& r, Templates* out) {
+    const double pitch = number(r.m[1]) / 100, span = number(r.m[2]) / 100;
+    const int leads = whole(r.m[4]) - 1;
+    if (leads < 2 || span < 8 || span > 18) return;
+    statePitch(r, pitch);
+    tabLeads(span < 12.5 ? "TO-252" : "TO-263", std::to_string(leads), r.kind, out);
 }
 
 // gEDA/PCB's TO-92 has its leads in line on its 100 mil grid.
@@ -1264,6 +1277,9 @@ void ipcSmallOutline(const Reading& r, Templates* out) {
             r.likely->sideB = measureAbout(each.length, 0.04);
         }
     const char* const families[] = {"SOIC-", "SO-", "TSSOP-", "SSOP-", "MSOP-", "VSSOP-", "QSOP-", "SOP-", "TSOP-I-", "TSOP-II-"};
+    // A family of its own named (MSOP50P490X110-10N): that one first; IPC's
+    // SOP and TSOP are any gull-wing outline.
+    if (hasToken("SSOP TSSOP MSOP VSSOP HTSSOP HSOP", r.m[1].c_str())) add(out, r.m[1] + "-" + count + "_", 101);
     for (size_t i = 0; i < sizeof families / sizeof families[0]; ++i) {
         add(out, families[i] + count + "_", 100 - static_cast<double>(i) / 2);
         if (!pad) add(out, families[i] + count + "W_", 100 - static_cast<double>(i) / 2);
@@ -1508,13 +1524,14 @@ const Rule kRules[] = {
     {"(QFN|DFN|MLF|VQFN|WQFN|UQFN|TQFN|XQFN|HVQFN|TDFN|UDFN|WDFN|XDFN|MLP) (<n>) (...)", quadNoLead, {}, kSmd},
     {"PLCC (<n>)", plcc, {}, kSmd},
     // IPC-7351: family, pitch, span or body, height, pins, in hundredths of a millimetre.
-    {"(SOIC|SOP|SOJ) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSmallOutline, {}, kSmd},
+    {"(SOIC|SOP|SOJ|TSOP|SSOP|TSSOP|MSOP|VSSOP|HTSSOP|HSOP) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSmallOutline, {}, kSmd},
     {"(SOT) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSot, {}, kSmd},
     {"(QFN|SON|DFN|LGA) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [(T) <n> [X <n>]] [<A>]", ipcNoLead, {}, kSmd},
     {"(QFP) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcQuadFlat, {}, kSmd},
     {"(PLCC) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcPlcc, {}, kSmd},
     {"BGA (<n>) C (<n>) P (<n>) X (<n>) [(<n>) X (<n>) [X <n>]] [<A>]", ipcBga, {}, kSmd},
     {"TO (<n>) P (<n>) X (<n>) X (<n>) (<d>) [<A>]", ipcTab, {}, kTht},
+    {"TO (<n>) P (<n>) X (<n>) (<d>) [<A>]", ipcSmdTab, {}, kSmd},
     {"(CAPMP|CAPPM) (<dddd>) X (<n>) [<A>]", ipcTantalum, {}, kSmd},
     {"CAPAE (<n>) X (<n>) [<A>]", ipcElectrolytic, {}, kSmd},
     {"(SOD|SODFL) (<dddd>) X (<n>) [<A>]", ipcSod, {}, kSmd},

@@ -370,6 +370,24 @@ TEST(Readings, WeighTheOutlineASpanSays) {
     EXPECT_GT(weight("SOT95P280X145-3N", "SOT-23-3"), weight("SOT95P280X145-3N", "SOT-23"));
 }
 
+// IPC-7351's grammar under the other families' names: the heaviest reading.
+TEST(Readings, WeighIpcNamesOfEveryFamily) {
+    const auto heaviest = [](const char* name, PartKind kind, size_t pins) {
+        std::string best;
+        double weight = -1;
+        for (const footprints::NameTemplate& shape : footprints::packageTemplates(name, kind, pins, ""))
+            if (shape.weight > weight) best = shape.start, weight = shape.weight;
+        return best;
+    };
+    EXPECT_EQ(heaviest("MSOP50P490X110-10N", PartKind::chip, 10), "MSOP-10_");
+    EXPECT_EQ(heaviest("TSSOP65P640X120-16N", PartKind::chip, 16), "TSSOP-16_");
+    EXPECT_EQ(heaviest("TSOP65P640X120-14N", PartKind::chip, 14), "SOIC-14_");
+    EXPECT_EQ(heaviest("TO229P991X238-3N", PartKind::transistor, 3), "TO-252-2");
+    EXPECT_EQ(heaviest("TO254P1524X457-4N", PartKind::chip, 4), "TO-263-3_TabPin2");
+    EXPECT_EQ(heaviest("TO254P1524X457-6N", PartKind::chip, 6), "TO-263-5");
+    EXPECT_EQ(heaviest("TO254P3000X457-3N", PartKind::chip, 3), "");
+}
+
 // A value read for a name that names nothing ranks, but leaves the name unread.
 TEST(Readings, TakeAValueThatNamesAPackageAsRankingAlone) {
     const footprints::NameReading reading = footprints::readName("JP_TWO", PartKind::connector, 2, "HDR-1*2");
