@@ -43,6 +43,8 @@ std::string millimetres(double value) {
 
 double number(const std::string& text) { return strtod(text.c_str(), nullptr); }
 
+bool hasToken(const std::string& tokens, const char* token);
+
 // KiCad's capacitors sit on metric pitches: the nearest of 2.5 mm steps.
 double metricPitch(double inchTenthsInMm) { return round(inchTenthsInMm / 2.5) * 2.5; }
 
@@ -193,6 +195,17 @@ void crystalSize(const Reading& r, Templates* out) {
     crystalSmd(r, out, code, read);
     // Any maker's of that size: the body the name states picks them.
     if (read == PartKind::crystal) add(out, "Crystal_SMD_", 85, {}, {r.pins == 2 ? "2Pin" : "4Pin"});
+}
+
+// A crystal or an oscillator by its body, CRYSTAL-SMD-5X3.2, OSC_7x5: any
+// maker's of that size.
+void crystalBody(const Reading& r, Templates* out) {
+    const PartKind read = r.kind == PartKind::oscillator || hasToken("OSC OSCILLATOR XO TCXO", r.m[1].c_str()) ? PartKind::oscillator
+                                                                                                           : PartKind::crystal;
+    if (r.kind != PartKind::crystal && r.kind != PartKind::oscillator && r.kind != PartKind::unknown) return;
+    r.stated->sideA = measureOf(r.m[2]);
+    r.stated->sideB = measureOf(r.m[3]);
+    add(out, read == PartKind::oscillator ? "Oscillator_SMD_" : "Crystal_SMD_", 95, {}, {r.pins == 2 ? "2Pin" : "4Pin"});
 }
 
 // A crystal's value in kHz below a megahertz: a watch crystal, not an HC-49.
@@ -1460,8 +1473,9 @@ const Rule kRules[] = {
     {"[CHIP] [(<A>)] (01005|0201|0402|0603|0805|1008|1206|1210|1806|1808|1812|2010|2220|2512|2920) ...", imperialChip, {}, kSmd},
     // Codes that are metric only, IPC-7351's RESC1608X55N (the body in tenths of a millimetre), Eagle's EIA3216.
     {"[(<A>)] (1005|1608|2012|3216|3225|4532|5025|6332|6432|2520|5032|2016|7050|3215|3528|6032|7343) ...", metricChip, {}, kSmd},
-    // Crystals and oscillators by any size code: NX8045GB, OSC-7050.
+    // Crystals and oscillators by any size code: NX8045GB, OSC-7050; and by their body.
     {"[(<A>)] (<dddd>) [<A>]", crystalSize, {}, kSmd},
+    {"(CRYSTAL|XTAL|QUARTZ|OSC|OSCILLATOR|XO|TCXO) [SMD|SMT] (<n.n>) X (<n.n>) [MM] [SMD|SMT]", crystalBody, {}, kSmd},
     // Makers' chip series by the size in their part numbers: Yageo's RC0603, Vishay's CRCW0805,
     // Panasonic's ERJ-2 (0402), Murata's GRM188 (0603), Samsung's CL21 (0805).
     {"(RC|RT|AC|CRCW|CRG|RMCF|ERA) (01005|0201|0402|0603|0805|1206|1210|2010|2512) ...", makerChip, {}, kSmd},
@@ -1595,10 +1609,11 @@ const Rule kRules[] = {
     {"C (<n>) [(<n>)] (<n>) X (<n>)", eagleFilm, {}, kTht},
     {"RCY (<n.n>) [(MM)] [P]", gedaRadial, {}, kTht},
     // SMD cans, KiCad 4's c_elec_6.3x5.3 and C_Radial_D5_L11_P2.5 among them.
-    {"(CAP ELEC|CP ELEC|C ELEC|ELEC|CAPAE|VCHIP|CP SMD) (<n.n>) X (<n.n>)", smdCan, {}, kSmd},
+    {"(CAP ELEC|ELEC CAP|CP ELEC|C ELEC|ELEC|CAPAE|VCHIP|CP SMD) (<n.n>) X (<n.n>)", smdCan, {}, kSmd},
     {"C RADIAL D (<n.n>) [L <n.n>] P (<n.n>)", kicad4Radial, {}, kTht},
     // Cans by diameter and height: CP_6.3x11, ELKO_5X11, E-CAP_SMD_8x10.2; KiCad 3's C1V5 and C2V10.
-    {"(CP|CPOL|ELKO|ELCO|ECAP|E CAP|ELCAP|EL CAP|CAP ALU|ALU|CAP ELKO|CAPACITOR ELECTROLYTIC|ELECTROLYTIC|CP RADIAL|CAP POL) "
+    {"(CP|CPOL|ELKO|ELCO|ECAP|E CAP|ELCAP|EL CAP|CAP ALU|ALU CAP|ALU|CAP ELKO|ELKO CAP|CAPACITOR ELECTROLYTIC|ELECTROLYTIC CAPACITOR|"
+     "ELECTROLYTIC|CP RADIAL|CAP POL|POL CAP) "
      "[(SMD|SMT|THT|RADIAL|RAD|V)] (<n.n>) X (<n.n>) [MM] [<A>]", canBySize, {}},
     {"(C|CP) (<d>) V (<n.n>)", kicad3Can, {}, kTht},
     {"(<n.n>) MM", bareMeasure, {}},
@@ -1855,7 +1870,7 @@ struct KindWords {
     const char* words;
 };
 const KindWords kKindWords[] = {
-    {PartKind::resistor, "RES RESC RESM RESAD RESMELF RESISTOR RESISTORS"},
+    {PartKind::resistor, "RES RESC RESM RESAD RESMELF RESISTOR RESISTORS POT POTENTIOMETER TRIM TRIMMER TRIMPOT"},
     {PartKind::capacitor,
      "CAP CAPC CAPM CAPMP CAPAE CAPAD CAPPAD CAPRD CAPPRD CP CPOL ELKO ELCO ELEC ELECTROLYTIC CAPACITOR CAPACITORS TANT "
      "TANTAL TANTALUM"},

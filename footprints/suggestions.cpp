@@ -27,6 +27,10 @@ constexpr double kStatedFact = 6, kLikelyFact = 5;
 // every footprint that contradicts it comes after every one that does not;
 // one of another polarity, which has the pads, before one of another size.
 constexpr double kContradiction = 1000, kOtherPolarity = 500;
+// One mounted otherwise by its pads, where its name says nothing of it:
+// after every one that states nothing against the name, before those of
+// the other polarity.
+constexpr double kOtherMounting = 250;
 // A footprint that names the maker's part number the old name holds.
 constexpr double kPartNumber = 150;
 constexpr size_t kPartNumbersRead = 4;
@@ -331,24 +335,38 @@ Wanted wantedWords(const std::vector<std::string>& words) {
     return wanted;
 }
 
-// The share of the old name's words that the name holds, up to 60.
-double wordScore(const Wanted& wanted, const std::vector<std::string>& held) {
+// The share of the old name's words that the name holds, up to 60; a word
+// of the old name that names the kind of part its library holds (POT, TRIM
+// for a Potentiometer_ library's) counts as held.
+double wordScore(const Wanted& wanted, const std::vector<std::string>& held, const std::vector<std::string>& ofKind) {
     if (wanted.total == 0) return 0;
     size_t common = 0, letters = 0;
-    for (auto word = held.begin(); word != held.end(); ++word) {
-        // A word the footprint's name holds twice counts once.
-        if (std::find(held.begin(), word, *word) != word) continue;
-        auto found = wanted.count.find(*word);
-        // A maker's name glued to another word (POLOLUSTEPPER for Pololu):
-        // a word of five letters or more that starts one of the old name's.
-        if (found == wanted.count.end() && word->size() >= 5 && isalpha(static_cast<unsigned char>((*word)[0])) &&
-            wanted.count.size() <= kPrefixedWords)
-            for (auto each = wanted.count.begin(); each != wanted.count.end() && found == wanted.count.end(); ++each)
-                if (each->first.size() > word->size() && each->first.compare(0, word->size(), *word) == 0) found = each;
-        if (found == wanted.count.end()) continue;
+    std::set<std::string> met;
+    const auto meet = [&](const std::string& word) {
+        const auto found = wanted.count.find(word);
+        if (found == wanted.count.end() || !met.insert(word).second) return;
         common += found->second;
-        if (isalpha(static_cast<unsigned char>((*word)[0]))) letters += found->second;
+        if (isalpha(static_cast<unsigned char>(word[0]))) letters += found->second;
+    };
+    for (const std::string& word : held) {
+        if (wanted.count.count(word) != 0) {
+            meet(word);
+            continue;
+        }
+        // A maker's name glued to another word (POLOLUSTEPPER for Pololu):
+        // a word of five letters or more that starts one of the old name's;
+        // and a word cut short (POT for Potentiometer): one of three letters
+        // or more of the old name's that starts the footprint's word.
+        if (!isalpha(static_cast<unsigned char>(word[0])) || wanted.count.size() > kPrefixedWords) continue;
+        for (const auto& each : wanted.count) {
+            const std::string& other = each.first;
+            const bool glued = word.size() >= 5 && other.size() > word.size() && other.compare(0, word.size(), word) == 0;
+            const bool cut = other.size() >= 3 && isalpha(static_cast<unsigned char>(other[0])) && word.size() > other.size() &&
+                             word.compare(0, other.size(), other) == 0;
+            if (glued || cut) meet(other);
+        }
     }
+    for (const std::string& word : ofKind) meet(word);
     // Numbers alone (a pin count, a size) say too little.
     return letters == 0 ? 0 : 60.0 * static_cast<double>(common) / static_cast<double>(wanted.total);
 }
@@ -523,6 +541,15 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         understood = rankBySymbols(request, named, true, kPartNumber, kLeastScore + 10, names_->entries, libraries_, &byName);
     if (!understood && symbols && !partsNamed(name).empty())
         understood = rankBySymbols(request, unnamed, true, kLeastScore + 20, kLeastScore + 5, names_->entries, libraries_, &byName);
+    // The old name's words that name a kind of part, for the libraries of that kind.
+    std::vector<std::vector<std::string>> kindWords(libraries_.libraries.size());
+    if (!understood)
+        for (const auto& word : wanted.count) {
+            const PartKind wordKind = kindOfName(word.first);
+            if (wordKind == PartKind::unknown) continue;
+            for (size_t l = 0; l < kindWords.size(); ++l)
+                if (libraryKind(libraries_.libraries[l].nickname) == wordKind) kindWords[l].push_back(word.first);
+        }
     std::vector<bool> ofKind(libraries_.libraries.size(), false);
     for (size_t l = 0; l < ofKind.size(); ++l)
         for (const std::string& start : kindStarts)
@@ -531,7 +558,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     for (size_t e = 0; e < names_->entries.size(); ++e) {
         const Names::Entry& entry = names_->entries[e];
         // Words only where nothing better is known of the name.
-        double best = byName[e] > 0 ? byName[e] : understood ? 0 : wordScore(wanted, entry.words);
+        double best = byName[e] > 0 ? byName[e] : understood ? 0 : wordScore(wanted, entry.words, kindWords[entry.library]);
         if (best < kLeastScore) continue;
         if (ofKind[entry.library]) best += 8;
         for (const std::string& word : entry.words)
@@ -589,6 +616,12 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         for (const Pad& pad : read->pads)
             if (!pad.number.empty()) pads.insert(pad.number);
         suggestion.score = scored[i].score - 0.5 * static_cast<double>(pads.size() - std::min(pads.size(), request.pins.size()));
+        // Mounted otherwise than the name states, by its pads where its name
+        // and library say nothing (JST-PH-2-SMD and a through-hole JST).
+        const int mount = mountOf(library.nickname, names_->facts[scored[i].entry], *read);
+        if (said.stated.surfaceMount >= 0 && mount >= 0 && mount != said.stated.surfaceMount &&
+            names_->facts[scored[i].entry].surfaceMount < 0 && byName[scored[i].entry] < 180)
+            suggestion.score -= kOtherMounting;
         found.push_back(Found{std::move(suggestion), scored[i].entry, groundOf(byName[scored[i].entry], said)});
     }
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.suggestion.score > b.suggestion.score; });
