@@ -386,6 +386,8 @@ Agreement compareFacts(const NameFacts& stated, const NameFacts& candidate) {
     return out;
 }
 
+bool countsPins(const std::string& letters) { return among(letters, std::begin(kPinFamilies), std::end(kPinFamilies)); }
+
 bool isPackageFamily(const std::string& letters) {
     return among(letters, std::begin(kPinFamilies), std::end(kPinFamilies)) ||
            among(letters, std::begin(kOutlineFamilies), std::end(kOutlineFamilies));

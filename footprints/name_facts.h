@@ -94,6 +94,8 @@ Agreement compareFacts(const NameFacts& stated, const NameFacts& candidate);
 // Whether these letters (upper case) name a package family whose name
 // counts its pins or names its outline: SOIC, QFN, SOT, TO.
 bool isPackageFamily(const std::string& letters);
+// Whether they name one whose name counts its pins: SOIC, QFN, not SOT.
+bool countsPins(const std::string& letters);
 
 } // namespace footprints
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "pin_names.h"
 #include "token_pattern.h"
 
 namespace footprints {
@@ -41,6 +42,8 @@ std::string millimetres(double value) {
 }
 
 double number(const std::string& text) { return strtod(text.c_str(), nullptr); }
+
+bool hasToken(const std::string& tokens, const char* token);
 
 // KiCad's capacitors sit on metric pitches: the nearest of 2.5 mm steps.
 double metricPitch(double inchTenthsInMm) { return round(inchTenthsInMm / 2.5) * 2.5; }
@@ -178,6 +181,31 @@ void crystalSmd(const Reading& r, Templates* out, const std::string& code, PartK
     if (kind == PartKind::oscillator) return add(out, "Oscillator_SMD_", 100, {}, {"4Pin"});
     add(out, "Crystal_SMD_" + code + "-", 100, {}, {r.pins == 2 ? "2Pin" : "4Pin"});
     add(out, "Crystal_SMD_" + code, 90);
+}
+
+// A crystal or an oscillator by any size code, its sides in tenths of a
+// millimetre: NX8045GB is 8.0 x 4.5 mm.
+void crystalSize(const Reading& r, Templates* out) {
+    const PartKind read = kindOfLetters(r.m[1], r.kind);
+    if (read != PartKind::crystal && read != PartKind::oscillator) return;
+    const std::string& code = r.m[2];
+    if (code[0] == '0' || code[2] == '0' || code.compare(0, 2, code, 2, 2) < 0) return;
+    // A code another rule read already.
+    if (!out->empty()) return;
+    crystalSmd(r, out, code, read);
+    // Any maker's of that size: the body the name states picks them.
+    if (read == PartKind::crystal) add(out, "Crystal_SMD_", 85, {}, {r.pins == 2 ? "2Pin" : "4Pin"});
+}
+
+// A crystal or an oscillator by its body, CRYSTAL-SMD-5X3.2, OSC_7x5: any
+// maker's of that size.
+void crystalBody(const Reading& r, Templates* out) {
+    const PartKind read = r.kind == PartKind::oscillator || hasToken("OSC OSCILLATOR XO TCXO", r.m[1].c_str()) ? PartKind::oscillator
+                                                                                                           : PartKind::crystal;
+    if (r.kind != PartKind::crystal && r.kind != PartKind::oscillator && r.kind != PartKind::unknown) return;
+    r.stated->sideA = measureOf(r.m[2]);
+    r.stated->sideB = measureOf(r.m[3]);
+    add(out, read == PartKind::oscillator ? "Oscillator_SMD_" : "Crystal_SMD_", 95, {}, {r.pins == 2 ? "2Pin" : "4Pin"});
 }
 
 // A crystal's value in kHz below a megahertz: a watch crystal, not an HC-49.
@@ -437,7 +465,7 @@ void jedecAxialDiode(const std::string& jedec, Templates* out) {
     if (jedec == "34" || jedec == "68") add(out, "D_DO-34_SOD68_P", 100, {"Horizontal"}, {"P7.62mm"});
 }
 
-// DO35, and Eagle's DO35-10: the outline on a grid of that many millimetres.
+// DO35, and Eagle's DO35-10 and DO41-7.6: the outline on a grid of that many millimetres.
 void axialDiode(const Reading& r, Templates* out) {
     jedecAxialDiode(r.m[2], out);
     if (!r.m[3].empty()) r.stated->pitch = measureOf(r.m[3]);
@@ -499,13 +527,26 @@ void sot223Leads(const std::string& leads, size_t pins, Templates* out) {
 void sot223(const Reading& r, Templates* out) { sot223Leads(r.m[2], r.pins, out); }
 
 // A tab package (the rule's name), the tab pin 2 for a regulator; the leads when told.
-void tabbed(const Reading& r, Templates* out) {
-    if (!r.m[2].empty() && r.m[2] != "3") return add(out, r.names[0] + "-" + r.m[2], 100);
-    const bool regulator = r.kind == PartKind::chip;
-    add(out, r.names[0] + "-2", regulator ? 97 : 100);
-    add(out, r.names[0] + "-3_TabPin2", regulator ? 100 : 97);
+void tabLeads(const std::string& family, const std::string& leads, PartKind kind, Templates* out) {
+    if (!leads.empty() && leads != "3") return add(out, family + "-" + leads, 100);
+    const bool regulator = kind == PartKind::chip;
+    add(out, family + "-2", regulator ? 97 : 100);
+    add(out, family + "-3_TabPin2", regulator ? 100 : 97);
     // The tab numbered otherwise, for parts whose pins ask for it.
-    add(out, r.names[0] + "-", 90);
+    add(out, family + "-", 90);
+}
+
+void tabbed(const Reading& r, Templates* out) { tabLeads(r.names[0], r.m[2], r.kind, out); }
+
+// IPC-7351's SMD tabs, TO229P991X238-3N: the pitch, the span over the tab
+// and the height in hundredths, and the leads with the tab; DPAK's 2.29 mm
+// leads span some 10 mm, D2PAK's (2.54 mm, or 1.7 mm for more) some 15.
+void ipcSmdTab(const Reading& r, Templates* out) {
+    const double pitch = number(r.m[1]) / 100, span = number(r.m[2]) / 100;
+    const int leads = whole(r.m[4]) - 1;
+    if (leads < 2 || span < 8 || span > 18) return;
+    statePitch(r, pitch);
+    tabLeads(span < 12.5 ? "TO-252" : "TO-263", std::to_string(leads), r.kind, out);
 }
 
 // gEDA/PCB's TO-92 has its leads in line on its 100 mil grid.
@@ -530,12 +571,26 @@ void throughHoleTab(const std::string& family, const std::string& leadsGiven, bo
     add(out, name + "_Horizontal_TabDown", lying || !standing ? 100 : 85);
 }
 
-// TO220, TO-220F, TO220H, Eagle's TO220BH (lying) and TO220BV.
+// TO220, TO-220F, TO220H, Eagle's TO220BH (lying) and TO220BV, TO-220(VER2).
 void to220(const Reading& r, Templates* out) {
     const std::string& how = r.m[4];
-    const bool lying = how == "HORIZONTAL" || (!how.empty() && how.back() == 'H');
-    const bool standing = how == "VERTICAL" || (!how.empty() && how.back() == 'V');
+    const bool lying = how == "HORIZONTAL" || how == "HOR" || how == "HORIZ" || (!how.empty() && how.back() == 'H');
+    const bool standing = how == "VERTICAL" || how == "VER" || how == "VERT" || (!how.empty() && how.back() == 'V');
     throughHoleTab(r.m[1] == "3 P" ? "3P" : r.m[1], r.m[3], r.m[2] == "F", lying, standing, r.pins, out);
+}
+
+// ST's Pentawatt, Heptawatt and Multiwatt: TO-220 bodies of 5, 7 and 11
+// or 15 leads, standing or lying, their leads staggered when told.
+void multiwatt(const Reading& r, Templates* out) {
+    const int leads = r.m[1] == "PENTAWATT" ? 5 : r.m[1] == "HEPTAWATT" ? 7 : whole(r.m[2]);
+    if (leads < 5) return;
+    statePins(r, leads);
+    const std::string& rest = r.m[3];
+    std::vector<std::string> holds;
+    if (hasToken(rest, "STAGGERED") || hasToken(rest, "STAGGER")) holds.push_back("Stagger");
+    if (hasToken(rest, "HORIZONTAL")) holds.push_back("TabDown");
+    if (hasToken(rest, "VERTICAL")) holds.push_back("Vertical");
+    add(out, "TO-220-" + std::to_string(leads) + "_", 100, holds);
 }
 
 // KiCad 4's TO-220_Neutral123_Vertical.
@@ -645,6 +700,12 @@ void plcc(const Reading& r, Templates* out) { add(out, (r.kind == PartKind::led 
 // HC-49 by its variants; the other cans by theirs, lying when H is said.
 void hcCan(const Reading& r, Templates* out) {
     const std::string &can = r.m[1], &suffix = r.m[2];
+    // A crystal's outline under a capacitor (its load capacitor): the two
+    // leads 4.88 mm apart are what the name says of it.
+    if (r.kind == PartKind::capacitor && can == "49" && !hasToken(suffix, "SMD") && !hasToken(suffix, "SD")) {
+        statePitch(r, 4.88);
+        return radialCapacitor(out, 4.88);
+    }
     if (can != "49") {
         const bool lying = hasToken(suffix, "H") || hasToken(suffix, "UH");
         return add(out, "Crystal_HC" + can, 100, {lying ? "Horizontal" : "Vertical"});
@@ -768,6 +829,18 @@ void screwTerminal(const Reading& r, Templates* out) {
     add(out, "TerminalBlock_Phoenix_MKDS-1,5-" + count + "-5.08_1x" + two + "_P5.08mm_Horizontal", 100);
     add(out, "TerminalBlock_Phoenix_MKDS-1,5-" + count + "_1x" + two + "_P5.00mm_Horizontal", 95);
     add(out, "TerminalBlock_", 70, {"_1x" + two + "_"});
+}
+
+// A terminal block by its pitch in mil and its ways: T200-2 is two ways
+// 5.08 mm apart.
+void terminalMil(const Reading& r, Templates* out) {
+    const int mil = whole(r.m[2]), ways = whole(r.m[3]);
+    if (r.kind != PartKind::connector && r.kind != PartKind::unknown) return;
+    // 100 mil is a header's pitch; terminal blocks stand 150, 200 or 300 mil apart.
+    if ((mil != 150 && mil != 200 && mil != 300) || ways < 1 || ways > 24) return;
+    statePins(r, ways, 1);
+    statePitch(r, mil * 0.0254);
+    add(out, "TerminalBlock_", 100, {"_1x" + twoDigits(ways) + "_"});
 }
 
 // Eagle's MKDSN1,5/2-5,08: Phoenix's MKDS by its wire size, ways and pitch.
@@ -1111,6 +1184,29 @@ void dSub(const Reading& r, Templates* out) {
 
 void bnc(const Reading&, Templates* out) { add(out, "BNC_", 90, {}, {"Vertical"}); }
 
+// An axial resistor by its rating, whose body DIN 0204 to 0617 come in:
+// 1/8 W 0204, 1/4 W 0207, 1/2 W 0309, 1 W 0414, 2 W 0617, each on the
+// grid it usually takes.
+void ratedResistor(const Reading& r, Templates* out, double watts) {
+    static const struct {
+        double watts;
+        const char* din;
+        double grid;
+    } kRatings[] = {{0.125, "0204", 7.62}, {0.25, "0207", 10.16}, {0.5, "0309", 12.7}, {1, "0414", 15.24}, {2, "0617", 20.32}};
+    if (r.kind != PartKind::resistor && r.kind != PartKind::unknown) return;
+    for (const auto& each : kRatings) {
+        if (fabs(each.watts - watts) > 0.01) continue;
+        r.likely->pitch = measureAbout(each.grid, 0.03);
+        add(out, std::string("R_Axial_DIN") + each.din + "_", 100, {"_Horizontal"});
+        add(out, "R_Axial_DIN", 90, {"_Horizontal"});
+    }
+}
+
+// R025 and R050: hundredths of a watt; 1/4W; 0W25.
+void wattsHundredths(const Reading& r, Templates* out) { ratedResistor(r, out, number(r.m[2]) / 100); }
+void wattsFraction(const Reading& r, Templates* out) { ratedResistor(r, out, number(r.m[1]) / number(r.m[2])); }
+void wattsDecimal(const Reading& r, Templates* out) { ratedResistor(r, out, number(r.m[1] + "." + r.m[2])); }
+
 // KiCad 3's R4, D5, C2, C1-1 and CP8: two leads so many tenths of an inch
 // apart (gEDA/PCB's D400: so many mil). Its C1-1 has a second hole one more tenth out, its capacitors a
 // body two millimetres longer than their widest pitch and two wide, its
@@ -1194,6 +1290,9 @@ void ipcSmallOutline(const Reading& r, Templates* out) {
             r.likely->sideB = measureAbout(each.length, 0.04);
         }
     const char* const families[] = {"SOIC-", "SO-", "TSSOP-", "SSOP-", "MSOP-", "VSSOP-", "QSOP-", "SOP-", "TSOP-I-", "TSOP-II-"};
+    // A family of its own named (MSOP50P490X110-10N): that one first; IPC's
+    // SOP and TSOP are any gull-wing outline.
+    if (hasToken("SSOP TSSOP MSOP VSSOP HTSSOP HSOP", r.m[1].c_str())) add(out, r.m[1] + "-" + count + "_", 101);
     for (size_t i = 0; i < sizeof families / sizeof families[0]; ++i) {
         add(out, families[i] + count + "_", 100 - static_cast<double>(i) / 2);
         if (!pad) add(out, families[i] + count + "W_", 100 - static_cast<double>(i) / 2);
@@ -1207,7 +1306,13 @@ void ipcSot(const Reading& r, Templates* out) {
     const IpcLeaded ipc = ipcLeaded(r);
     statePins(r, ipc.pins);
     const std::string leads = std::to_string(ipc.pins);
-    if (fabs(ipc.pitch - 0.95) < 0.05) {
+    if (fabs(ipc.pitch - 0.95) < 0.05 && ipc.pins == 3) {
+        // Three leads across at most 2.64 mm are JEDEC's TO-236 (SOT-23);
+        // wider, MO-178's (SOT-23-3).
+        const bool to236 = ipc.first <= 2.64;
+        addWhole(out, "SOT-23", to236 ? 100 : 95);
+        addWhole(out, "SOT-23-3", to236 ? 88 : 100);
+    } else if (fabs(ipc.pitch - 0.95) < 0.05) {
         sot23Leads("SOT-23", leads, r.pins, out);
         if (ipc.pins != 3) add(out, "TSOT-23-" + leads, 95);
     } else if (fabs(ipc.pitch - 0.65) < 0.05) {
@@ -1368,6 +1473,9 @@ const Rule kRules[] = {
     {"[CHIP] [(<A>)] (01005|0201|0402|0603|0805|1008|1206|1210|1806|1808|1812|2010|2220|2512|2920) ...", imperialChip, {}, kSmd},
     // Codes that are metric only, IPC-7351's RESC1608X55N (the body in tenths of a millimetre), Eagle's EIA3216.
     {"[(<A>)] (1005|1608|2012|3216|3225|4532|5025|6332|6432|2520|5032|2016|7050|3215|3528|6032|7343) ...", metricChip, {}, kSmd},
+    // Crystals and oscillators by any size code: NX8045GB, OSC-7050; and by their body.
+    {"[(<A>)] (<dddd>) [<A>]", crystalSize, {}, kSmd},
+    {"(CRYSTAL|XTAL|QUARTZ|OSC|OSCILLATOR|XO|TCXO) [SMD|SMT] (<n.n>) X (<n.n>) [MM] [SMD|SMT]", crystalBody, {}, kSmd},
     // Makers' chip series by the size in their part numbers: Yageo's RC0603, Vishay's CRCW0805,
     // Panasonic's ERJ-2 (0402), Murata's GRM188 (0603), Samsung's CL21 (0805).
     {"(RC|RT|AC|CRCW|CRG|RMCF|ERA) (01005|0201|0402|0603|0805|1206|1210|2010|2512) ...", makerChip, {}, kSmd},
@@ -1388,7 +1496,7 @@ const Rule kRules[] = {
     {"MICROMELF|MICRO MELF|MMU 0102", resistorOrDiode, {"R_MicroMELF_MMU-0102", "D_MicroMELF"}, kSmd},
     {"M (0805|1206|2309)", eagleMelf, {}, kSmd},
     // Axial diodes by JEDEC outline, Eagle's DO35-10 on a 10 mm grid, KiCad 4's Diode_DO-41_SOD81_Horizontal_RM10.
-    {"[D] (DO|SOD) (35|27|41|81|66|15|34|68|201|201 AD) [(<n>)]", axialDiode, {}, kTht},
+    {"[D] (DO|SOD) (35|27|41|81|66|15|34|68|201|201 AD) [(<n.n>) [MM]]", axialDiode, {}, kTht},
     {"DIODE (DO|SOD) (35|27|41|81|66|15|34|68|201) ...", kicad4Diode, {}, kTht},
     {"DO 204 (AH|AL|AC)", do204Diode, {}, kTht},
     {"DIODE (<0.d>)", diodePitch, {}, kTht},
@@ -1409,8 +1517,9 @@ const Rule kRules[] = {
     {"(DPAK|D PAK|DPACK|D PACK|TO 252 [AA]|SC 63) [(<d>)]", tabbed, {"TO-252"}, kSmd},
     {"(D 2 PAK|D 2 PACK|DDPAK|DD PAK|TO 263 [AB]|SOT 404) [(<d>)]", tabbed, {"TO-263"}, kSmd},
     {"(TO 92 [A]|SOT 54) [(2|3)] [(<A>)]", to92, {}, kTht},
-    {"TO (220|247|126|251|3 P) [(AB|AC|AD|F)] [(<d>)] [(<A>)]", to220, {}, kTht},
+    {"TO (220|247|126|251|3 P) [(AB|AC|AD|F)] [(<d>)] [(<A>)] [<d>]", to220, {}, kTht},
     {"TO (220|247|126|251) [NEUTRAL 123|NEUTRAL] (VERTICAL|HORIZONTAL) ...", kicad4Tab, {}, kTht},
+    {"(PENTAWATT|HEPTAWATT|MULTIWATT) [(<n>)] (...)", multiwatt, {}, kTht},
     {"I PAK|IPAK", iPak, {}, kTht},
     {"TO (18|39|5|46) [(<d>)]", metalCan, {}, kTht},
     // KiCad 3's regulator lying on its tab.
@@ -1429,13 +1538,14 @@ const Rule kRules[] = {
     {"(QFN|DFN|MLF|VQFN|WQFN|UQFN|TQFN|XQFN|HVQFN|TDFN|UDFN|WDFN|XDFN|MLP) (<n>) (...)", quadNoLead, {}, kSmd},
     {"PLCC (<n>)", plcc, {}, kSmd},
     // IPC-7351: family, pitch, span or body, height, pins, in hundredths of a millimetre.
-    {"(SOIC|SOP|SOJ) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSmallOutline, {}, kSmd},
+    {"(SOIC|SOP|SOJ|TSOP|SSOP|TSSOP|MSOP|VSSOP|HTSSOP|HSOP) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSmallOutline, {}, kSmd},
     {"(SOT) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSot, {}, kSmd},
     {"(QFN|SON|DFN|LGA) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [(T) <n> [X <n>]] [<A>]", ipcNoLead, {}, kSmd},
     {"(QFP) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcQuadFlat, {}, kSmd},
     {"(PLCC) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcPlcc, {}, kSmd},
     {"BGA (<n>) C (<n>) P (<n>) X (<n>) [(<n>) X (<n>) [X <n>]] [<A>]", ipcBga, {}, kSmd},
     {"TO (<n>) P (<n>) X (<n>) X (<n>) (<d>) [<A>]", ipcTab, {}, kTht},
+    {"TO (<n>) P (<n>) X (<n>) (<d>) [<A>]", ipcSmdTab, {}, kSmd},
     {"(CAPMP|CAPPM) (<dddd>) X (<n>) [<A>]", ipcTantalum, {}, kSmd},
     {"CAPAE (<n>) X (<n>) [<A>]", ipcElectrolytic, {}, kSmd},
     {"(SOD|SODFL) (<dddd>) X (<n>) [<A>]", ipcSod, {}, kSmd},
@@ -1467,6 +1577,7 @@ const Rule kRules[] = {
     // Screw terminals; Eagle's MKDSN1,5/2-5,08.
     {"(TB|SCREW|TERMINAL|BORNIER|TERMINALBLOCK|KF 301|AK 300|MKDS|SCREWTERMINAL|TERM|KLEMME|WAGO) <ascii>* (<n>)", screwTerminal, {}, kTht},
     {"(MKDS|MKDSN) <n.n> (<n>) (<n.n>)", phoenixTerminal, {}, kTht},
+    {"(T|TB|TERM) (<n>) (<n>)", terminalMil, {}, kTht},
     {"(TB|SCREW|TERMINAL|BORNIER|TERMINALBLOCK|SCREWTERMINAL|TERM|KLEMME|SCREW TERMINAL|TERMINAL BLOCK) <ascii>* (<n.n>) MM <ascii>*",
      terminalPitch, {}, kTht},
     // JST's series by name and part number; Molex's by name.
@@ -1481,6 +1592,10 @@ const Rule kRules[] = {
     {"[P] (0204|0207|0309|0411|0414|0516|0613|0614|0617|0918|0922) (<n>) [(V)]", dinResistor, {}, kTht},
     // KiCad 3's R4, D5, CP8 and C1-1 in tenths of an inch; its LEDV, INDUCTOR_V and RV2X4.
     {"(R|D|CP) (<n>)", kicad3Axial, {}, kTht},
+    // Resistors by their rating: R025 (hundredths of a watt), 1/4W, 0W25.
+    {"(R|RES) (012|025|050)", wattsHundredths, {}, kTht},
+    {"[R|RES|RESISTOR] (1) (8|4|2) W ...", wattsFraction, {}, kTht},
+    {"[R|RES|RESISTOR] (0) W (125|25|5) ...", wattsDecimal, {}, kTht},
     {"(C) (<n>) [(<d>)]", kicad3Axial, {}, kTht},
     {"LEDV|LED V", ledStanding, {}, kTht},
     {"INDUCTOR V", kicad3Inductor, {}, kTht},
@@ -1494,10 +1609,11 @@ const Rule kRules[] = {
     {"C (<n>) [(<n>)] (<n>) X (<n>)", eagleFilm, {}, kTht},
     {"RCY (<n.n>) [(MM)] [P]", gedaRadial, {}, kTht},
     // SMD cans, KiCad 4's c_elec_6.3x5.3 and C_Radial_D5_L11_P2.5 among them.
-    {"(CAP ELEC|CP ELEC|C ELEC|ELEC|CAPAE|VCHIP|CP SMD) (<n.n>) X (<n.n>)", smdCan, {}, kSmd},
+    {"(CAP ELEC|ELEC CAP|CP ELEC|C ELEC|ELEC|CAPAE|VCHIP|CP SMD) (<n.n>) X (<n.n>)", smdCan, {}, kSmd},
     {"C RADIAL D (<n.n>) [L <n.n>] P (<n.n>)", kicad4Radial, {}, kTht},
     // Cans by diameter and height: CP_6.3x11, ELKO_5X11, E-CAP_SMD_8x10.2; KiCad 3's C1V5 and C2V10.
-    {"(CP|CPOL|ELKO|ELCO|ECAP|E CAP|ELCAP|EL CAP|CAP ALU|ALU|CAP ELKO|CAPACITOR ELECTROLYTIC|ELECTROLYTIC|CP RADIAL|CAP POL) "
+    {"(CP|CPOL|ELKO|ELCO|ECAP|E CAP|ELCAP|EL CAP|CAP ALU|ALU CAP|ALU|CAP ELKO|ELKO CAP|CAPACITOR ELECTROLYTIC|ELECTROLYTIC CAPACITOR|"
+     "ELECTROLYTIC|CP RADIAL|CAP POL|POL CAP) "
      "[(SMD|SMT|THT|RADIAL|RAD|V)] (<n.n>) X (<n.n>) [MM] [<A>]", canBySize, {}},
     {"(C|CP) (<d>) V (<n.n>)", kicad3Can, {}, kTht},
     {"(<n.n>) MM", bareMeasure, {}},
@@ -1595,6 +1711,11 @@ void scanTokens(const std::string& name, std::vector<std::string>* tokens, std::
             std::string digits = text.substr(start, at - start);
             for (char& d : digits) d = d == ',' ? '.' : d;
             tokens->push_back(digits);
+        } else if (c == '*' && end == at && !tokens->empty() && isdigit(static_cast<unsigned char>(tokens->back()[0])) &&
+                   at + 1 < text.size() && isdigit(static_cast<unsigned char>(text[at + 1]))) {
+            // 1*2, as 1x2: rows by pins.
+            ++at;
+            tokens->push_back("X");
         } else if (isalpha(c) || c >= 0x80) {
             while (at < text.size() && (isalpha(static_cast<unsigned char>(text[at])) || static_cast<unsigned char>(text[at]) >= 0x80)) ++at;
             tokens->push_back(text.substr(start, at - start));
@@ -1653,6 +1774,22 @@ void readWithin(const std::string& name, PartKind kind, size_t pins, const std::
         for (size_t k = i; k < n && (k == i || glued[k]); ++k) (word(k) ? letters : digits) = true;
         return letters && digits;
     };
+    // Reads tokens [from, cut): 1 when that read the name, -1 when what is
+    // left out mounts it otherwise (DIP8_for_SMD_gull_wing: no reading), 0 when nothing read it.
+    const auto readWindow = [&](size_t from, size_t cut) {
+        const NameReading unread = *out;
+        std::vector<std::string> window(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(cut));
+        readTokens(inMillimetres(window), kind, pins, value, false, out);
+        if (out->templates.empty()) return 0;
+        for (size_t i = 0; i < n; ++i) {
+            const int mount = tokens[i] == "SMD" || tokens[i] == "SMT" ? 1 : tokens[i] == "THT" ? 0 : -1;
+            if ((i < from || i >= cut) && mount >= 0 && out->stated.surfaceMount >= 0 && mount != out->stated.surfaceMount) {
+                *out = unread;
+                return -1;
+            }
+        }
+        return 1;
+    };
     for (size_t dropped = 1; dropped <= kBefore + kAfter; ++dropped)
         for (size_t before = 0; before <= std::min(dropped, kBefore); ++before) {
             const size_t after = dropped - before;
@@ -1664,11 +1801,26 @@ void readWithin(const std::string& name, PartKind kind, size_t pins, const std::
             if (after > 0 && glued[cut] && !(word(cut) && !word(cut - 1) && !mixed(cut))) fine = false;
             for (size_t i = cut; i < n && fine; ++i)
                 if (!glued[i] && mixed(i)) fine = false;
-            if (!fine) continue;
-            std::vector<std::string> window(tokens.begin() + static_cast<std::ptrdiff_t>(before), tokens.begin() + static_cast<std::ptrdiff_t>(cut));
-            readTokens(inMillimetres(window), kind, pins, value, false, out);
-            if (!out->templates.empty()) return;
+            if (fine && readWindow(before, cut) != 0) return;
         }
+    // Then a package word and its number, whatever words follow it after a
+    // separator: TO-220(VER2)_BIG_PADS, TSOT23-95P-280L1-6N__LTC_S6_Package;
+    // not a number (SOT-23-5-5 is no SOT-23-5).
+    constexpr size_t kLead = 8;
+    const auto lettered = [&](size_t i) {
+        for (size_t k = i; k < n && (k == i || glued[k]); ++k)
+            if (word(k)) return true;
+        return false;
+    };
+    for (size_t before = 0; before <= kBefore && before < n; ++before) {
+        if (before > 0 && (glued[before] || !word(before - 1))) break;
+        for (size_t cut = std::min(n - 1, before + kLead); cut > before; --cut) {
+            if (glued[cut] || !lettered(cut)) continue;
+            bool number = false;
+            for (size_t i = before; i < cut; ++i) number = number || !word(i);
+            if (number && readWindow(before, cut) != 0) return;
+        }
+    }
 }
 
 // A capacitor's polarity by the words older names give it.
@@ -1718,7 +1870,7 @@ struct KindWords {
     const char* words;
 };
 const KindWords kKindWords[] = {
-    {PartKind::resistor, "RES RESC RESM RESAD RESMELF RESISTOR RESISTORS"},
+    {PartKind::resistor, "RES RESC RESM RESAD RESMELF RESISTOR RESISTORS POT POTENTIOMETER TRIM TRIMMER TRIMPOT"},
     {PartKind::capacitor,
      "CAP CAPC CAPM CAPMP CAPAE CAPAD CAPPAD CAPRD CAPPRD CP CPOL ELKO ELCO ELEC ELECTROLYTIC CAPACITOR CAPACITORS TANT "
      "TANTAL TANTALUM"},
@@ -1812,13 +1964,17 @@ PartKind partKind(const std::string& prefix, const std::string& value) {
     return PartKind::unknown;
 }
 
-NameReading readName(const std::string& oldName, PartKind kind, size_t pins, const std::string& value) {
+namespace {
+
+// readName, with the polarity the pins give a capacitor where its name gives none.
+NameReading readNameWith(const std::string& oldName, PartKind kind, size_t pins, const std::string& value, int pinsPolarity) {
     NameReading out;
     out.stated = readNameFacts(oldName);
     std::vector<std::string> tokens = tokenWords(oldName);
     if (kind == PartKind::capacitor || kind == PartKind::unknown) {
         const int polarity = polarityOf(tokens);
         if (polarity >= 0) out.stated.polarised = polarity;
+        else if (kind == PartKind::capacitor && pinsPolarity > 0) out.stated.polarised = pinsPolarity;
     }
     out.kind = kindOfTokens(oldName, tokens);
     // KiCad's own families: R_, C_, CP_, L_, D_, LED_, Crystal_, Oscillator_, Fuse_.
@@ -1835,7 +1991,68 @@ NameReading readName(const std::string& oldName, PartKind kind, size_t pins, con
     kicadFamily(oldName, &out);
     if (out.templates.empty()) readWithin(oldName, kind, pins, value, &out);
     out.read = !out.templates.empty();
+    // A value that names a package where the name names none (HEADER-1*2):
+    // it ranks, but the name itself was not read.
+    if (!out.read && !value.empty() && value != oldName) readTokens(inMillimetres(tokenWords(value)), kind, pins, value, false, &out);
     return out;
+}
+
+} // namespace
+
+NameReading readName(const std::string& oldName, PartKind kind, size_t pins, const std::string& value) {
+    return readNameWith(oldName, kind, pins, value, -1);
+}
+
+NameReading readName(const std::string& oldName, PartKind kind, const std::vector<std::string>& pins, const std::string& value) {
+    // A capacitor's pins + and -, or an anode and a cathode, make it polarised.
+    unsigned roles = 0;
+    for (const std::string& pin : pins) roles |= pinRoles(pin);
+    const bool signs = (roles & (kPlus | kMinus)) != 0 || (roles & (kAnode | kCathode)) == (kAnode | kCathode);
+    NameReading out = readNameWith(oldName, kind, pins.size(), value, signs ? 1 : -1);
+    readPins(pins, refinedKind(kind, out.kind), &out);
+    return out;
+}
+
+// A pin of an exposed pad beside numbered ones: the part has one, whatever
+// its family's name says (a TSSOP-20 with a PAD), so the family's -1EP
+// footprints are read too, and those of a small outline's H kind.
+void exposedPadPin(const std::vector<std::string>& pins, NameReading* reading) {
+    bool pad = false, numbered = false;
+    for (const std::string& pin : pins) {
+        pad = pad || (pinRoles(pin) & kExposedPad) != 0;
+        numbered = numbered || (!pin.empty() && isdigit(static_cast<unsigned char>(pin[0])) != 0);
+    }
+    if (!pad || !numbered) return;
+    reading->stated.exposedPad = 1;
+    const size_t read = reading->templates.size();
+    const auto addOnce = [reading](const std::string& start, const NameTemplate& like) {
+        for (const NameTemplate& shape : reading->templates)
+            if (shape.start == start) return;
+        add(&reading->templates, start, like.weight, like.holds, like.likelier);
+    };
+    for (size_t i = 0; i < read; ++i) {
+        const NameTemplate shape = reading->templates[i];
+        const size_t dash = shape.start.find('-');
+        const size_t end = std::min(shape.start.find('_'), shape.start.size());
+        if (dash == std::string::npos || dash > end || !countsPins(upper(shape.start.substr(0, dash)))) continue;
+        const std::string family = shape.start.substr(0, end);
+        if (family.find("-1EP") != std::string::npos) continue;
+        addOnce(family + "-1EP_", shape);
+        if (family[0] == 'S' || family[0] == 'T' || family[0] == 'M') addOnce("H" + family + "-1EP_", shape);
+    }
+}
+
+void readPins(const std::vector<std::string>& pins, PartKind kind, NameReading* reading) {
+    exposedPadPin(pins, reading);
+    const size_t n = reading->stated.pins;
+    const bool dip = std::any_of(reading->templates.begin(), reading->templates.end(),
+                                 [](const NameTemplate& shape) { return shape.start.compare(0, 4, "DIP-") == 0; });
+    if (!dip || (n != 8 && n != 14) || pins.size() != 4) return;
+    if (kind != PartKind::oscillator && kind != PartKind::crystal && kind != PartKind::unknown) return;
+    for (const size_t corner : {size_t(1), n / 2, n / 2 + 1, n})
+        if (std::find(pins.begin(), pins.end(), std::to_string(corner)) == pins.end()) return;
+    // Over the DIP and all that its count and pad agree with: the pins say which.
+    add(&reading->templates, "Oscillator_DIP-" + std::to_string(n), 120);
 }
 
 std::vector<NameTemplate> packageTemplates(const std::string& oldName, PartKind kind, size_t pins,

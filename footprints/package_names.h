@@ -50,12 +50,20 @@
 //    letters, sizes): the fewest left out first, the first that a rule
 //    reads. What is left out is whole parts between separators, or letters
 //    glued after the rest's digits (SOT23EBC), never a part holding letters
-//    and digits (FA238) nor a piece of one.
+//    and digits (FA238) nor a piece of one. Where none reads it, the name
+//    is read as its first tokens (after up to two words, at most eight,
+//    a number among them) up to a separator that a part holding letters
+//    follows, the longest first: TO-220(VER2)_BIG_PADS as TO-220. A
+//    reading whose left-out words say SMD, SMT or THT against the
+//    mounting it states is none.
+//  - A name no rule reads, nor within, is ranked by the rules' reading of
+//    the part's value (HEADER-1*2), which leaves read false.
 //  - Each rule says how its family is mounted (SMD, through-hole, either),
 //    which the name then states; a rule's make-function may say otherwise.
 //  - tokensOf splits a name into runs of letters and runs of digits (with
 //    '.' or ',' as a decimal point), upper case: "SOT-23-5" gives
-//    "SOT 23 5", "AXIAL0.4" gives "AXIAL 0.4".
+//    "SOT 23 5", "AXIAL0.4" gives "AXIAL 0.4"; a '*' between digits is an
+//    X: "1*2" gives "1 X 2".
 #ifndef MORV_FOOTPRINTS_PACKAGE_NAMES_H
 #define MORV_FOOTPRINTS_PACKAGE_NAMES_H
 
@@ -107,9 +115,22 @@ struct NameReading {
 PartKind partKind(const std::string& prefix, const std::string& value);
 
 NameReading readName(const std::string& oldName, PartKind kind, size_t pins, const std::string& value);
+// The same with what the parts' pins say: a capacitor's pins + and - (or
+// an anode and a cathode) make it polarised before the rules read the name,
+// where the name says neither; then readPins.
+NameReading readName(const std::string& oldName, PartKind kind, const std::vector<std::string>& pins, const std::string& value);
 
 std::vector<NameTemplate> packageTemplates(const std::string& oldName, PartKind kind, size_t pins,
                                            const std::string& value);
+
+// What the parts' pins add to a reading: a pin of an exposed pad (EP, PAD,
+// THERMAL, ...: pin_names.h) beside numbered ones states an exposed pad,
+// whatever the name says, and a family that counts its pins is read in its
+// -1EP kinds too (TSSOP-20 as TSSOP-20-1EP and HTSSOP-20-1EP); a DIP-8 or
+// DIP-14 of which an oscillator, a crystal or a part of unknown kind uses
+// the four corner pins alone (1, 4, 5, 8) is an oscillator's can of that
+// footprint, first.
+void readPins(const std::vector<std::string>& pins, PartKind kind, NameReading* reading);
 
 // readName's kind of a name alone.
 PartKind kindOfName(const std::string& name);

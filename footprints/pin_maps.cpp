@@ -895,9 +895,10 @@ std::string PinMaps::contradiction(const std::string& reference, const std::stri
            function + " on pad " + padList(elsewhere) + " (" + pinout.source + ")";
 }
 
-ValueFootprints PinMaps::valueFootprints(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins) {
+ValueFootprints PinMaps::valueFootprints(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins,
+                                         bool everyLibrary) {
     ValueFootprints out;
-    const std::vector<FoundSymbol> found = symbolsOf(normalizedValue(value), "", librariesFor(prefix, value, pins), false);
+    const std::vector<FoundSymbol> found = symbolsOf(normalizedValue(value), "", librariesFor(prefix, value, pins), everyLibrary);
     for (const FoundSymbol& symbol : found) {
         if (!symbol.footprint.empty() && std::find(out.footprints.begin(), out.footprints.end(), symbol.footprint) == out.footprints.end())
             out.footprints.push_back(symbol.footprint);

@@ -74,9 +74,10 @@
 //    the value's) when the function meets another pad's lead and not that
 //    pad's; empty when it agrees or nothing is known.
 //  - valueFootprints are the footprints and ki_fp_filters of the symbols
-//    the value names, found as for a pin map, each once, in the
+//    the value names, found as for a pin map (with everyLibrary, in every
+//    library where those of its kind hold none), each once, in the
 //    libraries' order: a source for suggestions where the footprint text
-//    says little.
+//    says little, and a favour among the packages it reads.
 #ifndef MORV_FOOTPRINTS_PIN_MAPS_H
 #define MORV_FOOTPRINTS_PIN_MAPS_H
 
@@ -130,7 +131,10 @@ public:
                              const MapTarget& target);
     std::string contradiction(const std::string& reference, const std::string& prefix, const std::string& value,
                               const MapTarget& target, const std::string& pad, const std::string& function);
-    ValueFootprints valueFootprints(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins);
+    // everyLibrary: where the libraries of the part's kind hold no symbol
+    // of a value that reads as a part number, every other library too.
+    ValueFootprints valueFootprints(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins,
+                                    bool everyLibrary = false);
 
     // Null when no symbol libraries are installed.
     const SymbolLibraries* symbols() const { return symbols_.get(); }

@@ -28,12 +28,21 @@ constexpr double kStatedFact = 6, kLikelyFact = 5;
 // every footprint that contradicts it comes after every one that does not;
 // one of another polarity, which has the pads, before one of another size.
 constexpr double kContradiction = 1000, kOtherPolarity = 500;
+// One mounted otherwise by its pads, where its name says nothing of it:
+// after every one that states nothing against the name, before those of
+// the other polarity.
+constexpr double kOtherMounting = 250;
 // A footprint that names the maker's part number the old name holds.
 constexpr double kPartNumber = 150;
 constexpr size_t kPartNumbersRead = 4;
 // The shortest a part number is: a run of letters and digits, and runs
 // joined by '-' (SJ1-3523N; a dashed number, 22-27-2021, is 8 or more).
 constexpr size_t kShortestRun = 6, kShortestDashed = 7;
+// The old name's distinct words, at most, that a footprint's word may start.
+constexpr size_t kPrefixedWords = 16;
+// An order code of this many digits or more names its series in all but its
+// last digits, the part's value (Wuerth's 74439346100 and 74439346068).
+constexpr size_t kSeriesDigits = 10, kValueDigits = 3;
 
 bool isHandSolder(const std::string& lower) { return lower.find("handsolder") != std::string::npos; }
 
@@ -261,7 +270,8 @@ std::vector<std::string> partNumbers(const std::string& lower, bool mixed) {
 // it as a whole run of letters and digits, a run's trailing x's standing
 // for any character (KiCad writes a series as PHAP33xx, USB-B1HSxx), more
 // than two before them, or holds a dashed number whole, between bytes that
-// are neither letters, digits nor '-'. Each text is read once, and only
+// are neither letters, digits nor '-'; an order code names any run of its
+// length that holds its series. Each text is read once, and only
 // its runs as long as a part number can be are kept; a number then finds
 // the texts that name it in a time that grows with its length and what it
 // finds.
@@ -273,6 +283,11 @@ public:
             size_t kept = end;
             while (kept > at && text[kept - 1] == 'x') --kept;
             if (kept > at + 2 && end - at >= kShortestRun) keep(&runs_[{end - at, kept - at}][text.substr(at, kept - at)], entry);
+            const auto first = text.begin() + static_cast<std::ptrdiff_t>(at), last = text.begin() + static_cast<std::ptrdiff_t>(kept);
+            if (kept > at + 2 && end - at >= kSeriesDigits && std::all_of(first, last, isDigit)) {
+                const size_t series = std::min(kept - at, end - at - kValueDigits);
+                keep(&series_[{end - at, series}][text.substr(at, series)], entry);
+            }
             at = end;
         }
         for (size_t at = 0; at < text.size();) {
@@ -293,7 +308,9 @@ public:
             if (whole != dashed_.end()) add(whole->second);
             return found;
         }
-        for (auto same = runs_.lower_bound({number.size(), 0}); same != runs_.end() && same->first.first == number.size(); ++same) {
+        const bool series = number.size() >= kSeriesDigits && std::all_of(number.begin(), number.end(), isDigit);
+        const auto& runs = series ? series_ : runs_;
+        for (auto same = runs.lower_bound({number.size(), 0}); same != runs.end() && same->first.first == number.size(); ++same) {
             const auto kept = same->second.find(number.substr(0, same->first.second));
             if (kept != same->second.end()) add(kept->second);
         }
@@ -310,6 +327,9 @@ private:
     // Runs of letters and digits by their length and how many come before
     // their trailing x's, then by those.
     std::map<std::pair<size_t, size_t>, std::unordered_map<std::string, std::vector<size_t>>> runs_;
+    // Runs of digits and trailing x's long enough to be an order code, by
+    // their length and the series they name, then by that series.
+    std::map<std::pair<size_t, size_t>, std::unordered_map<std::string, std::vector<size_t>>> series_;
     // Runs of letters, digits and '-' that hold a '-'.
     std::unordered_map<std::string, std::vector<size_t>> dashed_;
 };
@@ -328,17 +348,38 @@ Wanted wantedWords(const std::vector<std::string>& words) {
     return wanted;
 }
 
-// The share of the old name's words that the name holds, up to 60.
-double wordScore(const Wanted& wanted, const std::vector<std::string>& held) {
+// The share of the old name's words that the name holds, up to 60; a word
+// of the old name that names the kind of part its library holds (POT, TRIM
+// for a Potentiometer_ library's) counts as held.
+double wordScore(const Wanted& wanted, const std::vector<std::string>& held, const std::vector<std::string>& ofKind) {
     if (wanted.total == 0) return 0;
     size_t common = 0, letters = 0;
-    for (auto word = held.begin(); word != held.end(); ++word) {
-        const auto found = wanted.count.find(*word);
-        // A word the footprint's name holds twice counts once.
-        if (found == wanted.count.end() || std::find(held.begin(), word, *word) != word) continue;
+    std::set<std::string> met;
+    const auto meet = [&](const std::string& word) {
+        const auto found = wanted.count.find(word);
+        if (found == wanted.count.end() || !met.insert(word).second) return;
         common += found->second;
-        if (isalpha(static_cast<unsigned char>((*word)[0]))) letters += found->second;
+        if (isalpha(static_cast<unsigned char>(word[0]))) letters += found->second;
+    };
+    for (const std::string& word : held) {
+        if (wanted.count.count(word) != 0) {
+            meet(word);
+            continue;
+        }
+        // A maker's name glued to another word (POLOLUSTEPPER for Pololu):
+        // a word of five letters or more that starts one of the old name's;
+        // and a word cut short (POT for Potentiometer): one of three letters
+        // or more of the old name's that starts the footprint's word.
+        if (!isalpha(static_cast<unsigned char>(word[0])) || wanted.count.size() > kPrefixedWords) continue;
+        for (const auto& each : wanted.count) {
+            const std::string& other = each.first;
+            const bool glued = word.size() >= 5 && other.size() > word.size() && other.compare(0, word.size(), word) == 0;
+            const bool cut = other.size() >= 3 && isalpha(static_cast<unsigned char>(other[0])) && word.size() > other.size() &&
+                             word.compare(0, other.size(), other) == 0;
+            if (glued || cut) meet(other);
+        }
     }
+    for (const std::string& word : ofKind) meet(word);
     // Numbers alone (a pin count, a size) say too little.
     return letters == 0 ? 0 : 60.0 * static_cast<double>(common) / static_cast<double>(wanted.total);
 }
@@ -378,29 +419,54 @@ bool namesThePart(const std::string& name, const std::string& value) {
     return common >= 4 && std::any_of(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(common), isDigit);
 }
 
-// Scores the footprints named by the symbols of the values the name
-// names; whether any was.
+// The parts of a name between separators that read as a part's number,
+// letters and at least two digits with a letter before the last digit
+// (DIODE-1N4148's 1N4148, BME280.fp's BME280; not 10MM), and no
+// package's name (SOT23): the first few.
+std::vector<std::string> partsNamed(const std::string& name) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < name.size() && out.size() < kPartNumbersRead;) {
+        if (!isAlnum(name[at])) {
+            ++at;
+            continue;
+        }
+        const Run run = runAt(name, at);
+        const std::string part = name.substr(at, run.end - at);
+        size_t lastDigit = part.size();
+        while (lastDigit > 0 && !isDigit(part[lastDigit - 1])) --lastDigit;
+        const bool letterFirst = std::any_of(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(lastDigit),
+                                             [](char c) { return !isDigit(c); });
+        const std::string family = alphanumerics(part.substr(0, run.lead));
+        if (run.digits >= 2 && letterFirst && !isPackageFamily(family)) out.push_back(part);
+        at = run.end;
+    }
+    return out;
+}
+
+// Whether id is Library:Name of this footprint.
+bool isId(const std::string& id, const std::string& nickname, const std::string& candidate) {
+    return id.size() == nickname.size() + 1 + candidate.size() && id.compare(0, nickname.size(), nickname) == 0 &&
+           id[nickname.size()] == ':' && id.compare(nickname.size() + 1, std::string::npos, candidate) == 0;
+}
+
+// Scores the footprints KiCad's symbols of these parts are drawn on, and
+// less those their ki_fp_filters take; whether any was.
 template <typename Entry>
-bool rankBySymbols(const SuggestionRequest& request, const std::string& name, const std::vector<Entry>& entries,
-                   const LibrarySet& libraries, std::vector<double>* byName) {
+bool rankBySymbols(const SuggestionRequest& request, const std::vector<std::string>& parts, bool everyLibrary, double drawnOn,
+                   double filtered, const std::vector<Entry>& entries, const LibrarySet& libraries, std::vector<double>* byName) {
     bool any = false;
-    for (const std::string& value : request.values) {
-        if (!namesThePart(name, value)) continue;
-        const ValueFootprints said = request.pinMaps->valueFootprints(request.prefix, value, request.pins);
+    for (const std::string& part : parts) {
+        const ValueFootprints said = request.pinMaps->valueFootprints(request.prefix, part, request.pins, everyLibrary);
         if (said.footprints.empty() && said.filters.empty()) continue;
         for (size_t e = 0; e < entries.size(); ++e) {
             const Library& library = libraries.libraries[entries[e].library];
             const std::string& candidate = library.names[entries[e].name];
-            const auto named = [&](const std::string& id) {
-                return id.size() == library.nickname.size() + 1 + candidate.size() &&
-                       id.compare(0, library.nickname.size(), library.nickname) == 0 && id[library.nickname.size()] == ':' &&
-                       id.compare(library.nickname.size() + 1, std::string::npos, candidate) == 0;
-            };
-            double score = std::any_of(said.footprints.begin(), said.footprints.end(), named) ? kPartNumber : 0;
+            const auto named = [&](const std::string& id) { return isId(id, library.nickname, candidate); };
+            double score = std::any_of(said.footprints.begin(), said.footprints.end(), named) ? drawnOn : 0;
             for (size_t f = 0; f < said.filters.size() && score == 0; ++f)
                 if (filterMatches(said.filters[f],
                                   said.filters[f].find(':') == std::string::npos ? candidate : library.nickname + ":" + candidate))
-                    score = kLeastScore + 10;
+                    score = filtered;
             (*byName)[e] = std::max((*byName)[e], score);
             any = any || score > 0;
         }
@@ -451,11 +517,17 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const std::string name = colon == std::string::npos ? request.footprint : request.footprint.substr(colon + 1);
     const std::string firstValue = request.values.empty() ? "" : request.values.front();
     const PartKind kind = partKind(request.prefix, firstValue);
-    NameReading said = readName(name, kind, request.pins.size(), firstValue);
+    NameReading said = readName(name, kind, request.pins, firstValue);
     PartsClaim claim = partsClaim(request.prefix, firstValue, said, name, request.pins);
     const bool signed_ = std::find(request.pins.begin(), request.pins.end(), "+") != request.pins.end() ||
                          std::find(request.pins.begin(), request.pins.end(), "-") != request.pins.end();
     if (claim.kind == PartKind::capacitor && signed_ && said.stated.polarised < 0) said.stated.polarised = 1;
+    // A name that counts no pins and gives no body (TO263): a footprint of
+    // as many as the parts have is likelier than one of more, whose others
+    // the parts would leave.
+    const NameFacts& given = said.stated;
+    if (given.pins == 0 && said.likely.pins == 0 && !given.sideA.stated() && !given.diameter.stated() && !given.length.stated())
+        said.likely.pins = request.pins.size();
     const std::vector<NameTemplate> shapes = loweredTemplates(said.templates);
     const std::string renamed = renamedSinceKicad4(name);
     const Wanted wanted = wantedWords(tokenWords(name));
@@ -472,24 +544,30 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     // case, then as KiCad 5 renamed it, then a maker's part number it
     // holds, then the packages read in it.
     std::vector<double> byName(names_->entries.size(), 0);
-    std::vector<bool> named(names_->entries.size(), false);
+    std::vector<bool> numbered(names_->entries.size(), false);
     for (const std::string& number : numbers)
-        for (size_t e : names_->numbered->naming(number)) named[e] = true;
+        for (size_t e : names_->numbered->naming(number)) numbered[e] = true;
     bool understood = false;
     for (size_t e = 0; e < names_->entries.size(); ++e) {
         const Names::Entry& entry = names_->entries[e];
         const std::string& candidate = libraries_.libraries[entry.library].names[entry.name];
         double best = candidate == name ? 200 : candidate == renamed ? 190 : 0;
         if (best == 0 && !name.empty() && (entry.lower == exactLower || entry.lower == renamedLower)) best = 180;
-        if (best < kPartNumber && named[e]) best = kPartNumber;
+        if (best < kPartNumber && numbered[e]) best = kPartNumber;
         for (const NameTemplate& shape : shapes) best = std::max(best, templateScore(entry.lower, shape));
         byName[e] = best;
         understood = understood || best > 0;
     }
-    // A name that no rule reads and that names the part, not a package: the
-    // footprints KiCad's symbols of the value are drawn on, then those their
-    // ki_fp_filters take.
-    if (!understood && request.pinMaps != nullptr) understood = rankBySymbols(request, name, names_->entries, libraries_, &byName);
+    // A name that no rule reads and that names the part, not a package (a
+    // value it holds, or a part number of its own): the footprints KiCad's
+    // symbols of that part are drawn on, then those their ki_fp_filters take.
+    std::vector<std::string> named = partsNamed(name), unnamed;
+    for (const std::string& value : request.values)
+        if (std::find(named.begin(), named.end(), value) == named.end())
+            (namesThePart(name, value) ? named : unnamed).push_back(value);
+    const bool symbols = request.pinMaps != nullptr;
+    if (!understood && symbols)
+        understood = rankBySymbols(request, named, false, kPartNumber, kLeastScore + 10, names_->entries, libraries_, &byName);
     // A part number that no rule reads and no footprint's name holds may
     // be in a footprint's descr or tags, as KiCad's chooser finds it.
     if (!understood && !numbers.empty()) {
@@ -498,6 +576,22 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
             for (size_t e : names_->described->naming(number)) byName[e] = kPartNumber - 5;
         understood = std::any_of(byName.begin(), byName.end(), [](double score) { return score > 0; });
     }
+    // Then the symbols of those parts in every library (BME280.fp); and for
+    // a name of some other part, the value's, as words are, never sure
+    // (IRFB3607 for an IRF740).
+    if (!understood && symbols)
+        understood = rankBySymbols(request, named, true, kPartNumber, kLeastScore + 10, names_->entries, libraries_, &byName);
+    if (!understood && symbols && !partsNamed(name).empty())
+        understood = rankBySymbols(request, unnamed, true, kLeastScore + 20, kLeastScore + 5, names_->entries, libraries_, &byName);
+    // The old name's words that name a kind of part, for the libraries of that kind.
+    std::vector<std::vector<std::string>> kindWords(libraries_.libraries.size());
+    if (!understood)
+        for (const auto& word : wanted.count) {
+            const PartKind wordKind = kindOfName(word.first);
+            if (wordKind == PartKind::unknown) continue;
+            for (size_t l = 0; l < kindWords.size(); ++l)
+                if (libraryKind(libraries_.libraries[l].nickname) == wordKind) kindWords[l].push_back(word.first);
+        }
     std::vector<bool> ofKind(libraries_.libraries.size(), false);
     for (size_t l = 0; l < ofKind.size(); ++l)
         for (const std::string& start : kindStarts)
@@ -506,7 +600,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     for (size_t e = 0; e < names_->entries.size(); ++e) {
         const Names::Entry& entry = names_->entries[e];
         // Words only where nothing better is known of the name.
-        double best = byName[e] > 0 ? byName[e] : understood ? 0 : wordScore(wanted, entry.words);
+        double best = byName[e] > 0 ? byName[e] : understood ? 0 : wordScore(wanted, entry.words, kindWords[entry.library]);
         if (best < kLeastScore) continue;
         if (ofKind[entry.library]) best += 8;
         for (const std::string& word : entry.words)
@@ -564,6 +658,12 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         for (const Pad& pad : read->pads)
             if (!pad.number.empty()) pads.insert(pad.number);
         suggestion.score = scored[i].score - 0.5 * static_cast<double>(pads.size() - std::min(pads.size(), request.pins.size()));
+        // Mounted otherwise than the name states, by its pads where its name
+        // and library say nothing (JST-PH-2-SMD and a through-hole JST).
+        const int mount = mountOf(library.nickname, names_->facts[scored[i].entry], *read);
+        if (said.stated.surfaceMount >= 0 && mount >= 0 && mount != said.stated.surfaceMount &&
+            names_->facts[scored[i].entry].surfaceMount < 0 && byName[scored[i].entry] < 180)
+            suggestion.score -= kOtherMounting;
         found.push_back(Found{std::move(suggestion), scored[i].entry, groundOf(byName[scored[i].entry], said)});
     }
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.suggestion.score > b.suggestion.score; });

@@ -19,9 +19,17 @@
 //    another library first, then in another case, then as KiCad 5 renamed
 //    it, then a footprint whose name holds the maker's part number the old
 //    name holds (MJTP1243; a trailing xx in the footprint's stands for any
-//    two characters), or whose descr or tags do, then the packages
-//    package_names.h reads in it, and where it reads none the name's
-//    words), the kind of part its
+//    two characters), or whose descr or tags do (an order code of ten
+//    digits or more by all but its last three), then the packages
+//    package_names.h reads in it, with what the parts' pins add to that
+//    (readPins); where it reads none and the name names a part (a value it
+//    holds, or a part number of its own: DIODE-1N4148), the footprints
+//    KiCad's symbols of that part are drawn on, then those their
+//    ki_fp_filters take, from the libraries of the part's kind, then the
+//    descr and tags, then every library; for a name of another part than
+//    the value, the value's symbols', as words weigh; and else the name's
+//    words, a footprint's word of five letters or more meeting a word of
+//    the name it starts), the kind of part its
 //    reference prefix and value make it, the value's words in the name, a
 //    library of that kind, and a library's plain variant over its
 //    hand-solder one (unless the name asks for hand soldering); then fewer
@@ -31,7 +39,8 @@
 //    stated pitch, body, size, pin count or exposed pad comes after every
 //    one that does not, one of the other polarity after every one of the
 //    same or none; among the rest, one whose name agrees with more of what
-//    is stated and likely, and more closely, comes first.
+//    is stated and likely, and more closely, comes first. A name that
+//    counts no pins and gives no body makes the parts' pin count likely.
 //  - Only the first suggestion may be sure: when doubtsOf (sureness.h)
 //    finds nothing against it, held against the second; its doubts are
 //    what it does not. Pins + and - on a capacitor state its polarity.

@@ -192,6 +192,36 @@ const ReadingCase kReadings[] = {
     {"eagle_din_body_and_grid", "P0613/15", PartKind::resistor, 2, "", {"R_Axial_DIN0614_", "R_Axial_DIN"}},
     {"older_to92_is_wide", "TO92", PartKind::transistor, 3, "", {"TO-92_Inline_Wide", "TO-92_Inline", "TO-92"}},
     {"lead_count_one_is_an_instance", "TO-220-1", PartKind::transistor, 3, "", {"TO-220-3_Vertical", "TO-220-3_Horizontal_TabDown"}},
+    // The package word and its number, whatever words follow; a number after it is no word.
+    {"words_after_the_package", "DIP14_socket_with_long_pads", PartKind::chip, 14, "", {"DIP-14_W7.62mm", "DIP-14_W15.24mm"}},
+    {"words_after_a_tab", "TO-220(lying)_on_a_heatsink", PartKind::transistor, 3, "",
+     {"TO-220-3_Vertical", "TO-220-3_Horizontal_TabDown"}},
+    {"a_library_and_words_after", "my_SO8-narrow-body-wide-pads", PartKind::chip, 8, "",
+     {"SOIC-8_3.9x", "SO-8_3.9x", "SOP-8_", "SOIC-8_"}},
+    {"no_word_no_package", "WIDGET-7-7-7-7", PartKind::chip, 7, "", {}},
+    {"words_after_that_mount_it_otherwise", "DIP8_for_SMD_gull_wing", PartKind::chip, 8, "", {}},
+    {"a_word_left_out_that_mounts_it_otherwise", "SMD_HC49", PartKind::crystal, 2, "", {}},
+    {"a_suffix_left_out_that_mounts_it_otherwise", "DIP8.SMT", PartKind::chip, 8, "", {}},
+    // IPC-7351's SOT-23 by its span: TO-236 within 2.64 mm, MO-178 beyond.
+    {"ipc_sot23_narrow", "SOT95P237X112-3N", PartKind::transistor, 3, "", {"SOT-23", "SOT-23-3"}},
+    // Crystals and oscillators by any size code; no other kind.
+    {"crystal_by_any_size", "XTAL-8045", PartKind::crystal, 2, "", {"Crystal_SMD_8045-", "Crystal_SMD_8045", "Crystal_SMD_"}},
+    {"oscillator_by_any_size", "OSC-6035", PartKind::oscillator, 4, "", {"Oscillator_SMD_"}},
+    {"a_size_code_of_no_crystal", "XY-8045", PartKind::resistor, 2, "", {}},
+    {"a_crystal_outline_under_a_capacitor", "HC-49/S", PartKind::capacitor, 2, "", {"C_Disc_", "C_Rect_"}},
+    {"pentawatt", "Pentawatt_Staggered_Vertical", PartKind::chip, 5, "", {"TO-220-5_"}},
+    {"heptawatt_lying", "HEPTAWATT-H", PartKind::chip, 7, "", {"TO-220-7_"}},
+    {"terminal_pitch_in_mil", "T150-3", PartKind::connector, 3, "", {"TerminalBlock_"}},
+    {"terminal_pitch_in_mil_no_transistor", "T150-3", PartKind::transistor, 3, "", {}},
+    // Resistors by their rating.
+    {"rating_in_hundredths", "R050", PartKind::resistor, 2, "", {"R_Axial_DIN0309_", "R_Axial_DIN"}},
+    {"rating_as_a_fraction", "RES_1/4W", PartKind::resistor, 2, "", {"R_Axial_DIN0207_", "R_Axial_DIN"}},
+    {"rating_with_the_unit_as_decimal_mark", "R-0W125", PartKind::resistor, 2, "", {"R_Axial_DIN0204_", "R_Axial_DIN"}},
+    // A value that names a package where the name names none; 1*2 is 1x2.
+    {"value_names_the_package", "JP_TWO", PartKind::connector, 2, "HDR-1*2",
+     {"PinHeader_1x02_P2.54mm_Vertical", "PinSocket_1x02_P2.54mm_Vertical", "PinHeader_1x02_P2.54mm_Horizontal"}},
+    {"the_name_before_the_value", "HDR1X3", PartKind::connector, 3, "HDR-1*2",
+     {"PinHeader_1x03_P2.54mm_Vertical", "PinSocket_1x03_P2.54mm_Vertical", "PinHeader_1x03_P2.54mm_Horizontal"}},
 };
 
 class Readings : public ::testing::TestWithParam<ReadingCase> {};
@@ -230,6 +260,11 @@ const StatedCase kStated[] = {
     {"polarity_by_a_word", "SMD-1206-C-PO-1", PartKind::capacitor, 2, 0, 0, -1, 1, 0, 0, 0, 0},
     {"commonest_pitch_of_a_count", "LQFP64", PartKind::chip, 64, 0, 64, 0, -1, 0, 0, 0, 0.5},
     {"commonest_pitch_of_a_small_count", "TQFP32", PartKind::chip, 32, 0, 32, 0, -1, 0, 0, 0, 0.8},
+    {"diode_grid_in_millimetres", "DO35_7.5mm", PartKind::diode, 2, 7.5, 0, -1, -1, 0, 0, 0, 0},
+    {"crystal_size", "XTAL-8045", PartKind::crystal, 2, 0, 0, -1, -1, 8.0, 4.5, 0, 0},
+    {"crystal_outline_leads", "HC49", PartKind::capacitor, 2, 4.88, 0, -1, -1, 0, 0, 0, 0},
+    {"terminal_pitch_in_mil", "T150-3", PartKind::connector, 3, 3.81, 3, -1, -1, 0, 0, 0, 0},
+    {"rating_makes_a_grid_likely", "R025", PartKind::resistor, 2, 0, 0, -1, -1, 0, 0, 0, 10.16},
 };
 
 class Stated : public ::testing::TestWithParam<StatedCase> {};
@@ -316,6 +351,108 @@ TEST(Kinds, RefineThePrefixs) {
 TEST(Readings, HoldTheSizesTheyRead) {
     EXPECT_EQ(footprints::packageTemplates("BAT-2XAA", PartKind::battery, 2, "").at(0).holds, std::vector<std::string>{"2xAA"});
     EXPECT_EQ(footprints::packageTemplates("BAT 9V", PartKind::battery, 2, "").at(0).holds, std::vector<std::string>{"1xPP3"});
+    EXPECT_EQ(footprints::packageTemplates("Pentawatt_Staggered_Vertical", PartKind::chip, 5, "").at(0).holds,
+              (std::vector<std::string>{"Stagger", "Vertical"}));
+    EXPECT_EQ(footprints::packageTemplates("HEPTAWATT_Horizontal", PartKind::chip, 7, "").at(0).holds, std::vector<std::string>{"TabDown"});
+    EXPECT_EQ(footprints::packageTemplates("HC-49/S", PartKind::capacitor, 2, "").at(0).holds, std::vector<std::string>{"_P5.00mm"});
+    EXPECT_EQ(footprints::packageTemplates("T150-3", PartKind::connector, 3, "").at(0).holds, std::vector<std::string>{"_1x03_"});
+}
+
+// Which of two readings of a name comes first: IPC-7351's SOT-23 of three
+// leads by the span across them.
+TEST(Readings, WeighTheOutlineASpanSays) {
+    const auto weight = [](const char* name, const char* start) {
+        for (const footprints::NameTemplate& shape : footprints::packageTemplates(name, PartKind::transistor, 3, ""))
+            if (shape.start == start) return shape.weight;
+        return 0.0;
+    };
+    EXPECT_GT(weight("SOT95P237X112-3N", "SOT-23"), weight("SOT95P237X112-3N", "SOT-23-3") + 6);
+    EXPECT_GT(weight("SOT95P280X145-3N", "SOT-23-3"), weight("SOT95P280X145-3N", "SOT-23"));
+}
+
+// IPC-7351's grammar under the other families' names: the heaviest reading.
+TEST(Readings, WeighIpcNamesOfEveryFamily) {
+    const auto heaviest = [](const char* name, PartKind kind, size_t pins) {
+        std::string best;
+        double weight = -1;
+        for (const footprints::NameTemplate& shape : footprints::packageTemplates(name, kind, pins, ""))
+            if (shape.weight > weight) best = shape.start, weight = shape.weight;
+        return best;
+    };
+    EXPECT_EQ(heaviest("MSOP50P490X110-10N", PartKind::chip, 10), "MSOP-10_");
+    EXPECT_EQ(heaviest("TSSOP65P640X120-16N", PartKind::chip, 16), "TSSOP-16_");
+    EXPECT_EQ(heaviest("TSOP65P640X120-14N", PartKind::chip, 14), "SOIC-14_");
+    EXPECT_EQ(heaviest("TO229P991X238-3N", PartKind::transistor, 3), "TO-252-2");
+    EXPECT_EQ(heaviest("TO254P1524X457-4N", PartKind::chip, 4), "TO-263-3_TabPin2");
+    EXPECT_EQ(heaviest("TO254P1524X457-6N", PartKind::chip, 6), "TO-263-5");
+    EXPECT_EQ(heaviest("TO254P3000X457-3N", PartKind::chip, 3), "");
+}
+
+// A value read for a name that names nothing ranks, but leaves the name unread.
+TEST(Readings, TakeAValueThatNamesAPackageAsRankingAlone) {
+    const footprints::NameReading reading = footprints::readName("JP_TWO", PartKind::connector, 2, "HDR-1*2");
+    EXPECT_FALSE(reading.templates.empty());
+    EXPECT_FALSE(reading.read);
+    EXPECT_EQ(reading.stated.pins, 2u);
+    EXPECT_EQ(footprints::tokensOf("HDR-1*2"), "HDR 1 X 2");
+    EXPECT_EQ(footprints::tokensOf("R*2"), "R 2");
+    EXPECT_TRUE(footprints::readName("HDR1X3", PartKind::connector, 3, "HDR-1*2").read);
+}
+
+// What the parts' pins add: an exposed pad's pin states one and reads the
+// family's -1EP kinds; an oscillator's four corner pins of a DIP its can.
+struct PinsCase {
+    const char* label;
+    const char* name;
+    PartKind kind;
+    std::vector<std::string> pins;
+    std::vector<std::string> added; // the templates' starts readPins adds
+    int exposedPad;
+};
+
+const PinsCase kPins[] = {
+    {"exposed_pad_pin", "TSSOP-16", PartKind::chip, {"1", "2", "3", "16", "EP"}, {"TSSOP-16-1EP_", "HTSSOP-16-1EP_"}, 1},
+    {"thermal_pad_pin_on_a_quad", "QFN-24", PartKind::chip, {"1", "24", "THERMAL"}, {}, 1},
+    {"exposed_pad_without_numbers", "SO8", PartKind::chip, {"IN", "EPAD"}, {}, 0},
+    {"outline_family_counts_no_pins", "SOT-223", PartKind::chip, {"1", "2", "3", "EP"}, {}, 1},
+    {"oscillator_corners", "DIP8", PartKind::oscillator, {"1", "4", "5", "8"}, {"Oscillator_DIP-8"}, 0},
+    {"unknown_corners_of_fourteen", "DIP-14", PartKind::unknown, {"1", "7", "8", "14"}, {"Oscillator_DIP-14"}, 0},
+    {"a_chip_on_its_corners", "DIP8", PartKind::chip, {"1", "4", "5", "8"}, {}, 0},
+    {"not_the_corners", "DIP8", PartKind::oscillator, {"1", "2", "7", "8"}, {}, 0},
+};
+
+class Pins : public ::testing::TestWithParam<PinsCase> {};
+
+TEST_P(Pins, AddWhatTheyStateToTheReading) {
+    const PinsCase& c = GetParam();
+    footprints::NameReading reading = footprints::readName(c.name, c.kind, c.pins.size(), "");
+    const size_t before = reading.templates.size();
+    footprints::readPins(c.pins, c.kind, &reading);
+    std::vector<std::string> added;
+    for (size_t i = before; i < reading.templates.size(); ++i) added.push_back(reading.templates[i].start);
+    EXPECT_EQ(added, c.added);
+    EXPECT_EQ(reading.stated.exposedPad, c.exposedPad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Pins, ::testing::ValuesIn(kPins), ByLabel());
+
+// A capacitor's signed pins make it polarised before the rules read its
+// name, as a POL in the name would: a chip code is a tantalum's case, a
+// radial pitch a can's; a name that says it is not polarised keeps it so.
+TEST(Pins, MakeACapacitorPolarisedBeforeTheRulesRead) {
+    const auto starts = [](const char* name, const std::vector<std::string>& pins) {
+        std::vector<std::string> out;
+        const footprints::NameReading reading = footprints::readName(name, PartKind::capacitor, pins, "");
+        for (const footprints::NameTemplate& shape : reading.templates) out.push_back(shape.start);
+        return out;
+    };
+    EXPECT_EQ(starts("1206", {"+", "-"}), (std::vector<std::string>{"CP_EIA-3216-18_", "CP_EIA-3216-", "C_1206_3216Metric"}));
+    EXPECT_EQ(starts("1206", {"A", "C"}), (std::vector<std::string>{"CP_EIA-3216-18_", "CP_EIA-3216-", "C_1206_3216Metric"}));
+    EXPECT_EQ(starts("1206", {"1", "2"}), std::vector<std::string>{"C_1206_3216Metric"});
+    EXPECT_EQ(starts("CAP_RAD_5MM", {"+", "-"}), std::vector<std::string>{"CP_Radial_D"});
+    EXPECT_EQ(starts("1206_NP", {"+", "-"}), std::vector<std::string>{"C_1206_3216Metric"});
+    EXPECT_EQ(footprints::readName("1206", PartKind::capacitor, std::vector<std::string>{"+", "-"}, "").stated.polarised, 1);
+    EXPECT_EQ(footprints::readName("1206", PartKind::resistor, std::vector<std::string>{"+", "-"}, "").stated.polarised, -1);
 }
 
 } // namespace

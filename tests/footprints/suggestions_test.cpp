@@ -418,6 +418,196 @@ TEST(PartNumbers, DashedLettersAndDigitsInANameNoRuleReads) {
     EXPECT_EQ(check.groups[1].suggestions.at(0).name, "D_DO-201AD_P15.24mm_Horizontal");
 }
 
+// A name no rule reads that names a part, a value of its own or a part
+// number: the footprint KiCad's symbol of that part is drawn on, looked
+// for in every library where those of the part's kind lack it; a name of
+// another part than the value gets the value's symbol's footprint, but
+// never as a sure one; a name of no part gets none of them.
+TEST(PartNumbers, TakeTheFootprintOfTheSymbolOfThePartANameNames) {
+    TempFolder folder;
+    writeFootprint(folder.file("Diode_THT.pretty"), "D_DO-35_SOD27_P7.62mm_Horizontal", {"1", "2"});
+    writeFootprint(folder.file("Diode_THT.pretty"), "D_DO-41_SOD81_P10.16mm_Horizontal", {"1", "2"});
+    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-220-3_Vertical", {"1", "2", "3"});
+    writeFootprint(folder.file("Package_TO_SOT_THT.pretty"), "TO-92_Inline", {"1", "2", "3"});
+    writeFootprint(folder.file("Package_LGA.pretty"), "LGA-8_2.5x2.5mm_P0.65mm", numberedPads(8));
+    writeFootprint(folder.file("Package_SO.pretty"), "SOIC-8_3.9x4.9mm_P1.27mm", numberedPads(8));
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Diode_THT", folder.file("Diode_THT.pretty")},
+                             {"Package_TO_SOT_THT", folder.file("Package_TO_SOT_THT.pretty")},
+                             {"Package_LGA", folder.file("Package_LGA.pretty")},
+                             {"Package_SO", folder.file("Package_SO.pretty")}}));
+    writeBytes(folder.file("config/10.0/sym-lib-table"),
+               libraryTable({{"Diode", folder.file("Diode.kicad_sym")},
+                             {"Transistor_FET", folder.file("Transistor_FET.kicad_sym")},
+                             {"Sensor_Weather", folder.file("Sensor_Weather.kicad_sym")}},
+                            "sym_lib_table"));
+    writeBytes(folder.file("Diode.kicad_sym"),
+               symbolLibrary({{"XD4148", "", "Diode_THT:D_DO-35_SOD27_P7.62mm_Horizontal", {{"K", "1"}, {"A", "2"}}}}));
+    writeBytes(folder.file("Transistor_FET.kicad_sym"),
+               symbolLibrary({{"QF740", "", "Package_TO_SOT_THT:TO-220-3_Vertical", {{"G", "1"}, {"D", "2"}, {"S", "3"}}}}));
+    writeBytes(folder.file("Sensor_Weather.kicad_sym"),
+               symbolLibrary({{"SNS280", "", "Package_LGA:LGA-8_2.5x2.5mm_P0.65mm",
+                               {{"GND", "1"}, {"CSB", "2"}, {"SDI", "3"}, {"SCK", "4"}, {"SDO", "5"}, {"VIO", "6"}, {"GND", "7"}, {"VDD", "8"}}}}));
+    footprints::LibrarySet set, symbols;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.message;
+    ASSERT_TRUE(footprints::loadSymbolLibraries({folder.file("config"), "", {}}, &symbols, &problem)) << problem.message;
+    struct Case {
+        const char* text;
+        const char* reference;
+        const char* value;
+        std::vector<std::string> pins;
+        const char* first; // empty: none
+        bool sure;
+    };
+    const std::vector<std::string> eight = numberedPads(8);
+    const Case cases[] = {
+        {"DIODE-XD4148", "D1", "", {"1", "2"}, "D_DO-35_SOD27_P7.62mm_Horizontal", true},
+        {"SNS280.fp", "U1", "SNS280", eight, "LGA-8_2.5x2.5mm_P0.65mm", true},
+        {"QF3607", "Q1", "QF740", {"1", "2", "3"}, "TO-220-3_Vertical", false},
+        {"MYPART", "Q2", "QF740", {"1", "2", "3"}, "", false},
+    };
+    footprints::Netlist netlist;
+    for (const Case& c : cases) {
+        footprints::NetlistPart part;
+        part.reference = c.reference;
+        part.value = c.value;
+        part.footprint = c.text;
+        part.pins = c.pins;
+        netlist.parts.push_back(part);
+    }
+    const footprints::Check check = footprints::checkNetlist(netlist, set, 5, &symbols);
+    ASSERT_EQ(check.groups.size(), sizeof cases / sizeof cases[0]);
+    for (const footprints::PartGroup& group : check.groups) {
+        const Case& c = cases[group.parts.front()];
+        if (c.first[0] == 0) {
+            EXPECT_TRUE(group.suggestions.empty()) << c.text << ": " << group.suggestions.front().name;
+            continue;
+        }
+        EXPECT_EQ(group.suggestions.empty() ? "nothing" : group.suggestions.front().name, c.first) << c.text;
+        if (!group.suggestions.empty()) {
+            EXPECT_EQ(group.suggestions.front().sure, c.sure) << c.text << ": " << footprints::toChoose(group.suggestions.front());
+        }
+    }
+}
+
+// The names seen read wherever their package word stands and whatever
+// follows it, and what a part's pins say of it: each gets the footprint
+// a person takes first.
+TEST(Suggest, ReadThePackageWordWhateverFollowsAndWhatThePinsSay) {
+    TempFolder folder;
+    const std::vector<std::pair<const char*, std::vector<const char*>>> stock = {
+        {"Package_TO_SOT_SMD", {"SOT-23", "SOT-23-3", "SOT-23-5", "SOT-23-6", "TSOT-23-6", "TO-252-2", "SOT-89-3", "SOT-363_SC-70-6",
+                                "SC-70-8_Handsoldering"}},
+        {"Package_TO_SOT_THT", {"TO-220-3_Vertical", "TO-220-3_Horizontal_TabDown", "TO-220-5_Vertical", "TO-220-5_P3.4x3.7mm_StaggerOdd_Lead3.8mm_Vertical",
+                                "TO-220-5_P3.4x3.8mm_StaggerOdd_Lead7.13mm_TabDown"}},
+        {"Package_DIP", {"DIP-8_W7.62mm", "DIP-8_W7.62mm_Socket"}},
+        {"Oscillator", {"Oscillator_DIP-8"}},
+        {"Package_SO", {"TSSOP-16_4.4x5mm_P0.65mm", "HTSSOP-16-1EP_4.4x5mm_P0.65mm_EP3.4x5mm"}},
+        {"Capacitor_THT", {"C_Disc_D5.0mm_W2.5mm_P5.00mm", "C_Disc_D5.0mm_W2.5mm_P2.50mm"}},
+        {"Crystal", {"Crystal_HC49-4H_Vertical", "Crystal_SMD_TXC_AX_8045-2Pin_8.0x4.5mm", "Crystal_SMD_3225-4Pin_3.2x2.5mm"}},
+        {"Diode_THT", {"D_DO-41_SOD81_P7.62mm_Horizontal", "D_DO-41_SOD81_P10.16mm_Horizontal"}},
+        {"Resistor_THT", {"R_Axial_DIN0207_L6.3mm_D2.5mm_P10.16mm_Horizontal", "R_Axial_DIN0309_L9.0mm_D3.2mm_P12.70mm_Horizontal"}},
+        {"TerminalBlock_Phoenix",
+         {"TerminalBlock_Phoenix_MKDS-1,5-2-5.08_1x02_P5.08mm_Horizontal", "TerminalBlock_Phoenix_MC-1,5-2-3.81_1x02_P3.81mm_Horizontal"}},
+    };
+    const std::map<std::string, std::vector<std::string>> pads = {
+        {"SOT-23-5", numberedPads(5)}, {"SOT-23-6", numberedPads(6)}, {"TSOT-23-6", numberedPads(6)},
+        {"SOT-363_SC-70-6", numberedPads(6)}, {"SC-70-8_Handsoldering", numberedPads(8)},
+        {"TO-220-5_Vertical", numberedPads(5)}, {"TO-220-5_P3.4x3.7mm_StaggerOdd_Lead3.8mm_Vertical", numberedPads(5)},
+        {"TO-220-5_P3.4x3.8mm_StaggerOdd_Lead7.13mm_TabDown", numberedPads(5)}, {"DIP-8_W7.62mm", numberedPads(8)},
+        {"DIP-8_W7.62mm_Socket", numberedPads(8)}, {"Oscillator_DIP-8", {"1", "4", "5", "8"}},
+        {"TSSOP-16_4.4x5mm_P0.65mm", numberedPads(16)}, {"HTSSOP-16-1EP_4.4x5mm_P0.65mm_EP3.4x5mm", numberedPads(17)},
+        {"SOT-23", numberedPads(3)}, {"SOT-23-3", numberedPads(3)}, {"TO-220-3_Vertical", numberedPads(3)},
+        {"TO-220-3_Horizontal_TabDown", numberedPads(3)},
+        {"Crystal_SMD_3225-4Pin_3.2x2.5mm", numberedPads(4)},
+    };
+    std::vector<TableRow> table;
+    for (const auto& library : stock) {
+        for (const char* name : library.second) {
+            const auto own = pads.find(name);
+            writeFootprint(folder.file(std::string(library.first) + ".pretty"), name, own == pads.end() ? numberedPads(2) : own->second);
+        }
+        table.push_back({library.first, folder.file(std::string(library.first) + ".pretty")});
+    }
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable(table));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.message;
+    std::vector<std::string> sixteen = numberedPads(16);
+    sixteen.push_back("EPAD");
+    const std::vector<OldName> names = {
+        {"TO-220(V2)_LARGE_PADS_ON_A_2MM_HEATSINK", "U", "REG", {"1", "2", "3"}, {"Package_TO_SOT_THT:TO-220-3_Vertical"}},
+        {"TO-220(HOR2)_LARGE_PADS", "Q", "NPN", {"1", "2", "3"}, {"Package_TO_SOT_THT:TO-220-3_Horizontal_TabDown"}},
+        {"SOT95P240X110-3N", "Q", "NPN", {"1", "2", "3"}, {"Package_TO_SOT_SMD:SOT-23"}},
+        {"Multiwatt-5_Staggered_Horizontal", "U", "AMP", numberedPads(5),
+         {"Package_TO_SOT_THT:TO-220-5_P3.4x3.8mm_StaggerOdd_Lead7.13mm_TabDown"}},
+        {"DIP8", "OSC", "", {"1", "4", "5", "8"}, {"Oscillator:Oscillator_DIP-8"}},
+        {"TSSOP16", "U", "DRV", sixteen, {"Package_SO:HTSSOP-16-1EP_4.4x5mm_P0.65mm_EP3.4x5mm"}},
+        {"HC49-U", "C", "22p", {"1", "2"}, {"Capacitor_THT:C_Disc_D5.0mm_W2.5mm_P5.00mm"}},
+        {"XTAL_8045", "Y", "12MHz", {"1", "2"}, {"Crystal:Crystal_SMD_TXC_AX_8045-2Pin_8.0x4.5mm"}},
+        {"DO41-7.6", "D", "1N4001", {"1", "2"}, {"Diode_THT:D_DO-41_SOD81_P7.62mm_Horizontal"}},
+        {"R050", "R", "10k", {"1", "2"}, {"Resistor_THT:R_Axial_DIN0309_L9.0mm_D3.2mm_P12.70mm_Horizontal"}},
+        {"T150-2", "J", "PWR", {"1", "2"}, {"TerminalBlock_Phoenix:TerminalBlock_Phoenix_MC-1,5-2-3.81_1x02_P3.81mm_Horizontal"}},
+    };
+    footprints::Netlist netlist;
+    for (size_t i = 0; i < names.size(); ++i) {
+        footprints::NetlistPart part;
+        part.reference = names[i].prefix + std::to_string(i + 1);
+        part.value = names[i].value;
+        part.footprint = names[i].name;
+        part.pins = names[i].pins;
+        netlist.parts.push_back(part);
+    }
+    const footprints::Check check = footprints::checkNetlist(netlist, set, 5);
+    ASSERT_EQ(check.groups.size(), names.size());
+    for (const footprints::PartGroup& group : check.groups) {
+        const OldName& name = names[group.parts.front()];
+        EXPECT_EQ(group.suggestions.empty() ? "nothing" : group.suggestions.front().library + ":" + group.suggestions.front().name,
+                  name.acceptable.front())
+            << name.name;
+    }
+}
+
+// An order code of ten digits or more names its series in a descr that
+// gives a sibling of it (the last three digits are the part's value); a
+// shorter one, its very self. A maker's name glued to another word in a
+// name no rule reads still meets the footprint's word.
+TEST(PartNumbers, OrderCodesBySeriesAndMakersGluedToWords) {
+    TempFolder folder;
+    writeFootprint(folder.file("Inductor_SMD.pretty"), "L_Maker_XY-5050", {"1", "2"}, "Inductor, Maker, XY-5050, https://example.com/7412345680470.pdf");
+    writeFootprint(folder.file("Inductor_SMD.pretty"), "L_Maker_XY-6060", {"1", "2"}, "Inductor, Maker, XY-6060, https://example.com/7412345690470.pdf");
+    writeFootprint(folder.file("TerminalBlock.pretty"), "TerminalBlock_Maker_1x02", {"1", "2"}, "order code 9912345");
+    writeFootprint(folder.file("Module.pretty"), "Acmeboard_Breakout-8_10x20mm", numberedPads(8));
+    writeFootprint(folder.file("Module.pretty"), "Stepper_Driver-8_10x20mm", numberedPads(8));
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"),
+               libraryTable({{"Inductor_SMD", folder.file("Inductor_SMD.pretty")},
+                             {"TerminalBlock", folder.file("TerminalBlock.pretty")},
+                             {"Module", folder.file("Module.pretty")}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.message;
+    const std::vector<std::pair<std::string, const char*>> cases = {
+        {"7412345690100", "L_Maker_XY-6060"}, {"9912345", "TerminalBlock_Maker_1x02"}, {"9912346", ""}, {"ACMEBOARDDRIVER-2", "Acmeboard_Breakout-8_10x20mm"}};
+    footprints::Netlist netlist;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        footprints::NetlistPart part;
+        part.reference = (i == 0 ? "L" : i < 3 ? "J" : "U") + std::to_string(i + 1);
+        part.footprint = cases[i].first;
+        part.pins = i == 3 ? numberedPads(8) : std::vector<std::string>{"1", "2"};
+        netlist.parts.push_back(part);
+    }
+    const footprints::Check check = footprints::checkNetlist(netlist, set, 5);
+    ASSERT_EQ(check.groups.size(), cases.size());
+    for (const footprints::PartGroup& group : check.groups) {
+        const auto& c = cases[group.parts.front()];
+        EXPECT_EQ(group.suggestions.empty() ? "" : group.suggestions.front().name, c.second) << c.first;
+    }
+}
+
 // The one place that decides whether a footprint takes a part's pins.
 TEST(FitsPins, NeedsAPadOfTheSameNumberForEveryPin) {
     footprints::Footprint usb;
