@@ -421,9 +421,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const PartKind kind = partKind(request.prefix, firstValue);
     NameReading said = readName(name, kind, request.pins.size(), firstValue);
     PartsClaim claim = partsClaim(request.prefix, firstValue, said, name, request.pins);
-    const bool signed_ = std::find(request.pins.begin(), request.pins.end(), "+") != request.pins.end() ||
-                         std::find(request.pins.begin(), request.pins.end(), "-") != request.pins.end();
-    if (claim.kind == PartKind::capacitor && signed_ && said.stated.polarised < 0) said.stated.polarised = 1;
+    if (claim.kind == PartKind::capacitor && signedPins(request.pins) && said.stated.polarised < 0) said.stated.polarised = 1;
     const std::vector<NameTemplate> shapes = loweredTemplates(said.templates);
     const std::string renamed = renamedSinceKicad4(name);
     const Wanted wanted = wantedWords(tokenWords(name));
@@ -516,9 +514,12 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         const Footprint* read = files_->read(library, suggestion.name, &problem);
         if (read == nullptr) continue;
         if (!fits(request, library, *read, &suggestion)) {
-            if (byName[scored[i].entry] > claim.unfittingByName) {
+            // One the name reads better only if it agrees with what the parts state.
+            const Agreement agreement = compareFacts(said.stated, names_->facts[scored[i].entry]);
+            if (byName[scored[i].entry] > claim.unfittingByName && agreement.contradictions == 0 && agreement.polarity) {
                 claim.unfittingByName = byName[scored[i].entry];
                 claim.unfitting = library.nickname + ":" + suggestion.name;
+                claim.unfittingFootprint = read;
             }
             if (unmapped != nullptr && unmapped->name.empty() && wantsMap(request, *read)) {
                 *unmapped = suggestion;

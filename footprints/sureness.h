@@ -67,6 +67,8 @@ constexpr double kCloseSecond = 4;
 // How much better by its name alone a footprint that lacks the parts'
 // pins may rank than the first before the first is a makeshift.
 constexpr double kFallback = 10;
+// Holes this far apart in width, in millimetres, take the same lead.
+constexpr double kDrillStep = 0.1 + 1e-9;
 
 // How a candidate was found, from the weakest ground to the strongest.
 enum class Ground { words, described, template_, partNumber, name };
@@ -79,11 +81,13 @@ struct PartsClaim {
     bool chipDiodeOrLed = false;   // a D whose value and name do not say which
     const NameReading* reading = nullptr;
     std::string footprintText;
+    std::string value;             // the first part's
     std::vector<std::string> pins; // every pin the parts name
     // The best footprint by the name alone that lacks a pad for a pin, and
     // its rank by name; empty when every one read fits.
     std::string unfitting;
     double unfittingByName = 0;
+    const Footprint* unfittingFootprint = nullptr; // its pads, when read
 };
 
 struct CandidateView {
@@ -102,6 +106,8 @@ PartKind footprintKind(const std::string& library, const std::string& name);
 bool takesKind(PartKind library, PartKind part, size_t pins);
 PartsClaim partsClaim(const std::string& prefix, const std::string& value, const NameReading& reading,
                       const std::string& footprintText, const std::vector<std::string>& pins);
+// Whether a pin is named + or - (PLUS, MINUS, ...): a polarised part's.
+bool signedPins(const std::vector<std::string>& pins);
 int mountOfLibrary(const std::string& nickname);
 // What a footprint's name states (readNameFacts), with its library's mounting.
 NameFacts footprintFacts(const std::string& library, const std::string& name);
