@@ -694,7 +694,7 @@ PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& va
             if (!pad.number.empty() && std::find(pads.begin(), pads.end(), pad.number) == pads.end()) pads.push_back(pad.number);
         if (!named && pads.size() != pins.size())
             return proposal.why = target.name + " has " + std::to_string(pads.size()) + " pads for the " + std::to_string(pins.size()) +
-                                  " pins Eagle numbers",
+                                  (prefixed ? " pins named Pn" : " pins Eagle numbers"),
                    proposal;
         if (!numberedAndExposed(pins, numbers, target, &proposal)) return proposal.pairs.clear(), proposal;
         proposal.source = named      ? "KiCad's exposed-pad footprints: the pad after the leads"

@@ -422,6 +422,14 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     NameReading said = readName(name, kind, request.pins.size(), firstValue);
     PartsClaim claim = partsClaim(request.prefix, firstValue, said, name, request.pins);
     if (claim.kind == PartKind::capacitor && signedPins(request.pins) && said.stated.polarised < 0) said.stated.polarised = 1;
+    if (request.pinMaps != nullptr)
+        claim.valueFootprints = [&request]() {
+            std::vector<std::string> out;
+            for (const std::string& value : request.values)
+                for (std::string& id : request.pinMaps->valueFootprints(request.prefix, value, request.pins).footprints)
+                    out.push_back(std::move(id));
+            return out;
+        };
     const std::vector<NameTemplate> shapes = loweredTemplates(said.templates);
     const std::string renamed = renamedSinceKicad4(name);
     const Wanted wanted = wantedWords(tokenWords(name));

@@ -340,6 +340,26 @@ bool samePackage(const PartsClaim& claim, const CandidateView& a, const Candidat
     return sameLand(*a.footprint, *b.footprint);
 }
 
+// Whether KiCad's symbols of the parts' value draw it on the first's body
+// and not on the other's, both two leads through holes (a 1N4004 on
+// DO-41, whatever pitch its leads are bent to): the body is the part's.
+// asked: the footprints, once asked for.
+bool valueSaysBody(const PartsClaim& claim, const CandidateView& first, const CandidateView& other,
+                   std::pair<bool, std::vector<std::string>>* asked) {
+    if (!claim.valueFootprints || !bentLeads(first) || !bentLeads(other)) return false;
+    if (!asked->first) *asked = {true, claim.valueFootprints()};
+    const auto drawnOn = [asked](const CandidateView& candidate) {
+        for (const std::string& id : asked->second) {
+            const size_t colon = id.find(':');
+            if (colon != std::string::npos && id.compare(0, colon, *candidate.library) == 0 &&
+                withoutPitch(id.substr(colon + 1)) == withoutPitch(*candidate.name))
+                return true;
+        }
+        return false;
+    };
+    return drawnOn(first) && !drawnOn(other);
+}
+
 } // namespace
 
 const char* kindName(PartKind kind) {
@@ -481,11 +501,13 @@ std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& 
     if (!claim.unfitting.empty() && claim.unfittingByName >= first.byName + kFallback && !renumbered)
         doubts.push_back("the footprint the name reads best, " + claim.unfitting + ", has no pad for some of the parts' pins");
     // A rival is one that agrees as well, of another package, nearly as high.
+    std::pair<bool, std::vector<std::string>> valueFootprints; // asked for once, when needed
     for (const CandidateView& other : others) {
         if (first.score - other.score >= kCloseSecond) break;
         // The name as given, or a maker's part number it holds, says which.
         const bool named = first.ground >= Ground::partNumber && other.ground < Ground::partNumber;
         if (named || samePackage(claim, first, other) || !doubtsOf(claim, other, {}).empty()) continue;
+        if (valueSaysBody(claim, first, other, &valueFootprints)) continue;
         doubts.push_back(id(other) + ", another package, ranks nearly as high: the name does not say which");
         break;
     }

@@ -53,6 +53,7 @@
 #ifndef MORV_FOOTPRINTS_SURENESS_H
 #define MORV_FOOTPRINTS_SURENESS_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ struct PartsClaim {
     std::string unfitting;
     double unfittingByName = 0;
     const Footprint* unfittingFootprint = nullptr; // its pads, when read
+    // The footprints KiCad's symbols of the parts' values are drawn on
+    // ("Library:Name"), asked for only where they may settle a rival.
+    std::function<std::vector<std::string>()> valueFootprints;
 };
 
 struct CandidateView {
