@@ -46,6 +46,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -54,6 +55,7 @@
 
 #include "check.h"
 #include "files.h"
+#include "footprints_growth.h"
 #include "host_platform.h"
 #include "medians.h"
 #include "netlist_file.h"
@@ -242,12 +244,10 @@ std::vector<std::string> checkCommand(const std::string& netlist, const std::str
 // fresh copy of this one (--peak-of, in main), which prints its peak.
 const char kPeakOf[] = "--peak-of";
 
-// The program's peak resident memory in kilobytes, checking netlist
-// against config; 0 when it fails.
-long peakKilobytes(const std::string& netlist, const std::string& config) {
+// A command's peak resident memory in kilobytes; 0 when it fails.
+long peakOf(std::vector<std::string> command) {
     int output[2];
     if (pipe(output) != 0) return 0;
-    std::vector<std::string> command = checkCommand(netlist, config);
     command.insert(command.begin(), {"/proc/self/exe", kPeakOf});
     std::vector<char*> argv = argvOf(command);
     const pid_t child = fork();
@@ -266,6 +266,23 @@ long peakKilobytes(const std::string& netlist, const std::string& config) {
     close(output[0]);
     waitpid(child, nullptr, 0);
     return atol(text);
+}
+
+// The program's peak resident memory in kilobytes, checking netlist
+// against config; 0 when it fails.
+long peakKilobytes(const std::string& netlist, const std::string& config) { return peakOf(checkCommand(netlist, config)); }
+
+// The program run once with these arguments: its time and its peak.
+ProgramRun measured(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {MORV_FOOTPRINTS};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const auto start = std::chrono::steady_clock::now();
+    const long peak = peakOf(command);
+    ProgramRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakMegabytes = static_cast<double>(peak) * 1024 / 1e6;
+    run.ran = peak > 0;
+    return run;
 }
 
 // --peak-of PROGRAM ARGUMENTS: the program's peak in kilobytes, or 0 when
@@ -488,6 +505,7 @@ int main(int argc, char** argv) {
            static_cast<double>(peakKilobytes(scratch + "/growth/one-part.net", growthConfig("rows-one-library"))) / 1024,
            growth.count(2) ? growth.at(2) * 1e3 : 0.0, growth.count(3) ? growth.at(3) * 1e3 : 0.0);
     removeTree(scratch + "/growth");
+    printGrowth(scratch, scratch + "/config", measured);
     for (const char* name : {"/config/10.0/fp-lib-table", "/config/10.0/sym-lib-table", "/board.net"}) unlink((scratch + name).c_str());
     rmdir((scratch + "/config/10.0").c_str());
     rmdir((scratch + "/config").c_str());

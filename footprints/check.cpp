@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "footprint_map.h"
 #include "pin_maps.h"
+#include "text.h"
 
 namespace footprints {
 namespace {
@@ -15,9 +17,10 @@ void suggestFor(const SuggestionIndex& index, const Netlist& netlist, PinMaps* p
     group->suggestions = index.suggest(request, count, &group->ranked, &group->unmapped);
 }
 
+// A group's pins are its parts' in order, each once (keepFirstOfEach,
+// when the group is whole).
 void addPins(const NetlistPart& part, std::vector<std::string>* pins) {
-    for (const std::string& pin : part.pins)
-        if (std::find(pins->begin(), pins->end(), pin) == pins->end()) pins->push_back(pin);
+    pins->insert(pins->end(), part.pins.begin(), part.pins.end());
 }
 
 std::vector<std::string> sortedPins(const NetlistPart& part) {
@@ -29,21 +32,23 @@ std::vector<std::string> sortedPins(const NetlistPart& part) {
 // The group's parts by value and pins, in the order of their first parts.
 std::vector<PartGroup> byValue(const Netlist& netlist, const PartGroup& group) {
     std::vector<PartGroup> split;
-    std::vector<std::vector<std::string>> pinsOf;
+    std::map<std::pair<std::string, std::vector<std::string>>, size_t> indexOf;
+    std::map<std::string, size_t> groupsOfValue;
     for (size_t part : group.parts) {
         const std::string& value = netlist.parts[part].value;
-        const std::vector<std::string> pins = sortedPins(netlist.parts[part]);
-        size_t at = 0;
-        while (at < split.size() && (split[at].value != value || pinsOf[at] != pins)) ++at;
-        if (at == split.size()) {
+        const auto known = indexOf.emplace(std::make_pair(value, sortedPins(netlist.parts[part])), split.size());
+        if (known.second) {
             split.push_back(PartGroup{group.footprint, group.prefix, true, value, false, {}, {}, {}, 0, {}});
-            pinsOf.push_back(pins);
+            ++groupsOfValue[value];
         }
-        split[at].parts.push_back(part);
-        addPins(netlist.parts[part], &split[at].pins);
+        PartGroup& each = split[known.first->second];
+        each.parts.push_back(part);
+        addPins(netlist.parts[part], &each.pins);
     }
-    for (PartGroup& each : split)
-        for (const PartGroup& other : split) each.byReference = each.byReference || (&other != &each && other.value == each.value);
+    for (PartGroup& each : split) {
+        keepFirstOfEach(&each.pins);
+        each.byReference = groupsOfValue[each.value] > 1;
+    }
     return split;
 }
 
@@ -93,7 +98,7 @@ Landing landingOf(const Resolution& verdict, const PartGroup* group, const Libra
             MapTarget{verdict.library, verdict.name, library == nullptr ? nullptr : files->read(*library, verdict.name, &problem)};
     } else if (group != nullptr && !group->suggestions.empty()) {
         const Suggestion& first = group->suggestions.front();
-        landing.target = MapTarget{first.library, first.name, &first.footprint};
+        landing.target = MapTarget{first.library, first.name, first.footprint.get()};
         landing.pins = &first.pinMap;
         landing.mapped = !first.pinMap.empty();
     }
@@ -112,7 +117,7 @@ std::vector<std::string> notesOf(const NetlistPart& part, const Landing& landing
     }
     if (group != nullptr && group->suggestions.empty() && !group->unmapped.name.empty()) {
         const Suggestion& unmapped = group->unmapped;
-        const MapTarget guess{unmapped.library, unmapped.name, &unmapped.footprint};
+        const MapTarget guess{unmapped.library, unmapped.name, unmapped.footprint.get()};
         notes.push_back("no pin map for " + part.reference + " (" + part.value + ") on " + unmapped.library + ":" + unmapped.name +
                         ": " + pinMaps->propose(prefix, part.value, part.pins, guess).why +
                         "; write the pad of each pin in the map");
@@ -126,12 +131,13 @@ std::vector<std::string> contradictionsOf(const Netlist& netlist, size_t part, c
     std::vector<std::string> found;
     if (landing.target.footprint == nullptr) return found;
     const NetlistPart& own = netlist.parts[part];
-    std::vector<std::pair<std::string, std::string>> seen;
+    static const PinMap kNone;
+    const PadLookup pads(landing.pins == nullptr ? kNone : *landing.pins);
+    std::set<std::pair<std::string, std::string>> seen;
     for (const NetlistNode* each : nodes) {
         const NetlistNode& node = *each;
-        const std::string& pad = landing.pins == nullptr ? node.pin : padOf(*landing.pins, node.pin);
-        if (std::find(seen.begin(), seen.end(), std::make_pair(pad, node.function)) != seen.end()) continue;
-        seen.emplace_back(pad, node.function);
+        const std::string& pad = pads.padOf(node.pin);
+        if (!seen.emplace(pad, node.function).second) continue;
         const std::string said =
             pinMaps->contradiction(own.reference, referencePrefix(own.reference), own.value, landing.target, pad, node.function);
         if (!said.empty()) found.push_back(said);
@@ -162,6 +168,7 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
         group.parts.push_back(i);
         addPins(part, &group.pins);
     }
+    for (PartGroup& group : check.groups) keepFirstOfEach(&group.pins);
     PinMaps pinMaps(symbols);
     if (suggestions > 0 && !check.groups.empty()) suggestAll(netlist, libraries, &files, &pinMaps, suggestions, &check.groups);
     std::vector<const PartGroup*> groupOfPart(netlist.parts.size(), nullptr);
@@ -178,10 +185,10 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
         check.contradicted += !check.contradictions.back().empty();
         const Library* library = libraryNamed(libraries, check.verdicts[i].library);
         std::string problem;
-        const Footprint* found = check.notes.back().empty() || check.verdicts[i].verdict != Verdict::found || library == nullptr
-                                     ? nullptr
-                                     : files.read(*library, check.verdicts[i].name, &problem);
-        if (found != nullptr) check.placed.emplace(i, *found);
+        std::shared_ptr<const Footprint> found;
+        if (!check.notes.back().empty() && check.verdicts[i].verdict == Verdict::found && library != nullptr)
+            found = files.share(*library, check.verdicts[i].name, &problem);
+        if (found != nullptr) check.placed.emplace(i, std::move(found));
     }
     check.refused = files.refused();
     if (const SymbolLibraries* read = pinMaps.symbols()) {

@@ -26,7 +26,8 @@
 //    pins are its pads (pin_maps.h, polarityNote); what its pin map leaves
 //    without a net; and, for a group with only an unmapped footprint, why
 //    no pin map is known for the part. None changes a verdict. placed
-//    holds the footprint of every found part that has notes.
+//    holds the footprint of every found part that has notes, each
+//    footprint once for all the parts and suggestions that show it.
 //  - contradictions, one list per part: each (pinfunction ...) of its
 //    nodes that the part's known pinout (pin_maps.h) puts on another pad
 //    than the node's, on the footprint KiCad places, or, for a part not
@@ -43,6 +44,7 @@
 #define MORV_FOOTPRINTS_CHECK_H
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,7 +76,7 @@ struct Check {
     size_t contradicted = 0;
     // The footprint KiCad places for each found part that has notes, by
     // part: what the page draws for it.
-    std::map<size_t, Footprint> placed;
+    std::map<size_t, std::shared_ptr<const Footprint>> placed;
     size_t problems = 0;
     size_t unchecked = 0; // parts in libraries that cannot be read here
     size_t symbolLibraries = 0, symbolFilesRead = 0;

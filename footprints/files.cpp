@@ -69,7 +69,7 @@ bool fileExists(const std::string& path) {
 
 // morv-host's primitives (host_platform.h), which morv-host itself
 // takes to put a plug-in's file in place.
-bool replaceFile(const std::string& path, const std::string& bytes, std::string* error) {
+bool replaceFileWith(const std::string& path, const std::function<void(const TextSink&)>& produce, std::string* error) {
     std::string temporary, why;
     if (host::isSpecialFile(path)) {
         *error = host::notRegularFile(path);
@@ -79,10 +79,15 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string*
         *error = "cannot create a file beside " + path + ": " + why;
         return false;
     }
-    if (host::writeTemporary(temporary, bytes, &why) && host::putInPlace(temporary, path, &why)) return true;
+    const auto pieces = [&produce](const host::PieceWriter& write) { produce([&write](const std::string& piece) { write(piece); }); };
+    if (host::writeTemporary(temporary, pieces, &why) && host::putInPlace(temporary, path, &why)) return true;
     host::removeTemporary(temporary);
     *error = "cannot write " + path + ": " + why;
     return false;
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes, std::string* error) {
+    return replaceFileWith(path, [&bytes](const TextSink& write) { write(bytes); }, error);
 }
 
 bool readFileStart(const std::string& path, size_t bytes, std::string* text) {

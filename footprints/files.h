@@ -23,6 +23,10 @@
 //    refused ("PATH is not a regular file") and left as it is. On failure
 //    the new file is removed and *error says why. The new file's name fits
 //    beside any name path's folder takes (host_platform.h).
+//    replaceFileWith does the same for bytes made in pieces: produce hands
+//    each to the TextSink it is given, as they are made (a piece after one
+//    that could not be written is dropped), and the file takes path's
+//    place only when every piece was written.
 //  - readFileStart reads at most `bytes` bytes from a file's start (all of
 //    a shorter one); false when it cannot be opened or read, or is no
 //    regular file (a FIFO is not opened). The file counts as read
@@ -54,8 +58,11 @@
 #ifndef MORV_FOOTPRINTS_FILES_H
 #define MORV_FOOTPRINTS_FILES_H
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "text.h"
 
 namespace footprints {
 
@@ -73,6 +80,7 @@ bool listFolder(const std::string& path, std::vector<FolderEntry>* entries, Fold
 bool isFolder(const std::string& path);
 bool fileExists(const std::string& path);
 bool replaceFile(const std::string& path, const std::string& bytes, std::string* error);
+bool replaceFileWith(const std::string& path, const std::function<void(const TextSink&)>& produce, std::string* error);
 bool readFileStart(const std::string& path, size_t bytes, std::string* text);
 std::string linkedFile(const std::string& path);
 bool environmentVariable(const std::string& name, std::string* value);

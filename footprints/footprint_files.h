@@ -14,12 +14,15 @@
 //    missing. refused() is empty while there is none.
 //  - pathOf is the file KiCad reads for a name in a library:
 //    FOLDER/NAME.kicad_mod.
+//  - share gives what read gives, held for as long as any caller keeps
+//    it: a footprint that many parts and suggestions show is held once.
 #ifndef MORV_FOOTPRINTS_FOOTPRINT_FILES_H
 #define MORV_FOOTPRINTS_FOOTPRINT_FILES_H
 
 #include <stddef.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "footprint_file.h"
@@ -37,14 +40,14 @@ public:
     explicit FootprintFiles(size_t limitBytes = kFootprintLimit.bytes) : limitBytes_(limitBytes) {}
 
     const Footprint* read(const Library& library, const std::string& name, std::string* problem);
+    std::shared_ptr<const Footprint> share(const Library& library, const std::string& name, std::string* problem);
     const std::string& refused() const { return refused_; }
 
     static std::string pathOf(const Library& library, const std::string& name);
 
 private:
     struct File {
-        bool read = false;
-        Footprint footprint;
+        std::shared_ptr<const Footprint> footprint; // null when it is none
         std::string problem;
     };
 

@@ -1,6 +1,7 @@
 #include "footprint_map.h"
 
 #include <algorithm>
+#include <set>
 
 #include "text.h"
 
@@ -39,6 +40,7 @@ const char kPairForm[] = "a pair is written \"PIN\"=\"PAD\", with no blank aroun
 struct LineTokens {
     std::vector<std::string> texts;
     PinMap pins;
+    std::set<std::string> pinsGiven;
     char quote = 0;
 };
 
@@ -49,8 +51,7 @@ bool readPair(const std::string& line, size_t* at, std::string pin, LineTokens* 
     std::string pad;
     if (!readText(line, at, &pad, wrong)) return false;
     if (pin.empty() || pad.empty()) return *wrong = std::string("a pair's ") + (pin.empty() ? "pin" : "pad") + " is empty", false;
-    for (const auto& known : tokens->pins)
-        if (known.first == pin) return *wrong = "the pin " + quoted(pin) + " is given twice in this line", false;
+    if (!tokens->pinsGiven.insert(pin).second) return *wrong = "the pin " + quoted(pin) + " is given twice in this line", false;
     tokens->pins.emplace_back(std::move(pin), std::move(pad));
     return true;
 }
@@ -110,10 +111,14 @@ bool takeTexts(const LineTokens& tokens, MapLine* entry) {
     return true;
 }
 
-bool sameKey(const MapLine& a, const MapLine& b) {
-    return a.key == b.key && a.reference == b.reference && a.footprint == b.footprint && a.prefix == b.prefix &&
-           a.value == b.value;
+std::string keyOf(MapKey kind, const std::string& reference, const std::string& footprint, const std::string& prefix,
+                  const std::string& value) {
+    std::string key(1, static_cast<char>('0' + static_cast<int>(kind)));
+    for (const std::string* text : {&reference, &footprint, &prefix, &value}) key += std::to_string(text->size()) + ":" + *text;
+    return key;
 }
+
+std::string keyOf(const MapLine& line) { return keyOf(line.key, line.reference, line.footprint, line.prefix, line.value); }
 
 bool sameContent(const MapLine& a, const MapLine& b) {
     PinMap one = a.pins, two = b.pins;
@@ -134,15 +139,11 @@ std::string keyText(const MapLine& line) {
 
 std::string contentText(const MapLine& line) { return "'" + line.target + "'" + pinMapText(line.pins); }
 
-bool matches(const MapLine& line, const MapPart& part) {
-    switch (line.key) {
-    case MapKey::reference: return line.reference == part.reference;
-    case MapKey::footprintAndValue:
-        return line.footprint == part.footprint && line.prefix == part.prefix && line.value == part.value;
-    case MapKey::footprint: return line.footprint == part.footprint && line.prefix == part.prefix;
-    case MapKey::value: break;
-    }
-    return line.value == part.value;
+// The keys of the lines that match a part, the most specific first.
+std::vector<std::string> keysOf(const MapPart& part) {
+    return {keyOf(MapKey::reference, part.reference, "", "", ""),
+            keyOf(MapKey::footprintAndValue, "", part.footprint, part.prefix, part.value),
+            keyOf(MapKey::footprint, "", part.footprint, part.prefix, ""), keyOf(MapKey::value, "", "", "", part.value)};
 }
 
 } // namespace
@@ -170,12 +171,16 @@ bool readMap(const std::string& text, const std::string& file, FootprintMap* map
                         "'Library:Name'",
                         file);
         if (entry.target.empty()) return fail(problem, number, "the new footprint is empty", file);
-        for (const MapLine& known : map->lines)
-            if (sameKey(known, entry) && !sameContent(known, entry))
-                return fail(problem, number,
-                            keyText(entry) + " is given " + contentText(known) + " already, in " + known.file +
-                                " line " + std::to_string(known.line) + ", and " + contentText(entry) + " here",
-                            file);
+        // Lines of one key all say the same: the first stands for them.
+        std::vector<size_t>& same = map->byKey[keyOf(entry)];
+        if (!same.empty() && !sameContent(map->lines[same.front()], entry)) {
+            const MapLine& known = map->lines[same.front()];
+            return fail(problem, number,
+                        keyText(entry) + " is given " + contentText(known) + " already, in " + known.file + " line " +
+                            std::to_string(known.line) + ", and " + contentText(entry) + " here",
+                        file);
+        }
+        same.push_back(map->lines.size());
         map->lines.push_back(std::move(entry));
     }
     return true;
@@ -183,10 +188,11 @@ bool readMap(const std::string& text, const std::string& file, FootprintMap* map
 
 const MapLine* targetOf(const FootprintMap& map, const MapPart& part) {
     const MapLine* best = nullptr;
-    for (const MapLine& line : map.lines) {
-        if (!matches(line, part)) continue;
-        line.used = true;
-        if (best == nullptr || line.key < best->key) best = &line;
+    for (const std::string& key : keysOf(part)) {
+        const auto same = map.byKey.find(key);
+        if (same == map.byKey.end()) continue;
+        for (size_t line : same->second) map.lines[line].used = true;
+        if (best == nullptr) best = &map.lines[same->second.front()];
     }
     return best;
 }
@@ -197,10 +203,22 @@ std::string pinMapText(const PinMap& pins) {
     return out;
 }
 
-const std::string& padOf(const PinMap& pins, const std::string& pin) {
-    for (const auto& each : pins)
-        if (each.first == pin) return each.second;
-    return pin;
+const std::string& padOf(const PinMap& pins, const std::string& pin) { return PadLookup(pins).padOf(pin); }
+
+PadLookup::PadLookup(const PinMap& pins) : pins_(pins), byPin_(pins.size()) {
+    for (size_t i = 0; i < byPin_.size(); ++i) byPin_[i] = i;
+    std::stable_sort(byPin_.begin(), byPin_.end(), [&pins](size_t a, size_t b) { return pins[a].first < pins[b].first; });
+}
+
+const std::string* PadLookup::find(const std::string& pin) const {
+    const auto found = std::lower_bound(byPin_.begin(), byPin_.end(), pin,
+                                        [this](size_t pair, const std::string& wanted) { return pins_[pair].first < wanted; });
+    return found == byPin_.end() || pins_[*found].first != pin ? nullptr : &pins_[*found].second;
+}
+
+const std::string& PadLookup::padOf(const std::string& pin) const {
+    const std::string* pad = find(pin);
+    return pad == nullptr ? pin : *pad;
 }
 
 } // namespace footprints

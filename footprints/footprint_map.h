@@ -33,10 +33,15 @@
 //    wins, by reference, then by footprint, prefix and value, then by
 //    footprint and prefix, then by value alone. It marks every line that
 //    matches the part used, the winner and the lines it beats alike.
+//  - readMap keeps the lines by key (byKey), so that each line read and
+//    each part looked up takes a time that does not grow with the lines;
+//    padOf's PadLookup, built once for a line's pairs, finds a pin's pad
+//    in a time that grows with the logarithm of the pairs.
 #ifndef MORV_FOOTPRINTS_FOOTPRINT_MAP_H
 #define MORV_FOOTPRINTS_FOOTPRINT_MAP_H
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -63,6 +68,9 @@ struct MapLine {
 
 struct FootprintMap {
     std::vector<MapLine> lines;
+    // Indices into lines, in order, by what they match parts by: their
+    // kind and their texts for that kind, each after its length.
+    std::unordered_map<std::string, std::vector<size_t>> byKey;
 };
 
 // What a map line can match a part by.
@@ -78,6 +86,19 @@ std::string pinMapText(const PinMap& pins);
 
 // The pad a line sends pin to: the pin itself when the line leaves it out.
 const std::string& padOf(const PinMap& pins, const std::string& pin);
+
+// padOf for many pins of one set of pairs, which must outlive it; find
+// gives the pad of a pin the pairs name, or null.
+class PadLookup {
+public:
+    explicit PadLookup(const PinMap& pins);
+    const std::string& padOf(const std::string& pin) const;
+    const std::string* find(const std::string& pin) const;
+
+private:
+    const PinMap& pins_;
+    std::vector<size_t> byPin_; // indices into pins_, by pin, the first of equal pins first
+};
 
 } // namespace footprints
 

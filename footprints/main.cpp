@@ -13,6 +13,7 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -183,10 +184,10 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
     return "";
 }
 
-bool readNetlistFile(const std::string& path, std::string* text, Netlist* netlist, std::string* error) {
+bool readNetlistFile(const std::string& path, std::string* text, Netlist* netlist, std::string* error, bool keepNodes = true) {
     if (!host::readFile(path, kNetlistLimit, text, error)) return false;
     Problem problem;
-    if (readNetlist(*text, netlist, &problem)) return true;
+    if (readNetlist(*text, netlist, &problem, keepNodes)) return true;
     *error = named(problem, path).text();
     return false;
 }
@@ -208,32 +209,45 @@ std::string refuseOverwriting(const std::string& output, const Options& options)
     return "";
 }
 
-// A written file, once it may be: see refuseOverwriting and replaceFile.
-bool writeOutput(const std::string& output, const std::string& bytes, const Options& options, std::string* error) {
+// A written file, made in pieces as it is written, once it may be: see
+// refuseOverwriting and replaceFileWith.
+bool writeOutput(const std::string& output, const std::function<void(const TextSink&)>& produce, const Options& options,
+                 std::string* error) {
     *error = refuseOverwriting(output, options);
-    return error->empty() && replaceFile(output, bytes, error);
+    return error->empty() && replaceFileWith(output, produce, error);
 }
 
 // Pairs of a map line that name a pin its part lacks change nothing for
-// it: each pair of each line said once, with one of its parts.
-std::string unknownPinWarnings(const std::vector<std::pair<const MapLine*, const NetlistPart*>>& applied) {
-    std::map<std::pair<const MapLine*, std::string>, std::pair<const NetlistPart*, size_t>> missing;
-    for (const auto& use : applied)
-        for (const auto& pair : use.first->pins) {
-            const std::vector<std::string>& pins = use.second->pins;
-            if (std::find(pins.begin(), pins.end(), pair.first) != pins.end()) continue;
-            auto& seen = missing.try_emplace({use.first, pair.first}, use.second, 0).first->second;
-            ++seen.second;
-        }
+// it: each pair of each line said once, with the first of its parts that
+// lacks the pin. Each line's parts are gathered by the pins they have, so
+// that a long line on many parts takes a time that grows with them, not
+// with their product.
+std::string unknownPinWarnings(const std::vector<std::pair<const MapLine*, const NetlistPart*>>& applied,
+                               const std::map<const MapLine*, PadLookup>& pairsOf) {
+    std::map<const MapLine*, std::vector<const NetlistPart*>> partsOf; // the lines in their order
+    for (const auto& use : applied) partsOf[use.first].push_back(use.second);
     std::string out;
-    for (const auto& entry : missing) {
-        const MapLine& line = *entry.first.first;
-        const size_t others = entry.second.second - 1;
-        out += "morv-footprints: warning: " + line.file + " line " + std::to_string(line.line) + ": " +
-               entry.second.first->reference + " has no pin '" + entry.first.second + "'" +
-               (others == 0 ? std::string() : " (nor have " + std::to_string(others) + " other parts of the line)") +
-               ", so \"" + entry.first.second + "\"=\"" + padOf(line.pins, entry.first.second) +
-               "\" changes nothing\n";
+    for (const auto& each : partsOf) {
+        const MapLine& line = *each.first;
+        const std::vector<const NetlistPart*>& parts = each.second;
+        std::map<std::string, std::vector<size_t>> having; // pin to the parts that have it, in order
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (const std::string& pin : parts[i]->pins)
+                if (pairsOf.at(&line).find(pin) != nullptr) having[pin].push_back(i);
+        std::vector<std::string> pins;
+        for (const auto& pair : line.pins) pins.push_back(pair.first);
+        std::sort(pins.begin(), pins.end());
+        for (const std::string& pin : pins) {
+            const std::vector<size_t>& have = having[pin];
+            if (have.size() == parts.size()) continue;
+            size_t first = 0; // the first part without it
+            while (first < have.size() && have[first] == first) ++first;
+            const size_t others = parts.size() - have.size() - 1;
+            out += "morv-footprints: warning: " + line.file + " line " + std::to_string(line.line) + ": " + parts[first]->reference +
+                   " has no pin '" + pin + "'" +
+                   (others == 0 ? std::string() : " (nor have " + std::to_string(others) + " other parts of the line)") + ", so \"" +
+                   pin + "\"=\"" + pairsOf.at(&line).padOf(pin) + "\" changes nothing\n";
+        }
     }
     return out;
 }
@@ -242,7 +256,9 @@ int runCheckOrMap(const Options& options) {
     const std::string& path = options.files[0];
     std::string text, error;
     Netlist netlist;
-    if (!readNetlistFile(path, &text, &netlist, &error)) return badInput(error);
+    // Only the page labels pads with nodes; the bytes are needed no more.
+    if (!readNetlistFile(path, &text, &netlist, &error, !options.html.empty())) return badInput(error);
+    std::string().swap(text);
     LibrarySet libraries;
     Problem problem;
     if (!loadLibraries(options.setup, &libraries, &problem)) return badInput(problem.text());
@@ -253,9 +269,11 @@ int runCheckOrMap(const Options& options) {
     const Report report{path, netlist, libraries, check, &symbols};
     const std::string output = options.command == "map" ? options.output : options.html;
     if (!output.empty()) {
-        const std::string bytes =
-            options.command == "map" ? mapText(report, MORV_VERSION) : checkHtml(report, MORV_VERSION);
-        if (!writeOutput(output, bytes, options, &error)) return badInput(error);
+        const bool map = options.command == "map";
+        const auto write = [&report, map](const TextSink& sink) {
+            map ? writeMapText(report, MORV_VERSION, sink) : writeCheckHtml(report, MORV_VERSION, sink);
+        };
+        if (!writeOutput(output, write, options, &error)) return badInput(error);
     }
     if (options.command == "map") {
         printf("Wrote %s: %zu groups to review (by footprint text and reference prefix, and by value where a pinout is the "
@@ -263,7 +281,8 @@ int runCheckOrMap(const Options& options) {
                options.output.c_str(), check.groups.size(), check.problems);
         return kExitAllFound;
     }
-    fputs((options.json ? checkJson(report) : checkText(report)).c_str(), stdout);
+    const TextSink toStdout = [](const std::string& piece) { fputs(piece.c_str(), stdout); };
+    options.json ? writeCheckJson(report, toStdout) : writeCheckText(report, toStdout);
     if (!options.html.empty() && !options.json) printf("Wrote %s\n", options.html.c_str());
     return check.problems == 0 && check.unchecked == 0 && check.contradicted == 0 ? kExitAllFound : kExitNotFound;
 }
@@ -305,7 +324,7 @@ int runBoardMap(const Options& options) {
     const BoardMap map =
         boardMap(BoardMapInput{path, options.board, netlist, board, maps, libraries, &symbols, kSuggestions}, MORV_VERSION);
     if (!map.refused.empty()) return badInput(map.refused);
-    if (!writeOutput(options.output, map.text, options, &error)) return badInput(error);
+    if (!writeOutput(options.output, [&map](const TextSink& write) { write(map.text); }, options, &error)) return badInput(error);
     for (const std::string& note : map.notes) printf("%s\n", note.c_str());
     printf("Wrote %s: of %zu parts, %zu as on the board, %zu as the maps give them, %zu left to the suggestions\n",
            options.output.c_str(), netlist.parts.size(), map.fromBoard, map.fromMaps, map.suggested);
@@ -323,6 +342,7 @@ int runApply(const Options& options) {
     const std::string output = options.inPlace ? linkedFile(path) : options.output;
     std::vector<std::pair<const MapLine*, const NetlistPart*>> applied;
     std::vector<PartChange> changes(netlist.parts.size());
+    std::map<const MapLine*, PadLookup> pairsOf; // each line's pairs, looked up by pin
     std::string report;
     size_t changed = 0, renamed = 0;
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
@@ -332,22 +352,22 @@ int runApply(const Options& options) {
         if (line == nullptr) continue;
         applied.emplace_back(line, &part);
         const std::string where = " (" + line->file + " line " + std::to_string(line->line) + ")\n";
-        changes[i].pins = line->pins;
+        changes[i].pins = pairsOfPart(part, pairsOf.try_emplace(line, line->pins).first->second);
         if (line->target != part.footprint) {
             changes[i].footprint = line->target;
             ++changed;
             report += part.reference + ": '" + part.footprint + "' -> '" + line->target + "'" + where;
         }
-        const std::string pins = renamedPins(part, line->pins);
+        const std::string pins = renamedPins(part, changes[i].pins);
         if (pins.empty()) continue;
         ++renamed;
         report += part.reference + ": pins " + pins + where;
     }
-    std::string bytes;
-    if (!rewriteNetlist(text, netlist, changes, &bytes, &error)) return badInput(path + ": " + error);
-    if (!writeOutput(output, bytes, options, &error)) return badInput(error);
+    std::vector<NetlistEdit> edits;
+    if (!netlistEdits(text, netlist, changes, &edits, &error)) return badInput(path + ": " + error);
+    if (!writeOutput(output, [&](const TextSink& sink) { writeEdited(text, edits, sink); }, options, &error)) return badInput(error);
     fputs(report.c_str(), stdout);
-    fputs(unknownPinWarnings(applied).c_str(), stderr);
+    fputs(unknownPinWarnings(applied, pairsOf).c_str(), stderr);
     for (const MapLine& line : map.lines)
         if (!line.used && line.key != MapKey::value)
             fprintf(stderr, "morv-footprints: %s line %d names no part of %s\n", line.file.c_str(), line.line, path.c_str());

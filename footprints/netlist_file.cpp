@@ -1,13 +1,17 @@
 #include "netlist_file.h"
 
 #include <ctype.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <stdlib.h>
 
+#include <functional>
+#include <memory>
 #include <unordered_map>
 
 #include "sexpr_reader.h"
+#include "text.h"
 
 namespace footprints {
 namespace {
@@ -52,11 +56,8 @@ bool detectForm(const std::string& text, NetlistForm* form) {
     return false;
 }
 
-void addPin(NetlistPart* part, const std::string& pin) {
-    for (const std::string& known : part->pins)
-        if (known == pin) return;
-    part->pins.push_back(pin);
-}
+// Each pin once, when the whole file is read (keepFirstOfEach).
+void addPin(NetlistPart* part, const std::string& pin) { part->pins.push_back(pin); }
 
 // ---------------------------------------------------------------- S-expression
 
@@ -69,61 +70,62 @@ bool onlyToken(const Sexpr& child, const Sexpr** token, Problem* problem) {
     return true;
 }
 
-// The whitespace before a list's last child, for a child added after it.
-std::string indentOf(const std::string& text, const Sexpr& list) {
-    if (list.items.size() < 3) return " ";
-    const size_t child = list.items.back().begin;
-    size_t at = child;
-    while (at > list.begin && (text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == '\n' || text[at - 1] == '\r'))
+// The whitespace before a list's last child, for a child added after it,
+// as [*from, last): the list begins at `begin`, holds `items` items with
+// its head, the last of them at `last`; none when it has no child but one.
+void blanksBefore(const std::string& text, size_t begin, size_t items, size_t last, size_t* from) {
+    size_t at = last;
+    while (items >= 3 && at > begin && (text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == '\n' || text[at - 1] == '\r'))
         --at;
-    return at == child ? " " : text.substr(at, child - at);
+    *from = at;
 }
 
-bool readComp(const std::string& text, const Sexpr& comp, NetlistPart* part, Problem* problem) {
-    part->line = comp.line;
+std::string indentText(const std::string& text, size_t from, size_t to) { return from == to ? " " : text.substr(from, to - from); }
+
+// What a comp's children say, the last of each counting.
+struct CompRead {
     bool footprint = false;
-    std::string sheet, stamp;
-    for (const Sexpr& child : comp.items) {
-        if (const Sexpr* stamps = child.is("sheetpath") ? child.value("tstamps") : nullptr) sheet = stamps->text;
-        if (child.is("tstamps") && child.items.size() > 1 && !child.items[1].isList) stamp = child.items[1].text;
-        const Sexpr* token = nullptr;
-        const bool known = child.is("ref") || child.is("value") || child.is("footprint");
-        if (!known) continue;
-        if (!onlyToken(child, &token, problem)) return false;
-        if (child.is("ref")) part->reference = token->text;
-        if (child.is("value")) part->value = token->text;
-        if (child.is("footprint")) {
-            footprint = true;
-            part->footprint = token->text;
-            part->footprintBegin = token->begin;
-            part->footprintEnd = token->end;
-        }
-    }
-    part->path = sheet + stamp;
-    if (!footprint) {
-        // After the last child, before the comp's ')'.
-        part->footprintBegin = part->footprintEnd = comp.items.back().end;
-        part->indent = indentOf(text, comp);
+    std::string sheet, stamp; // its (sheetpath (tstamps ...)) and its (tstamps ...)
+};
+
+// A comp's child: its last (ref), (value) and (footprint) count, and its
+// last stamps, its sheet's and its own, make its path.
+bool readCompChild(const Sexpr& child, NetlistPart* part, CompRead* read, Problem* problem) {
+    if (const Sexpr* stamps = child.is("sheetpath") ? child.value("tstamps") : nullptr) read->sheet = stamps->text;
+    if (child.is("tstamps") && child.items.size() > 1 && !child.items[1].isList) read->stamp = child.items[1].text;
+    const Sexpr* token = nullptr;
+    const bool known = child.is("ref") || child.is("value") || child.is("footprint");
+    if (!known) return true;
+    if (!onlyToken(child, &token, problem)) return false;
+    if (child.is("ref")) part->reference = token->text;
+    if (child.is("value")) part->value = token->text;
+    if (child.is("footprint")) {
+        read->footprint = true;
+        part->footprint = token->text;
+        part->footprintBegin = token->begin;
+        part->footprintEnd = token->end;
     }
     return true;
 }
 
-// A net's name as KiCad gives it: its (name ...), else "N-00000" and its code.
-std::string netName(const Sexpr& net) {
+// A net's name as KiCad gives it: its last (name ...), else "N-00000" and
+// its last code.
+struct NetName {
     std::string name, code;
-    for (const Sexpr& item : net.items) {
+    void take(const Sexpr& item) {
         const bool named = item.is("name"), coded = item.is("code");
         if ((named || coded) && item.items.size() > 1 && !item.items[1].isList) (named ? name : code) = item.items[1].text;
     }
-    return name.empty() ? "N-00000" + code : name;
-}
+    std::string text() const { return name.empty() ? "N-00000" + code : name; }
+};
 
 // A node's (ref ...) into *reference and its pin into *node, each kept
 // from the node before when it names none.
 bool readNode(const std::string& text, const Sexpr& item, std::string* reference, NetlistNode* node, Problem* problem) {
     node->line = item.line;
     node->childAt = item.items.back().end;
-    node->indent = indentOf(text, item);
+    node->indentEnd = item.items.back().begin;
+    blanksBefore(text, item.begin, item.items.size(), node->indentEnd, &node->indentBegin);
     for (const Sexpr& child : item.items) {
         node->pinFunction = node->pinFunction || child.is("pinfunction");
         if (child.is("pinfunction") && child.items.size() > 1 && !child.items[1].isList) node->function = child.items[1].text;
@@ -141,17 +143,210 @@ bool readNode(const std::string& text, const Sexpr& item, std::string* reference
     return true;
 }
 
-bool readNets(const std::string& text, const Sexpr& nets, Netlist* netlist, Problem* problem) {
-    // The first part of a reference takes every node that names it.
-    std::unordered_map<std::string, size_t> firstPart;
-    for (size_t i = 0; i < netlist->parts.size(); ++i) firstPart.emplace(netlist->parts[i].reference, i);
-    for (size_t n = 1; n < nets.items.size(); ++n) {
-        const Sexpr& net = nets.items[n];
-        if (!net.is("net")) break; // KiCad stops at the first child that is no net
-        const std::string name = netName(net);
+// The next item of the list the lexer is in, an atom or a list read whole,
+// or *closed at the list's ')'.
+bool nextItem(Lexer* lexer, Sexpr* item, bool* closed, Problem* problem) {
+    Token token;
+    if (!lexer->next(&token, problem)) return false;
+    *closed = token.kind == Token::Kind::close;
+    if (token.kind == Token::Kind::open) return readList(lexer, token, item, problem);
+    *item = atomOf(token);
+    return true;
+}
+
+// Past the rest of the list the lexer is in at depth `level`, after its token `last`.
+bool skipTo(Lexer* lexer, size_t level, const Token& last, Problem* problem) {
+    Token token;
+    for (bool closed = last.kind == Token::Kind::close; !closed || lexer->depth() >= level;) {
+        if (!lexer->next(&token, problem)) return false;
+        closed = token.kind == Token::Kind::close;
+    }
+    return true;
+}
+
+// The first part of each reference, which takes every node that names it:
+// an open table of the parts' indices, half full at most, looked up by
+// their references. A table of nodes holding the references would take,
+// on a board of 577,000 parts, 24 MB more at the reading's peak.
+class FirstParts {
+public:
+    explicit FirstParts(const std::vector<NetlistPart>& parts) : parts_(parts) {
+        size_t size = 1;
+        while (size < 2 * parts.size()) size *= 2;
+        slots_.assign(size, kEmpty);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            uint32_t& slot = slots_[at(parts[i].reference)];
+            if (slot == kEmpty) slot = static_cast<uint32_t>(i);
+        }
+    }
+
+    // The part's index, or kNoPart.
+    size_t find(const std::string& reference) const {
+        const uint32_t slot = slots_[at(reference)];
+        return slot == kEmpty ? kNoPart : slot;
+    }
+
+private:
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+
+    // The slot of the reference's part, or the empty one where it would go.
+    size_t at(const std::string& reference) const {
+        const size_t mask = slots_.size() - 1;
+        size_t slot = std::hash<std::string>()(reference) & mask;
+        while (slots_[slot] != kEmpty && parts_[slots_[slot]].reference != reference) slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    const std::vector<NetlistPart>& parts_;
+    std::vector<uint32_t> slots_;
+};
+
+// The S-expression form, read one child of a comp or a net at a time, so
+// that no tree of the file is built, nor of a net of every part. What the
+// lists say is judged once the whole file lexes, as when it was read whole:
+// a problem of the lexer's comes first, then one of the parts, then one of
+// the nets. KiCad takes the first (export ...), its first (components ...)
+// and its first (nets ...), whatever their order: nets that come before
+// the parts are read again once the parts are known.
+class SexprNetlistReader {
+public:
+    SexprNetlistReader(const std::string& text, Netlist* netlist, bool keepNodes)
+        : text_(text), netlist_(netlist), keepNodes_(keepNodes) {}
+
+    bool read(Problem* problem) {
+        takeRoom();
+        Lexer lexer(text_);
+        Token token, head;
+        bool rooted = false;
+        for (;;) {
+            if (!lexer.next(&token, problem)) return false;
+            if (token.kind == Token::Kind::end) break;
+            if (token.kind != Token::Kind::open) continue;
+            if (!lexer.next(&head, problem)) return false;
+            const bool root = !rooted && head.kind == Token::Kind::atom && head.text == "export";
+            rooted = rooted || root;
+            if (!(root ? readRoot(&lexer, problem) : skipTo(&lexer, 1, head, problem))) return false;
+        }
+        if (!rooted) return fail(problem, 1, "no (export ...) list");
+        if (netsAt_ != nullptr && !misread_) {
+            Lexer again(text_, netsAt_->begin, netsAt_->line);
+            if (!again.next(&token, problem) || !again.next(&head, problem) || !readItems(&again, false, problem)) return false;
+        }
+        if (misread_) *problem = meaning_;
+        return !misread_;
+    }
+
+private:
+    // Room for every list headed comp, node or net the file holds, which
+    // its parts, nodes and nets cannot outnumber: vectors that grew by
+    // doubling would hold, as they grew, up to three times as much.
+    void takeRoom() {
+        Lexer lexer(text_);
+        Token token;
+        Problem ignored;
+        size_t comps = 0, nodes = 0, nets = 0;
+        for (bool opened = false; lexer.next(&token, &ignored) && token.kind != Token::Kind::end;) {
+            if (opened && token.kind == Token::Kind::atom) {
+                comps += token.text == "comp";
+                nodes += token.text == "node";
+                nets += token.text == "net";
+            }
+            opened = token.kind == Token::Kind::open;
+        }
+        netlist_->parts.reserve(comps);
+        if (keepNodes_) netlist_->nodes.reserve(nodes);
+        if (keepNodes_) netlist_->nets.reserve(nets);
+    }
+
+    bool readRoot(Lexer* lexer, Problem* problem) {
+        Token token, head;
+        for (;;) {
+            if (!lexer->next(&token, problem)) return false;
+            if (token.kind == Token::Kind::close) return true;
+            if (token.kind != Token::Kind::open) continue;
+            const Token open = token;
+            if (!lexer->next(&head, problem)) return false;
+            const bool named = head.kind == Token::Kind::atom;
+            bool read = true;
+            if (named && head.text == "components" && !componentsRead_) {
+                componentsRead_ = true;
+                read = readItems(lexer, true, problem);
+            } else if (named && head.text == "nets" && !netsSeen_ && componentsRead_) {
+                netsSeen_ = true;
+                read = readItems(lexer, false, problem);
+            } else {
+                if (named && head.text == "nets" && !netsSeen_) netsAt_.reset(new Token(open));
+                netsSeen_ = netsSeen_ || (named && head.text == "nets");
+                read = skipTo(lexer, 2, head, problem);
+            }
+            if (!read) return false;
+        }
+    }
+
+    // The comps of (components ...) or the nets of (nets ...), its head
+    // just read, up to the first item that is no such list, where KiCad stops.
+    bool readItems(Lexer* lexer, bool parts, Problem* problem) {
+        if (!parts) firstPart_.reset(new FirstParts(netlist_->parts));
+        const size_t level = lexer->depth();
+        bool stopped = false;
+        Token token, head;
+        for (;;) {
+            if (!lexer->next(&token, problem)) return false;
+            if (token.kind == Token::Kind::close) return true;
+            stopped = stopped || token.kind != Token::Kind::open;
+            if (token.kind != Token::Kind::open) continue;
+            if (!lexer->next(&head, problem)) return false;
+            stopped = stopped || head.kind != Token::Kind::atom || head.text != (parts ? "comp" : "net");
+            bool read = true;
+            if (stopped) {
+                read = skipTo(lexer, level + 1, head, problem);
+            } else if (parts) {
+                read = readComp(lexer, token, head, problem);
+            } else {
+                read = readNet(lexer, problem);
+            }
+            if (!read) return false;
+        }
+    }
+
+    bool readComp(Lexer* lexer, const Token& open, const Token& head, Problem* problem) {
+        NetlistPart part;
+        part.line = open.line;
+        CompRead read;
+        bool closed = false;
+        size_t items = 1, last = head.begin, lastEnd = head.end;
+        for (Sexpr child;;) {
+            if (!nextItem(lexer, &child, &closed, problem)) return false;
+            if (closed) break;
+            ++items;
+            last = child.begin;
+            lastEnd = child.end;
+            misread_ = misread_ || !readCompChild(child, &part, &read, &meaning_);
+        }
+        part.path = read.sheet + read.stamp;
+        if (!read.footprint) {
+            // After the last child, before the comp's ')'.
+            part.footprintBegin = part.footprintEnd = lastEnd;
+            size_t from = 0;
+            blanksBefore(text_, open.begin, items, last, &from);
+            part.indent = indentText(text_, from, last);
+        }
+        if (!misread_) netlist_->parts.push_back(std::move(part));
+        return true;
+    }
+
+    // A net: its nodes, each with the first part of its reference when
+    // its net's code before it is 1 or more, and its name.
+    bool readNet(Lexer* lexer, Problem* problem) {
+        NetName name;
         long code = 0;
         std::string reference, pin;
-        for (const Sexpr& item : net.items) {
+        bool closed = false, kept = false;
+        for (Sexpr item;;) {
+            if (!nextItem(lexer, &item, &closed, problem)) return false;
+            if (closed) break;
+            name.take(item);
+            if (misread_) continue;
             if (const Sexpr* number = item.is("code") && item.items.size() > 1 ? &item.items[1] : nullptr) {
                 char* end = nullptr;
                 code = number->isList ? 0 : strtol(number->text.c_str(), &end, 10);
@@ -160,39 +355,34 @@ bool readNets(const std::string& text, const Sexpr& nets, Netlist* netlist, Prob
             if (!item.is("node")) continue;
             NetlistNode node;
             node.pin = pin;
-            node.net = name;
-            node.netIndex = n - 1;
-            if (!readNode(text, item, &reference, &node, problem)) return false;
+            node.netIndex = netlist_->nets.size();
+            misread_ = !readNode(text_, item, &reference, &node, &meaning_);
             pin = node.pin;
-            const auto part = firstPart.find(reference);
-            if (code >= 1 && part != firstPart.end()) {
-                node.part = part->second;
-                addPin(&netlist->parts[part->second], pin);
+            const size_t part = firstPart_->find(reference);
+            if (code >= 1 && part != kNoPart) {
+                node.part = part;
+                addPin(&netlist_->parts[part], pin);
             }
-            netlist->nodes.push_back(std::move(node));
+            if (!keepNodes_ && node.function.empty()) continue;
+            kept = true;
+            netlist_->nodes.push_back(std::move(node));
         }
+        if (kept || keepNodes_) netlist_->nets.push_back(name.text());
+        return true;
     }
-    return true;
-}
 
-bool readSexprNetlist(const std::string& text, Netlist* netlist, Problem* problem) {
-    std::vector<Sexpr> top;
-    if (!readSexpr(text, &top, problem)) return false;
-    const Sexpr* root = nullptr;
-    for (const Sexpr& item : top)
-        if (item.is("export") && root == nullptr) root = &item;
-    if (root == nullptr) return fail(problem, 1, "no (export ...) list");
-    if (const Sexpr* components = root->child("components")) {
-        for (size_t i = 1; i < components->items.size(); ++i) {
-            const Sexpr& comp = components->items[i];
-            if (!comp.is("comp")) break; // KiCad stops reading parts here
-            NetlistPart part;
-            if (!readComp(text, comp, &part, problem)) return false;
-            netlist->parts.push_back(std::move(part));
-        }
-    }
-    const Sexpr* nets = root->child("nets");
-    return nets == nullptr || readNets(text, *nets, netlist, problem);
+    const std::string& text_;
+    Netlist* netlist_;
+    const bool keepNodes_;
+    bool componentsRead_ = false, netsSeen_ = false;
+    std::unique_ptr<Token> netsAt_; // the (nets ...) that came before the parts, to read once they are known
+    std::unique_ptr<FirstParts> firstPart_; // made once the parts are all read, which then stay where they are
+    bool misread_ = false;
+    Problem meaning_; // the first problem with what the lists say
+};
+
+bool readSexprNetlist(const std::string& text, Netlist* netlist, bool keepNodes, Problem* problem) {
+    return SexprNetlistReader(text, netlist, keepNodes).read(problem);
 }
 
 // ---------------------------------------------------------------- legacy
@@ -253,9 +443,10 @@ bool readLegacyPart(const std::string& text, size_t begin, size_t end, int line,
     return true;
 }
 
-bool readLegacyNetlist(const std::string& text, Netlist* netlist, Problem* problem) {
+bool readLegacyNetlist(const std::string& text, Netlist* netlist, bool keepNodes, Problem* problem) {
     int level = 0, line = 0;
     bool comment = false;
+    std::unordered_map<std::string, size_t> netOf; // a net's index by its name
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
@@ -276,7 +467,6 @@ bool readLegacyNetlist(const std::string& text, Netlist* netlist, Problem* probl
                             "name in symbol net section of netlist\"");
             NetlistNode node;
             node.pin = fields[0].text;
-            node.net = fields[1].text;
             node.line = line;
             node.pinBegin = fields[0].begin;
             node.pinEnd = fields[0].end;
@@ -284,7 +474,12 @@ bool readLegacyNetlist(const std::string& text, Netlist* netlist, Problem* probl
                 node.part = netlist->parts.size() - 1;
                 addPin(&netlist->parts.back(), node.pin);
             }
-            netlist->nodes.push_back(std::move(node));
+            if (keepNodes) {
+                const auto net = netOf.emplace(fields[1].text, netlist->nets.size());
+                if (net.second) netlist->nets.push_back(fields[1].text);
+                node.netIndex = net.first->second;
+                netlist->nodes.push_back(std::move(node));
+            }
         } else {
             if (lead == '(') ++level;
             if (level == 2 && first < last && !readLegacyPart(text, first, last, line, netlist, problem)) return false;
@@ -296,12 +491,14 @@ bool readLegacyNetlist(const std::string& text, Netlist* netlist, Problem* probl
 
 } // namespace
 
-bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem) {
+bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem, bool keepNodes) {
     *netlist = Netlist{};
     if (!detectForm(text, &netlist->form))
         return fail(problem, 1, "not a KiCad netlist: no line names \"# EESchema Netlist\" or \"(export\"");
-    return netlist->form == NetlistForm::legacy ? readLegacyNetlist(text, netlist, problem)
-                                                : readSexprNetlist(text, netlist, problem);
+    const bool read = netlist->form == NetlistForm::legacy ? readLegacyNetlist(text, netlist, keepNodes, problem)
+                                                           : readSexprNetlist(text, netlist, keepNodes, problem);
+    for (NetlistPart& part : netlist->parts) keepFirstOfEach(&part.pins);
+    return read;
 }
 
 std::string referencePrefix(const std::string& reference) {
@@ -314,6 +511,10 @@ std::string referencePrefix(const std::string& reference) {
 
 const char* formName(NetlistForm form) {
     return form == NetlistForm::legacy ? "KiCad legacy netlist" : "KiCad S-expression netlist";
+}
+
+std::string indentOf(const std::string& text, const NetlistNode& node) {
+    return indentText(text, node.indentBegin, node.indentEnd);
 }
 
 } // namespace footprints

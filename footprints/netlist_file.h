@@ -25,8 +25,14 @@
 //  - nodes lists every node of the nets KiCad reads (every pin line, in
 //    the legacy form) in file order, with the part KiCad connects it to or
 //    kNoPart when it drops it, and its (pinfunction ...); a part's pins are
-//    its nodes' pins.
+//    its nodes' pins. nets holds each node's net's name, once for each net.
 //  - Every problem comes back with its line (from 1) and what is wrong.
+//  - With keepNodes false, nodes holds only those with a (pinfunction ...)
+//    text and all else is read alike, for a reader that needs only the
+//    parts, their pins and the functions the file gives them.
+//  - The S-expression form is read one child of a comp or a net at a time,
+//    never as a tree of the whole file, with room for its comps and nodes
+//    taken once: its memory grows as the file, a few times over.
 #ifndef MORV_FOOTPRINTS_NETLIST_FILE_H
 #define MORV_FOOTPRINTS_NETLIST_FILE_H
 
@@ -65,34 +71,43 @@ constexpr size_t kNoPart = static_cast<size_t>(-1);
 struct NetlistNode {
     size_t part = kNoPart; // the first part of its reference, or the legacy block it stands in
     std::string pin;       // as KiCad reads it: the previous node's of its net when it names none
-    std::string net;       // the net's name as KiCad gives it
-    size_t netIndex = 0;   // S-expression: which net, in file order (a node takes a pin only from its own net)
+    // Which net, whose name is the netlist's nets[netIndex]: S-expression
+    // nets in file order (a node takes a pin only from its own net), legacy
+    // ones by name.
+    size_t netIndex = 0;
     int line = 0;
+    // S-expression: whether it has a (pinfunction ...), and its text (its
+    // last, where there are several).
+    bool pinFunction = false;
+    std::string function;
     // Where its own pin token stands, quotes included; begin == end for a
     // node that names no pin (then only S-expression ones).
     size_t pinBegin = 0, pinEnd = 0;
-    // S-expression: after its last child, where a child may go, with the
-    // `indent` to put before it; whether it has a (pinfunction ...), and
-    // its text (its last, where there are several).
+    // S-expression: after its last child, where a child may go, and the
+    // blanks before that child, which one added after it takes
+    // (indentOf).
     size_t childAt = 0;
-    std::string indent;
-    bool pinFunction = false;
-    std::string function;
+    size_t indentBegin = 0, indentEnd = 0;
 };
 
 struct Netlist {
     NetlistForm form = NetlistForm::sexpr;
     std::vector<NetlistPart> parts;
     std::vector<NetlistNode> nodes;
+    std::vector<std::string> nets; // the nodes' nets' names as KiCad gives them, by netIndex
 };
 
-bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem);
+bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem, bool keepNodes = true);
 
 // The letters of a reference: what comes before its last run of digits,
 // without a '-' just before them ("R12" and "R-5" give "R", "SW" gives "SW").
 std::string referencePrefix(const std::string& reference);
 
 const char* formName(NetlistForm form);
+
+// What to put before a child added to a node: the blanks before its last
+// child, or one blank when there are none.
+std::string indentOf(const std::string& text, const NetlistNode& node);
 
 } // namespace footprints
 

@@ -1,10 +1,15 @@
 #include "pin_maps.h"
 
 #include <ctype.h>
+#include <stdint.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
 
 #include "package_names.h"
 #include "pin_names.h"
@@ -183,12 +188,6 @@ std::vector<std::string> librariesFor(const std::string& prefix, const std::stri
     return starts;
 }
 
-// Two names of leads, each as KiCad or the makers' table spells it, for
-// the same lead.
-bool sameLead(const std::string& a, const std::string& b) {
-    return eagleFunction(a) == eagleFunction(b) || (leadRoles(a) & leadRoles(b)) != 0;
-}
-
 // Whether a value names a part rather than a quantity: letters and at
 // least two digits (BC547, 78L05, TSR 1-2450), not 10u, 4k7, 2.2uF/25V.
 bool isPartNumber(const std::string& normalized) {
@@ -246,7 +245,9 @@ bool isPower(const std::string& type) { return type == "power_in" || type == "po
 } // namespace
 
 // A value's pinout in one package: its leads, each with its pads and what
-// the sources that agree on it call it.
+// the sources that agree on it call it. Each lead is found by its pads,
+// and the leads a pin meets by what their names do, so that a symbol of
+// many pins is read, compared and met in a time that grows as n log n.
 struct PinMaps::Pinout {
     struct Lead {
         std::vector<std::string> pads; // in pad order
@@ -258,50 +259,96 @@ struct PinMaps::Pinout {
     bool found() const { return !source.empty(); }
 
     const Lead* leadOf(const std::string& pad) const {
-        for (const Lead& lead : leads)
-            if (std::find(lead.pads.begin(), lead.pads.end(), pad) != lead.pads.end()) return &lead;
-        return nullptr;
+        const auto first = firstOfPad_.find(pad);
+        return first == firstOfPad_.end() ? nullptr : &leads[first->second];
     }
 
-    static void addName(Lead* lead, const std::string& name) {
-        if (!name.empty() && std::find(lead->names.begin(), lead->names.end(), name) == lead->names.end()) lead->names.push_back(name);
+    size_t addLead() {
+        leads.emplace_back();
+        met_.reset();
+        return leads.size() - 1;
     }
 
-    static void addPad(Lead* lead, const std::string& pad) {
-        if (std::find(lead->pads.begin(), lead->pads.end(), pad) != lead->pads.end()) return;
-        lead->pads.push_back(pad);
-        std::stable_sort(lead->pads.begin(), lead->pads.end(), padBefore);
+    void addName(size_t lead, const std::string& name) {
+        if (name.empty() || !names_.emplace(lead, name).second) return;
+        leads[lead].names.push_back(name);
+        met_.reset();
+    }
+
+    // Its pads are put in pad order by ordered(), once they are all added.
+    void addPad(size_t lead, const std::string& pad) {
+        if (!pads_.emplace(lead, pad).second) return;
+        leads[lead].pads.push_back(pad);
+        const auto first = firstOfPad_.emplace(pad, lead).first;
+        first->second = std::min(first->second, lead);
+    }
+
+    void ordered() {
+        for (Lead& lead : leads) std::stable_sort(lead.pads.begin(), lead.pads.end(), padBefore);
+    }
+
+    // The pinout of these leads, as they are written.
+    static Pinout of(const std::vector<Lead>& leads) {
+        Pinout pinout;
+        for (const Lead& lead : leads) pinout.take(lead);
+        return pinout;
     }
 
     // Agree where both have a pad: some name of each meets, or neither
     // names it (a symbol that names no pin cannot confirm one that does).
     bool agrees(const Pinout& other) const {
+        std::set<std::pair<const Lead*, const Lead*>> compared;
         for (const Lead& lead : leads)
             for (const std::string& pad : lead.pads) {
                 const Lead* theirs = other.leadOf(pad);
                 if (theirs == nullptr || (lead.names.empty() && theirs->names.empty())) continue;
                 if (lead.names.empty() || theirs->names.empty()) return false;
-                bool met = false;
-                for (const std::string& a : lead.names)
-                    for (const std::string& b : theirs->names) met = met || sameLead(a, b);
-                if (!met) return false;
+                if (compared.emplace(&lead, theirs).second && !namesMeet(lead, *theirs)) return false;
             }
         return true;
     }
 
     void merge(const Pinout& other) {
         for (const Lead& lead : other.leads) {
-            Lead* mine = nullptr;
+            const Lead* mine = nullptr;
             for (const std::string& pad : lead.pads)
-                if (mine == nullptr) mine = const_cast<Lead*>(leadOf(pad));
+                if (mine == nullptr) mine = leadOf(pad);
             if (mine == nullptr) {
-                leads.push_back(lead);
+                take(lead);
                 continue;
             }
+            const size_t index = static_cast<size_t>(mine - leads.data());
             for (const std::string& pad : lead.pads)
-                if (leadOf(pad) == nullptr) addPad(mine, pad);
-            for (const std::string& name : lead.names) addName(mine, name);
+                if (leadOf(pad) == nullptr) addPad(index, pad);
+            for (const std::string& name : lead.names) addName(index, name);
         }
+        ordered();
+    }
+
+    // The leads a pin meets, each once, in their order.
+    std::vector<const Lead*> met(const std::string& pin) const {
+        if (met_ == nullptr) met_ = std::make_shared<const Meeting>(*this);
+        std::vector<size_t> found;
+        met_->find(pin, &found);
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        std::vector<const Lead*> out;
+        for (size_t lead : found) out.push_back(&leads[lead]);
+        return out;
+    }
+
+    // Everything it holds, each text after its length: equal for equal pinouts.
+    std::string content() const {
+        std::string out;
+        const auto add = [&out](const std::string& text) { out += std::to_string(text.size()) + ":" + text; };
+        add(source);
+        add(why);
+        for (const Lead& lead : leads) {
+            out += std::to_string(lead.pads.size()) + "," + std::to_string(lead.names.size()) + ";";
+            for (const std::string& pad : lead.pads) add(pad);
+            for (const std::string& name : lead.names) add(name);
+        }
+        return out;
     }
 
     // "E=1 B=2 C=3", by pad.
@@ -312,54 +359,137 @@ struct PinMaps::Pinout {
         sortByPad(&pads);
         return pairsText(pads);
     }
+
+private:
+    // Which leads a pin meets (pin_names.h, meets): the leads by what each
+    // of their names is whole and by what each of its parts is.
+    class Meeting {
+    public:
+        explicit Meeting(const Pinout& pinout) {
+            for (size_t lead = 0; lead < pinout.leads.size(); ++lead)
+                for (const std::string& name : pinout.leads[lead].names) {
+                    whole_.add(name, lead);
+                    for (const std::string& part : nameParts(name)) parts_.add(part, lead);
+                }
+        }
+
+        void find(const std::string& pin, std::vector<size_t>* found) const {
+            whole_.find(pin, found);
+            for (const std::string& part : nameParts(pin)) parts_.find(part, found);
+        }
+
+    private:
+        struct Names {
+            std::map<std::string, std::vector<size_t>> byFunction;
+            std::map<int, std::vector<size_t>> byRole; // by a bit of leadRoles
+
+            void add(const std::string& name, size_t lead) {
+                byFunction[eagleFunction(name)].push_back(lead);
+                const unsigned roles = leadRoles(name);
+                for (int bit = 0; bit < 32; ++bit)
+                    if ((roles >> bit & 1u) != 0) byRole[bit].push_back(lead);
+            }
+
+            void find(const std::string& pin, std::vector<size_t>* found) const {
+                const auto add = [found](const std::vector<size_t>& more) { found->insert(found->end(), more.begin(), more.end()); };
+                const auto function = byFunction.find(eagleFunction(pin));
+                if (function != byFunction.end()) add(function->second);
+                const unsigned roles = pinRoles(pin);
+                for (const auto& role : byRole)
+                    if ((roles >> role.first & 1u) != 0) add(role.second);
+            }
+        };
+        Names whole_, parts_;
+    };
+
+    // Whether some name of each is, as KiCad or the makers' table spells
+    // it, the other's lead: the same function, or a role both have.
+    static bool namesMeet(const Lead& a, const Lead& b) {
+        std::set<std::string> functions;
+        unsigned roles = 0;
+        for (const std::string& name : a.names) {
+            functions.insert(eagleFunction(name));
+            roles |= leadRoles(name);
+        }
+        for (const std::string& name : b.names)
+            if (functions.count(eagleFunction(name)) != 0 || (roles & leadRoles(name)) != 0) return true;
+        return false;
+    }
+
+    // A lead like another's, its own names and pads.
+    void take(const Lead& lead) {
+        const size_t index = addLead();
+        for (const std::string& pad : lead.pads) addPad(index, pad);
+        for (const std::string& name : lead.names) addName(index, name);
+    }
+
+    std::map<std::string, size_t> firstOfPad_;           // the first lead of each pad
+    std::set<std::pair<size_t, std::string>> pads_, names_; // each lead's, once
+    mutable std::shared_ptr<const Meeting> met_;          // made when first asked, anew once a name is added
 };
 
 namespace {
 
 using Pinout = PinMaps::Pinout;
 
-// A symbol's leads: a pin each, joined where KiCad makes them one.
+// Where a symbol's pins join: a lead's first pin by its name and place,
+// and by its name where it is power, for the pins after it.
+struct FirstPins {
+    std::map<std::tuple<std::string, int, std::string, std::string>, size_t> atPlace;
+    std::map<std::string, size_t> powered;
+
+    // The first lead a pin of that name joins by them, or SIZE_MAX.
+    size_t joins(const SymbolPin& pin) const {
+        size_t lead = SIZE_MAX;
+        const auto place = atPlace.find(std::make_tuple(pin.name, pin.unit, pin.x, pin.y));
+        if (place != atPlace.end()) lead = place->second;
+        const auto power = isPower(pin.type) ? powered.find(pin.name) : powered.end();
+        if (power != powered.end()) lead = std::min(lead, power->second);
+        return lead;
+    }
+
+    void add(const SymbolPin& pin, size_t lead) {
+        atPlace.emplace(std::make_tuple(pin.name, pin.unit, pin.x, pin.y), lead);
+        if (isPower(pin.type)) powered.emplace(pin.name, lead);
+    }
+};
+
+// A symbol's leads: a pin each, joined where KiCad makes them one: to the
+// first lead that has one of its pads, or whose first pin has its name
+// and its place, or, both power pins, its name.
 Pinout pinoutOfSymbol(const FoundSymbol& symbol) {
     Pinout pinout;
-    std::vector<const SymbolPin*> firsts; // each lead's first pin
+    FirstPins firsts;
     for (const SymbolPin& pin : symbol.pins) {
         const std::string name = pin.name == "~" ? "" : pin.name;
         const std::vector<std::string> pads = padsOfNumber(pin.number);
-        Pinout::Lead* joined = nullptr;
-        for (size_t l = 0; l < pinout.leads.size() && joined == nullptr; ++l) {
-            Pinout::Lead& lead = pinout.leads[l];
-            const SymbolPin& first = *firsts[l];
-            bool samePad = false;
-            for (const std::string& pad : pads) samePad = samePad || std::find(lead.pads.begin(), lead.pads.end(), pad) != lead.pads.end();
-            const bool sameName = !name.empty() && first.name == pin.name;
-            const bool onePlace = first.unit == pin.unit && first.x == pin.x && first.y == pin.y;
-            if (samePad || (sameName && (onePlace || (isPower(first.type) && isPower(pin.type))))) joined = &lead;
+        size_t joined = name.empty() ? SIZE_MAX : firsts.joins(pin);
+        for (const std::string& pad : pads)
+            if (const Pinout::Lead* lead = pinout.leadOf(pad)) joined = std::min(joined, static_cast<size_t>(lead - pinout.leads.data()));
+        if (joined == SIZE_MAX) {
+            joined = pinout.addLead();
+            firsts.add(pin, joined);
         }
-        if (joined == nullptr) {
-            pinout.leads.emplace_back();
-            firsts.push_back(&pin);
-            joined = &pinout.leads.back();
-        }
-        for (const std::string& pad : pads) Pinout::addPad(joined, pad);
-        Pinout::addName(joined, name);
+        for (const std::string& pad : pads) pinout.addPad(joined, pad);
+        pinout.addName(joined, name);
     }
+    pinout.ordered();
     return pinout;
 }
 
 // A row's leads: pads of one name are one lead (a tab and its pin).
 Pinout pinoutOfRow(const PinoutRow& row) {
     Pinout pinout;
+    std::map<std::string, size_t> named;
     for (const auto& pad : rowPads(row)) {
-        Pinout::Lead* lead = nullptr;
-        for (Pinout::Lead& each : pinout.leads)
-            if (each.names.front() == pad.second) lead = &each;
-        if (lead == nullptr) {
-            pinout.leads.emplace_back();
-            lead = &pinout.leads.back();
-            lead->names.push_back(pad.second);
+        const auto lead = named.emplace(pad.second, pinout.leads.size());
+        if (lead.second) {
+            pinout.addLead();
+            pinout.leads.back().names.push_back(pad.second);
         }
-        Pinout::addPad(lead, pad.first);
+        pinout.addPad(lead.first->second, pad.first);
     }
+    pinout.ordered();
     return pinout;
 }
 
@@ -369,10 +499,10 @@ Pinout conventionPinout(const MapTarget& target, const std::string& prefix, cons
     Pinout pinout;
     if (!padsOneAndTwo(target)) return pinout;
     if (isDiodeFootprint(target) && partKind(prefix, value) != PartKind::capacitor) {
-        pinout.leads = {{{"1"}, {"K"}}, {{"2"}, {"A"}}};
+        pinout = Pinout::of({{{"1"}, {"K"}}, {{"2"}, {"A"}}});
         pinout.source = std::string("KiCad's ") + diodeKind(target) + " footprints: cathode on pad 1";
     } else if (isPolarizedCapacitor(target)) {
-        pinout.leads = {{{"1"}, {"+", "A"}}, {{"2"}, {"-", "K"}}};
+        pinout = Pinout::of({{{"1"}, {"+", "A"}}, {{"2"}, {"-", "K"}}});
         pinout.source = "KiCad's polarized capacitor footprints: + on pad 1";
     }
     return pinout;
@@ -385,13 +515,7 @@ std::string padList(const std::vector<std::string>& pads) {
 }
 
 // The leads a pin meets, each once.
-std::vector<const Pinout::Lead*> leadsMet(const std::string& pin, const Pinout& pinout) {
-    std::vector<const Pinout::Lead*> met;
-    for (const Pinout::Lead& lead : pinout.leads)
-        for (const std::string& name : lead.names)
-            if (meets(pin, name) && std::find(met.begin(), met.end(), &lead) == met.end()) met.push_back(&lead);
-    return met;
-}
+std::vector<const Pinout::Lead*> leadsMet(const std::string& pin, const Pinout& pinout) { return pinout.met(pin); }
 
 // The leads each pin meets, narrowed where other pins settle them: a pin
 // that meets one lead alone takes it from every pin that meets others too
@@ -455,11 +579,13 @@ bool assign(const std::vector<std::string>& pins, const Pinout& pinout, const Ma
     // pads the footprint has.
     std::vector<std::string> used;
     for (const auto& pair : pairs) used.push_back(pair.second);
+    std::map<const Pinout::Lead*, std::vector<size_t>> pinsOn;
+    for (size_t p = 0; p < pins.size(); ++p)
+        if (leadOfPin[p] != nullptr) pinsOn[leadOfPin[p]].push_back(p);
     for (const Pinout::Lead& lead : pinout.leads) {
-        std::vector<size_t> on;
-        for (size_t p = 0; p < pins.size(); ++p)
-            if (leadOfPin[p] == &lead) on.push_back(p);
-        if (on.empty()) continue;
+        const auto found = pinsOn.find(&lead);
+        if (found == pinsOn.end()) continue;
+        std::vector<size_t>& on = found->second;
         std::stable_sort(on.begin(), on.end(), [&pins](size_t a, size_t b) { return eagleIndex(pins[a]) < eagleIndex(pins[b]); });
         std::vector<std::string> pads;
         for (const std::string& pad : lead.pads)
@@ -475,16 +601,21 @@ bool assign(const std::vector<std::string>& pins, const Pinout& pinout, const Ma
             proposal->notes.push_back("pad " + pads[i] + " of " + target.name + " is " + pins[on[0]] +
                                       " too, and no pin goes there: KiCad leaves it without a net");
     }
-    for (size_t i = 0; i < used.size(); ++i)
-        if (std::find(used.begin() + static_cast<std::ptrdiff_t>(i) + 1, used.end(), used[i]) != used.end())
-            return proposal->why = "two of its pins would share pad " + used[i], false;
+    // The first pad that two pins would share.
+    std::map<std::string, size_t> uses;
+    for (const std::string& pad : used) ++uses[pad];
+    for (const std::string& pad : used)
+        if (uses[pad] > 1) return proposal->why = "two of its pins would share pad " + pad, false;
     // Back in the pins' order.
-    for (const std::string& pin : pins)
-        for (const auto& pair : pairs)
-            if (pair.first == pin) proposal->pairs.push_back(pair);
+    std::multimap<std::string, const std::pair<std::string, std::string>*> pairsOf;
+    for (const auto& pair : pairs) pairsOf.emplace(pair.first, &pair);
+    for (const std::string& pin : pins) {
+        const auto range = pairsOf.equal_range(pin);
+        for (auto at = range.first; at != range.second; ++at) proposal->pairs.push_back(*at->second);
+    }
     const std::string package = packageKey(target.name);
     const bool tabOfItsOwn = package == "SOT-223 (tab pad 4)" || package == "TO-252-3_TabPin4";
-    if (tabOfItsOwn && target.footprint->hasPad("4") && std::find(used.begin(), used.end(), "4") == used.end()) {
+    if (tabOfItsOwn && target.footprint->hasPad("4") && uses.count("4") == 0) {
         bool noted = false;
         for (const std::string& note : proposal->notes) noted = noted || note.rfind("pad 4 ", 0) == 0;
         if (!noted)
@@ -498,15 +629,13 @@ bool assign(const std::vector<std::string>& pins, const Pinout& pinout, const Ma
 // Numbered pins stay on their pads; an exposed pad goes to the footprint's.
 bool numberedAndExposed(const std::vector<std::string>& pins, const std::vector<std::string>& numbers, const MapTarget& target,
                         PinMapProposal* proposal) {
-    std::vector<std::string> used;
+    std::set<std::string> used;
     const std::string exposed = exposedPadOf(target);
     for (size_t i = 0; i < pins.size(); ++i) {
         const std::string pad = isNumbered(numbers[i]) ? numbers[i] : exposed;
         if (pad.empty()) return proposal->why = target.name + " has no exposed pad by KiCad's naming for the pin " + pins[i], false;
         if (!target.footprint->hasPad(pad)) return proposal->why = target.name + " has no pad " + pad + " for the pin " + pins[i], false;
-        if (std::find(used.begin(), used.end(), pad) != used.end())
-            return proposal->why = "two of its pins would share pad " + pad, false;
-        used.push_back(pad);
+        if (!used.insert(pad).second) return proposal->why = "two of its pins would share pad " + pad, false;
         proposal->pairs.emplace_back(pins[i], pad);
     }
     return true;
@@ -567,8 +696,11 @@ const PinMaps::Pinout& PinMaps::valuePinout(const std::string& prefix, const std
     const std::vector<std::string> starts = librariesFor(prefix, value, pins);
     std::string key = value + "\n" + target.name + (everyLibrary ? "\nall" : "");
     for (const std::string& start : starts) key += "\n" + start;
-    std::unique_ptr<Pinout>& known = pinouts_[key];
-    if (known == nullptr) known.reset(new Pinout(pinoutOf(value, starts, target, everyLibrary)));
+    std::shared_ptr<const Pinout>& known = pinouts_[key];
+    if (known == nullptr) {
+        std::shared_ptr<const Pinout> made(new Pinout(pinoutOf(value, starts, target, everyLibrary)));
+        known = alike_.emplace(made->content(), made).first->second;
+    }
     return *known;
 }
 

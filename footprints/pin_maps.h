@@ -154,7 +154,10 @@ private:
 
     std::unique_ptr<SymbolLibraries> symbols_;
     std::map<std::string, std::vector<FoundSymbol>> found_; // by value, package and libraries
-    std::map<std::string, std::unique_ptr<Pinout>> pinouts_; // by value, footprint and libraries
+    std::map<std::string, std::shared_ptr<const Pinout>> pinouts_; // by value, footprint and libraries
+    // Each pinout once, by what it holds: the footprints of one package
+    // share their value's.
+    std::map<std::string, std::shared_ptr<const Pinout>> alike_;
 };
 
 // Whether a pin's name is a number: a pad already.

@@ -240,9 +240,9 @@ bool meetsWhole(const std::string& pin, const std::string& lead) {
     return eagleFunction(pin) == eagleFunction(lead) || (pinRoles(pin) & leadRoles(lead)) != 0;
 }
 
-// The parts of a name between '/' that no row spells whole; the name
-// itself where it has none.
-std::vector<std::string> partsOf(const std::string& name) {
+} // namespace
+
+std::vector<std::string> nameParts(const std::string& name) {
     const std::string function = eagleFunction(name);
     if (function.find('/') == std::string::npos || rolesBySpelling().count(function) != 0) return {name};
     std::vector<std::string> parts;
@@ -255,12 +255,10 @@ std::vector<std::string> partsOf(const std::string& name) {
     return parts;
 }
 
-} // namespace
-
 bool meets(const std::string& pin, const std::string& lead) {
     if (meetsWhole(pin, lead)) return true;
-    for (const std::string& a : partsOf(pin))
-        for (const std::string& b : partsOf(lead))
+    for (const std::string& a : nameParts(pin))
+        for (const std::string& b : nameParts(lead))
             if (meetsWhole(a, b)) return true;
     return false;
 }

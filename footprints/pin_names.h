@@ -24,7 +24,8 @@
 //    COM (a diode pair's middle) say nothing, a design's CA and COM do.
 //  - meets(pin, lead) is true when their eagleFunctions are the same or a
 //    role of the pin's is one of the lead's; a name of parts between '/'
-//    that no row spells (NC/FB) meets where one of its parts does.
+//    that no row spells (NC/FB) meets where one of its parts does:
+//    nameParts gives those parts, or the name itself where it has none.
 #ifndef MORV_FOOTPRINTS_PIN_NAMES_H
 #define MORV_FOOTPRINTS_PIN_NAMES_H
 
@@ -78,6 +79,7 @@ std::string prefixedPin(const std::string& name);
 unsigned pinRoles(const std::string& pin);
 unsigned leadRoles(const std::string& lead);
 bool meets(const std::string& pin, const std::string& lead);
+std::vector<std::string> nameParts(const std::string& name);
 
 } // namespace footprints
 

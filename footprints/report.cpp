@@ -1,6 +1,8 @@
 #include "report.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "footprint_map.h"
@@ -94,9 +96,10 @@ std::vector<std::string> contradictionsOf(const Check& check, size_t part) {
 
 // The pairs of a map for the given pins alone.
 PinMap pairsFor(const PinMap& pairs, const std::vector<std::string>& pins) {
+    const std::set<std::string> wanted(pins.begin(), pins.end());
     PinMap out;
     for (const auto& pair : pairs)
-        if (std::find(pins.begin(), pins.end(), pair.first) != pins.end()) out.push_back(pair);
+        if (wanted.count(pair.first) != 0) out.push_back(pair);
     return out;
 }
 
@@ -115,9 +118,12 @@ std::string sourceFor(const Suggestion& suggestion, const LineKey& key) {
     return suggestion.pinMapSource;
 }
 
-void addPinsOf(const NetlistPart& part, std::vector<std::string>* pins) {
-    for (const std::string& pin : part.pins)
-        if (std::find(pins->begin(), pins->end(), pin) == pins->end()) pins->push_back(pin);
+// The parts' pins in order, each once.
+std::vector<std::string> pinsOf(const std::vector<NetlistPart>& parts, const std::vector<size_t>& of) {
+    std::vector<std::string> pins;
+    for (size_t part : of) pins.insert(pins.end(), parts[part].pins.begin(), parts[part].pins.end());
+    keepFirstOfEach(&pins);
+    return pins;
 }
 
 // A group's lines: one for the group, or, where a line holds for one
@@ -128,29 +134,30 @@ std::vector<LineKey> lineKeys(const Report& report, const PartGroup& group, bool
     const std::vector<NetlistPart>& parts = report.netlist.parts;
     std::vector<LineKey> keys;
     if (!perValue && !group.byValue && !group.byReference) return {LineKey{place, group.pins, "", true}};
-    std::vector<std::string> values;
-    for (size_t part : group.parts)
-        if (std::find(values.begin(), values.end(), parts[part].value) == values.end()) values.push_back(parts[part].value);
-    for (const std::string& value : values) {
-        std::vector<size_t> of;
-        for (size_t part : group.parts)
-            if (parts[part].value == value) of.push_back(part);
+    // The parts of each value, the values in the order of their first parts.
+    std::vector<std::pair<std::string, std::vector<size_t>>> values;
+    std::map<std::string, size_t> valueAt;
+    for (size_t part : group.parts) {
+        const auto at = valueAt.emplace(parts[part].value, values.size());
+        if (at.second) values.emplace_back(parts[part].value, std::vector<size_t>{});
+        values[at.first->second].second.push_back(part);
+    }
+    const auto sorted = [&parts](size_t part) {
+        std::vector<std::string> pins = parts[part].pins;
+        std::sort(pins.begin(), pins.end());
+        return pins;
+    };
+    for (const auto& each : values) {
+        const std::string& value = each.first;
+        const std::vector<size_t>& of = each.second;
         bool samePins = !group.byReference;
-        for (size_t part : of) {
-            std::vector<std::string> a = parts[part].pins, b = parts[of.front()].pins;
-            std::sort(a.begin(), a.end());
-            std::sort(b.begin(), b.end());
-            samePins = samePins && a == b;
-        }
+        const std::vector<std::string> first = sorted(of.front());
+        for (size_t part : of) samePins = samePins && sorted(part) == first;
         if (samePins) {
-            keys.push_back(LineKey{place + quoted(value) + " ", {}, value, false});
-            for (size_t part : of) addPinsOf(parts[part], &keys.back().pins);
+            keys.push_back(LineKey{place + quoted(value) + " ", pinsOf(parts, of), value, false});
             continue;
         }
-        for (size_t part : of) {
-            keys.push_back(LineKey{quoted(parts[part].reference) + " ", {}, value, false});
-            addPinsOf(parts[part], &keys.back().pins);
-        }
+        for (size_t part : of) keys.push_back(LineKey{quoted(parts[part].reference) + " ", pinsOf(parts, {part}), value, false});
     }
     return keys;
 }
@@ -177,10 +184,11 @@ std::string noSuggestion(const PartGroup& group) {
     return none + ", and the pinout is unknown: 'map' writes " + id(group.unmapped) + " with each pin to give its pad";
 }
 
-std::string checkText(const Report& report) {
+void writeCheckText(const Report& report, const TextSink& sink) {
     const Netlist& netlist = report.netlist;
-    std::string out = report.netlistFile + ": " + formName(netlist.form) + ", " + std::to_string(netlist.parts.size()) +
-                      " parts\nLibraries: " + tableSummary(report) + "\nSymbols:   " + symbolSummary(report) + "\n\n";
+    PiecesOut out(sink);
+    out += report.netlistFile + ": " + formName(netlist.form) + ", " + std::to_string(netlist.parts.size()) +
+           " parts\nLibraries: " + tableSummary(report) + "\nSymbols:   " + symbolSummary(report) + "\n\n";
     size_t width = 4;
     for (const NetlistPart& part : netlist.parts) width = std::max(width, shown(part.reference).size() + 2);
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
@@ -227,14 +235,26 @@ std::string checkText(const Report& report) {
         out += std::to_string(report.check.unchecked) + " of " + parts +
                " parts are not checked: their footprints are in libraries of a type morv-footprints cannot read, "
                "where KiCad may or may not find them.\n";
+}
+
+// One part's object, as it stands in the whole: each of its lines set in
+// by four blanks. Texts that are not UTF-8 go out with U+FFFD, as JSON
+// must be UTF-8.
+std::string componentJson(const nlohmann::json& component) {
+    const std::string alone = component.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string out = "    ";
+    for (const char c : alone) out += c == '\n' ? std::string("\n    ") : std::string(1, c);
     return out;
 }
 
-std::string checkJson(const Report& report) {
+void writeCheckJson(const Report& report, const TextSink& sink) {
     std::vector<const PartGroup*> groupOf(report.netlist.parts.size(), nullptr);
     for (const PartGroup& group : report.check.groups)
         for (size_t part : group.parts) groupOf[part] = &group;
-    nlohmann::json components = nlohmann::json::array();
+    // Written one part at a time: a tree of every part would take many
+    // times the netlist's memory.
+    PiecesOut out(sink);
+    out += "{\n  \"components\": [";
     for (size_t i = 0; i < report.netlist.parts.size(); ++i) {
         const NetlistPart& part = report.netlist.parts[i];
         const Resolution& verdict = report.check.verdicts[i];
@@ -250,43 +270,43 @@ std::string checkJson(const Report& report) {
             pinMap = nlohmann::json::object();
             for (const auto& pair : pairsFor(groupOf[i]->suggestions.front().pinMap, part.pins)) pinMap[pair.first] = pair.second;
         }
-        components.push_back({{"ref", part.reference},
-                              {"footprint", part.footprint},
-                              {"found", foundOrUnknown},
-                              {"resolved", found ? nlohmann::json(resolvedId(verdict)) : nlohmann::json(nullptr)},
-                              {"reason", verdict.reason.empty() ? nlohmann::json(nullptr) : nlohmann::json(verdict.reason)},
-                              {"candidates", candidates},
-                              {"pin_map", pinMap},
-                              {"notes", notesOf(report.check, i)}});
+        nlohmann::json component = {{"ref", part.reference},
+                                    {"footprint", part.footprint},
+                                    {"found", foundOrUnknown},
+                                    {"resolved", found ? nlohmann::json(resolvedId(verdict)) : nlohmann::json(nullptr)},
+                                    {"reason", verdict.reason.empty() ? nlohmann::json(nullptr) : nlohmann::json(verdict.reason)},
+                                    {"candidates", candidates},
+                                    {"pin_map", pinMap},
+                                    {"notes", notesOf(report.check, i)}};
         // Present only where there is one, as a part's pins rarely carry functions.
-        if (!contradictionsOf(report.check, i).empty()) components.back()["contradictions"] = contradictionsOf(report.check, i);
+        if (!contradictionsOf(report.check, i).empty()) component["contradictions"] = contradictionsOf(report.check, i);
         // Whether the first candidate is sure, where there is one.
         if (groupOf[i] != nullptr && !groupOf[i]->suggestions.empty()) {
             const Suggestion& first = groupOf[i]->suggestions.front();
-            components.back()["sure"] = first.sure;
-            components.back()["to_choose"] = first.doubts;
+            component["sure"] = first.sure;
+            component["to_choose"] = first.doubts;
         }
+        out += (i == 0 ? "\n" : ",\n") + componentJson(component);
     }
-    // Texts that are not UTF-8 go out with U+FFFD, as JSON must be UTF-8.
-    return nlohmann::json{{"components", components}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    out += report.netlist.parts.empty() ? "]\n}\n" : "\n  ]\n}\n";
 }
 
-std::string mapText(const Report& report, const std::string& version) {
+void writeMapText(const Report& report, const std::string& version, const TextSink& sink) {
     // A file name holding a line end would end the comment early.
     const std::string netlistFile = shown(report.netlistFile);
-    std::string out = "# morv-footprints " + version + " map for " + netlistFile +
-                      "\n"
-                      "# Each line: \"FOOTPRINT\" \"PREFIX\" \"Library:Name\": the parts of that reference prefix whose\n"
-                      "# footprint is FOOTPRINT get Library:Name. Under each, the other suggestions, best first:\n"
-                      "# to take one, put a '#' before the line above it and take the '#' off its own. Lines of\n"
-                      "# KiCad's .equ form, 'VALUE' 'Library:Name', match parts by their value instead. Pairs\n"
-                      "# \"PIN\"=\"PAD\" after the footprint send each pin of that name to that pad; a line with a\n"
-                      "# \"VALUE\" before the footprint is for the parts of that value alone. A group whose first\n"
-                      "# suggestion is not sure has every line commented, after what there is to choose. Then:\n"
-                      "#   morv-footprints apply " + netlistFile + " THIS-MAP -o NEW.net\n";
+    PiecesOut out(sink);
+    out += "# morv-footprints " + version + " map for " + netlistFile +
+           "\n"
+           "# Each line: \"FOOTPRINT\" \"PREFIX\" \"Library:Name\": the parts of that reference prefix whose\n"
+           "# footprint is FOOTPRINT get Library:Name. Under each, the other suggestions, best first:\n"
+           "# to take one, put a '#' before the line above it and take the '#' off its own. Lines of\n"
+           "# KiCad's .equ form, 'VALUE' 'Library:Name', match parts by their value instead. Pairs\n"
+           "# \"PIN\"=\"PAD\" after the footprint send each pin of that name to that pad; a line with a\n"
+           "# \"VALUE\" before the footprint is for the parts of that value alone. A group whose first\n"
+           "# suggestion is not sure has every line commented, after what there is to choose. Then:\n"
+           "#   morv-footprints apply " + netlistFile + " THIS-MAP -o NEW.net\n";
     out += mapGroupsText(report);
     if (report.check.groups.empty()) out += "\n# KiCad finds every footprint: nothing to map.\n";
-    return out;
 }
 
 std::string mapGroupsText(const Report& report) {
@@ -325,6 +345,18 @@ std::string mapGroupsText(const Report& report) {
         }
     }
     return out;
+}
+
+std::string checkText(const Report& report) {
+    return gathered([&report](const TextSink& sink) { writeCheckText(report, sink); });
+}
+
+std::string checkJson(const Report& report) {
+    return gathered([&report](const TextSink& sink) { writeCheckJson(report, sink); });
+}
+
+std::string mapText(const Report& report, const std::string& version) {
+    return gathered([&](const TextSink& sink) { writeMapText(report, version, sink); });
 }
 
 } // namespace footprints

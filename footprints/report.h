@@ -32,6 +32,7 @@
 #include <string>
 
 #include "check.h"
+#include "text.h"
 
 namespace footprints {
 
@@ -47,6 +48,10 @@ std::string checkText(const Report& report);
 std::string checkJson(const Report& report);
 std::string mapText(const Report& report, const std::string& version);
 std::string mapGroupsText(const Report& report);
+// The same, handed on in pieces as they are made (text.h).
+void writeCheckText(const Report& report, const TextSink& sink);
+void writeCheckJson(const Report& report, const TextSink& sink);
+void writeMapText(const Report& report, const std::string& version, const TextSink& sink);
 
 // Why a group has no suggestion: no name matched, or none with the pads.
 std::string noSuggestion(const PartGroup& group);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
+#include "footprint_map.h"
 #include "pin_maps.h"
 #include "text.h"
 
@@ -125,19 +127,28 @@ double extentOf(const Footprint& footprint) {
     return std::max(box.right - box.left, box.bottom - box.top);
 }
 
+// Each part's nodes, in file order: the labels of every part drawn come
+// from one pass over the nets.
+using NodesOfParts = std::vector<std::vector<const NetlistNode*>>;
+
+NodesOfParts nodesOfParts(const Netlist& netlist) {
+    NodesOfParts nodes(netlist.parts.size());
+    for (const NetlistNode& node : netlist.nodes)
+        if (node.part < nodes.size()) nodes[node.part].push_back(&node);
+    return nodes;
+}
+
 // What each pad of a part's footprint gets: its number, the pin the map
 // sends there (the pad's own number when there is no map) and the pin's
 // net, as "1 K VRAW"; pins of one pad joined.
-PadLabels labelsOf(const Netlist& netlist, size_t part, const std::vector<std::pair<std::string, std::string>>& pinMap) {
+PadLabels labelsOf(const Netlist& netlist, const NodesOfParts& nodes, size_t part, const PinMap& pinMap) {
+    const PadLookup pads(pinMap);
     std::map<std::string, std::vector<std::string>> onPad;
-    for (const NetlistNode& node : netlist.nodes) {
-        if (node.part != part) continue;
-        std::string pad = node.pin;
-        for (const auto& pair : pinMap)
-            if (pair.first == node.pin) pad = pair.second;
-        const std::string text = (pad == node.pin ? "" : node.pin + " ") + node.net;
-        std::vector<std::string>& texts = onPad[pad];
-        if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+    std::set<std::pair<std::string, std::string>> shown; // pad, text
+    for (const NetlistNode* node : nodes[part]) {
+        const std::string& pad = pads.padOf(node->pin);
+        const std::string text = (pad == node->pin ? "" : node->pin + " ") + netlist.nets[node->netIndex];
+        if (shown.emplace(pad, text).second) onPad[pad].push_back(text);
     }
     PadLabels labels;
     for (const auto& pad : onPad) {
@@ -152,37 +163,61 @@ PadLabels labelsOf(const Netlist& netlist, size_t part, const std::vector<std::p
 // numbers by a convention (those with notes), drawn on the footprint KiCad
 // places or the first suggestion, each pad with its pin and net: a
 // reversed diode or a swapped regulator shows at a glance.
-std::string padsAndNets(const Report& report) {
+void padsAndNets(const Report& report, const NodesOfParts& nodes, PiecesOut* html) {
     std::vector<const PartGroup*> groupOf(report.netlist.parts.size(), nullptr);
     for (const PartGroup& group : report.check.groups)
         for (size_t part : group.parts) groupOf[part] = &group;
-    static const std::vector<std::pair<std::string, std::string>> kNoMap;
-    std::string cards;
+    static const PinMap kNoMap;
+    bool any = false;
     for (size_t i = 0; i < report.netlist.parts.size(); ++i) {
         const PartGroup* group = groupOf[i];
         const Suggestion* first = group != nullptr && !group->suggestions.empty() ? &group->suggestions.front() : nullptr;
         const auto placed = report.check.placed.find(i);
         const bool mapped = first != nullptr && !first->pinMap.empty();
         if (!mapped && report.check.notes[i].empty()) continue;
-        const Footprint* footprint = placed != report.check.placed.end() ? &placed->second : first != nullptr ? &first->footprint : nullptr;
+        const Footprint* footprint = placed != report.check.placed.end() ? placed->second.get() : first != nullptr ? first->footprint.get() : nullptr;
         if (footprint == nullptr) continue;
+        if (!any)
+            *html += "<h2>Pads and nets</h2>\n<p>Each polarized or pin-mapped part on its footprint, each pad with the pin it gets "
+                     "and that pin's net.</p>\n<div class=\"cards\">\n";
+        any = true;
         const NetlistPart& part = report.netlist.parts[i];
         const std::string id = placed != report.check.placed.end() ? resolvedId(report.check.verdicts[i]) : first->library + ":" + first->name;
-        cards += "<div class=\"card\"><div class=\"drawing\">" +
-                 footprintSvg(*footprint, 224 / extentOf(*footprint), labelsOf(report.netlist, i, mapped ? first->pinMap : kNoMap)) +
-                 "</div><div><b>" + escaped(part.reference) + "</b> <small>" + escaped(part.value) + "</small></div><div class=\"name\">" +
+        *html += "<div class=\"card\"><div class=\"drawing\">";
+        drawFootprint(*footprint, 224 / extentOf(*footprint), labelsOf(report.netlist, nodes, i, mapped ? first->pinMap : kNoMap), html);
+        *html += "</div><div><b>" + escaped(part.reference) + "</b> <small>" + escaped(part.value) + "</small></div><div class=\"name\">" +
                  escaped(id) + "</div>";
-        for (const std::string& note : report.check.notes[i]) cards += "<div class=\"lib\">" + escaped(note) + "</div>";
-        cards += "</div>\n";
+        for (const std::string& note : report.check.notes[i]) *html += "<div class=\"lib\">" + escaped(note) + "</div>";
+        *html += "</div>\n";
     }
-    if (cards.empty()) return "";
-    return "<h2>Pads and nets</h2>\n<p>Each polarized or pin-mapped part on its footprint, each pad with the pin it gets "
-           "and that pin's net.</p>\n<div class=\"cards\">\n" + cards + "</div>\n";
+    if (any) *html += "</div>\n";
+}
+
+// A group's suggestions, each drawn at the group's one scale, so that sizes
+// compare; the first's pads labelled with the group's first part's pins.
+void suggestionCards(const Netlist& netlist, const PartGroup& group, const NodesOfParts& nodes, PiecesOut* html) {
+    double largest = 0;
+    for (const Suggestion& suggestion : group.suggestions) largest = std::max(largest, extentOf(*suggestion.footprint));
+    *html += "<div class=\"cards\">\n";
+    for (size_t i = 0; i < group.suggestions.size(); ++i) {
+        const Suggestion& suggestion = group.suggestions[i];
+        *html += std::string("<div class=\"card") + (i == 0 ? " first" : "") + "\"><div class=\"drawing\">";
+        drawFootprint(*suggestion.footprint, 224 / largest, i == 0 ? labelsOf(netlist, nodes, group.parts.front(), suggestion.pinMap) : PadLabels{},
+                      html);
+        *html += "</div><div><span class=\"rank\">" + std::to_string(i + 1) + ".</span> <span class=\"name\">" +
+                 escaped(suggestion.name) + "</span></div><div class=\"lib\">" + escaped(suggestion.library) + ", " +
+                 std::to_string(padCount(*suggestion.footprint)) + " pads</div>" +
+                 (suggestion.pinMap.empty() ? ""
+                                            : "<div class=\"lib\">" + escaped(pairsText(suggestion.pinMap)) + " <small>(" +
+                                                  escaped(suggestion.pinMapSource) + ")</small></div>") +
+                 "</div>\n";
+    }
+    *html += "</div>\n";
 }
 
 } // namespace
 
-std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre, const PadLabels& labels) {
+void drawFootprint(const Footprint& footprint, double pixelsPerMillimetre, const PadLabels& labels, PiecesOut* out) {
     Box box = drawnBox(footprint);
     const double across = std::max(box.right - box.left, box.bottom - box.top);
     // Room below for the scale bar.
@@ -191,9 +226,9 @@ std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre,
     // Small parts stay big enough to see; no drawing outgrows its card.
     const double scale = std::min(std::max(pixelsPerMillimetre, 48 / std::max(w, h)), 224 / std::max(w, h));
     const int width = static_cast<int>(w * scale + 0.5), height = static_cast<int>(h * scale + 0.5);
-    std::string svg = "<svg width=\"" + std::to_string(width) + "\" height=\"" +
-                      std::to_string(height) + "\" viewBox=\"" + num(left) + " " + num(top) + " " + num(w) + " " +
-                      num(h) + "\" preserveAspectRatio=\"xMidYMid meet\">";
+    PiecesOut& svg = *out;
+    svg += "<svg width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"" + num(left) + " " +
+           num(top) + " " + num(w) + " " + num(h) + "\" preserveAspectRatio=\"xMidYMid meet\">";
     const double stroke = std::max(w, h) / 160;
     for (const std::vector<Point>& line : footprint.outline) {
         if (line.size() < 2) continue;
@@ -209,20 +244,74 @@ std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre,
     }
     if (labels.empty() && first != nullptr) svg += padText(*first, "1", std::max(w, h));
     std::set<std::string> labelled;
-    for (const Pad& pad : footprint.pads) {
+    const std::unique_ptr<NearestPads> nearest(labels.empty() ? nullptr : new NearestPads(footprint.pads));
+    for (size_t i = 0; i < footprint.pads.size(); ++i) {
+        const Pad& pad = footprint.pads[i];
         const auto label = labels.find(pad.number);
         if (label == labels.end() || !labelled.insert(pad.number).second) continue;
-        double room = 2 * std::max(w, h);
-        for (const Pad& other : footprint.pads)
-            if (&other != &pad) room = std::min(room, 2 * hypot(other.at.x - pad.at.x, other.at.y - pad.at.y) - pad.width);
+        const double room = std::min(2 * std::max(w, h), 2 * nearest->distance(i) - pad.width);
         svg += padText(pad, label->second, std::max(w, h), std::max(room, pad.width));
     }
-    return svg + scaleBar(left, box.bottom, w, across) + "</svg>";
+    svg += scaleBar(left, box.bottom, w, across) + "</svg>";
 }
 
-std::string checkHtml(const Report& report, const std::string& version) {
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Footprints of " +
-                       escaped(report.netlistFile) + "</title><style>" + kStyle + "</style></head><body>\n";
+NearestPads::NearestPads(const std::vector<Pad>& pads) : pads_(pads), axis_(pads.size(), 0) {
+    for (size_t i = 0; i < pads.size(); ++i)
+        if (std::isfinite(pads[i].at.x) && std::isfinite(pads[i].at.y)) order_.push_back(i);
+    split(0, order_.size());
+}
+
+double NearestPads::distance(size_t of) const {
+    double best = INFINITY;
+    const Point& at = pads_[of].at;
+    if (std::isfinite(at.x) && std::isfinite(at.y)) search(0, order_.size(), of, &best);
+    return best;
+}
+
+namespace {
+
+double along(const Point& point, unsigned char axis) { return axis == 0 ? point.x : point.y; }
+
+} // namespace
+
+void NearestPads::split(size_t begin, size_t end) {
+    if (end - begin < 2) return;
+    Box box;
+    for (size_t i = begin; i < end; ++i) box.take(pads_[order_[i]].at.x, pads_[order_[i]].at.y);
+    const unsigned char axis = box.right - box.left >= box.bottom - box.top ? 0 : 1;
+    const size_t middle = begin + (end - begin) / 2;
+    std::nth_element(order_.begin() + static_cast<std::ptrdiff_t>(begin), order_.begin() + static_cast<std::ptrdiff_t>(middle),
+                     order_.begin() + static_cast<std::ptrdiff_t>(end),
+                     [this, axis](size_t a, size_t b) { return along(pads_[a].at, axis) < along(pads_[b].at, axis); });
+    axis_[middle] = axis;
+    split(begin, middle);
+    split(middle + 1, end);
+}
+
+void NearestPads::search(size_t begin, size_t end, size_t of, double* best) const {
+    if (begin >= end || *best == 0) return;
+    const size_t middle = begin + (end - begin) / 2;
+    const Point& at = pads_[of].at;
+    const Point& here = pads_[order_[middle]].at;
+    if (order_[middle] != of) *best = std::min(*best, hypot(here.x - at.x, here.y - at.y));
+    const double across = along(at, axis_[middle]) - along(here, axis_[middle]);
+    const bool before = across < 0;
+    search(before ? begin : middle + 1, before ? middle : end, of, best);
+    // hypot is never below either side by more than its rounding.
+    if (fabs(across) <= *best * (1 + 1e-12)) search(before ? middle + 1 : begin, before ? end : middle, of, best);
+}
+
+std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre, const PadLabels& labels) {
+    return gathered([&](const TextSink& sink) {
+        PiecesOut out(sink);
+        drawFootprint(footprint, pixelsPerMillimetre, labels, &out);
+    });
+}
+
+void writeCheckHtml(const Report& report, const std::string& version, const TextSink& sink) {
+    PiecesOut html(sink);
+    html += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Footprints of " + escaped(report.netlistFile) +
+            "</title><style>" + kStyle + "</style></head><body>\n";
     html += "<h1>The footprints of " + escaped(report.netlistFile) + " in KiCad 10.0.7</h1>\n";
     html += "<p>" + std::to_string(report.check.problems) + " of " + std::to_string(report.netlist.parts.size()) +
             " parts, checked against " + std::to_string(report.libraries.libraries.size()) +
@@ -232,6 +321,7 @@ std::string checkHtml(const Report& report, const std::string& version) {
             "is yours to choose.</p>\n";
     if (report.check.groups.empty() && report.check.unchecked == 0)
         html += "<p class=\"found\">KiCad 10.0.7 finds every footprint.</p>\n";
+    const NodesOfParts nodes = nodesOfParts(report.netlist);
     for (const PartGroup& group : report.check.groups) {
         html += "<h2>'" + escaped(group.footprint) + "' (" + escaped(group.prefix) +
                 (group.byValue ? ", " + escaped(group.value) : "") + ")</h2>\n<p class=\"parts\">";
@@ -243,27 +333,9 @@ std::string checkHtml(const Report& report, const std::string& version) {
         if (group.suggestions.empty()) html += "<p class=\"none\">" + escaped(noSuggestion(group)) + ".</p>\n";
         else if (group.suggestions.front().sure) html += "<p class=\"sure\">Sure: the first agrees with all the parts and their footprint text state.</p>\n";
         else html += "<p class=\"none\">To" + escaped(toChoose(group.suggestions.front()).substr(2)) + ".</p>\n";
-        // One scale for a group, so that sizes compare.
-        double largest = 0;
-        for (const Suggestion& suggestion : group.suggestions) largest = std::max(largest, extentOf(suggestion.footprint));
-        html += "<div class=\"cards\">\n";
-        for (size_t i = 0; i < group.suggestions.size(); ++i) {
-            const Suggestion& suggestion = group.suggestions[i];
-            html += std::string("<div class=\"card") + (i == 0 ? " first" : "") + "\"><div class=\"drawing\">" +
-                    footprintSvg(suggestion.footprint, 224 / largest,
-                                 i == 0 ? labelsOf(report.netlist, group.parts.front(), suggestion.pinMap) : PadLabels{}) +
-                    "</div><div><span class=\"rank\">" +
-                    std::to_string(i + 1) +
-                    ".</span> <span class=\"name\">" + escaped(suggestion.name) + "</span></div><div class=\"lib\">" +
-                    escaped(suggestion.library) + ", " + std::to_string(padCount(suggestion.footprint)) + " pads</div>" +
-                    (suggestion.pinMap.empty() ? ""
-                                               : "<div class=\"lib\">" + escaped(pairsText(suggestion.pinMap)) + " <small>(" +
-                                                     escaped(suggestion.pinMapSource) + ")</small></div>") +
-                    "</div>\n";
-        }
-        html += "</div>\n";
+        suggestionCards(report.netlist, group, nodes, &html);
     }
-    html += padsAndNets(report);
+    padsAndNets(report, nodes, &html);
     html += "<h2>Every part</h2>\n<table><tr><th>part</th><th>footprint</th><th>KiCad</th></tr>\n";
     for (size_t i = 0; i < report.netlist.parts.size(); ++i) {
         const NetlistPart& part = report.netlist.parts[i];
@@ -276,7 +348,11 @@ std::string checkHtml(const Report& report, const std::string& version) {
         html += "<tr><td>" + escaped(part.reference) + "</td><td class=\"fp\">" + escaped(part.footprint) + "</td><td class=\"" +
                 kiCad + "</td></tr>\n";
     }
-    return html + "</table>\n</body></html>\n";
+    html += "</table>\n</body></html>\n";
+}
+
+std::string checkHtml(const Report& report, const std::string& version) {
+    return gathered([&](const TextSink& sink) { writeCheckHtml(report, version, sink); });
 }
 
 } // namespace footprints

@@ -22,12 +22,17 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "report.h"
+#include "text.h"
 
 namespace footprints {
 
 std::string checkHtml(const Report& report, const std::string& version);
+// The same, handed on in pieces as it is made, so that a page of many
+// drawings of a large footprint is never held whole (text.h).
+void writeCheckHtml(const Report& report, const std::string& version, const TextSink& sink);
 
 // A text for a pad, by its number: "1 K VRAW".
 using PadLabels = std::map<std::string, std::string>;
@@ -35,7 +40,27 @@ using PadLabels = std::map<std::string, std::string>;
 // One footprint as an SVG element at a scale, kept between 48 and 224
 // pixels across, with a scale bar in millimetres; each pad labels names is
 // labelled, or pad 1 with its number when labels is empty.
+// The pads of a footprint in a tree of halves, each split across its
+// wider side: distance is the least hypot of the places of pads[of] and
+// another pad, in a time that grows with the logarithm of the pads;
+// infinity for a pad at no finite place, or with no other there. A label
+// is no wider than twice that way, less its pad.
+class NearestPads {
+public:
+    explicit NearestPads(const std::vector<Pad>& pads);
+    double distance(size_t of) const;
+
+private:
+    void split(size_t begin, size_t end);
+    void search(size_t begin, size_t end, size_t of, double* best) const;
+
+    const std::vector<Pad>& pads_;
+    std::vector<size_t> order_;       // the pads at finite places
+    std::vector<unsigned char> axis_; // by place in order_: the side split across there, x 0, y 1
+};
+
 std::string footprintSvg(const Footprint& footprint, double pixelsPerMillimetre, const PadLabels& labels = {});
+void drawFootprint(const Footprint& footprint, double pixelsPerMillimetre, const PadLabels& labels, PiecesOut* out);
 
 } // namespace footprints
 

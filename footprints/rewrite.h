@@ -5,7 +5,9 @@
 // Contract:
 //  - rewriteNetlist takes one PartChange per part and either fills *out
 //    and returns true or returns false, naming the first part it refuses
-//    and why, with *out untouched.
+//    and why, with *out untouched. It is netlistEdits, which makes and
+//    checks every edit before a byte is written, then writeEdited, which
+//    hands the new bytes to a sink in pieces, never holding them whole.
 //  - Footprints, S-expression: the footprint token becomes the new text as
 //    quoted (text.h) writes it, which KiCad reads back as the very text; a
 //    part without one gets a (footprint "...") after its last child, on a
@@ -25,6 +27,8 @@
 //    a blank, tab, parenthesis or line end.
 //  - renamedPins lists the part's pins that pins renames, in the part's
 //    order, as "'E' -> '1', 'B' -> '2'"; empty for none.
+//  - pairsOfPart gives the pairs that name one of the part's pins, in the
+//    part's order: a part's change needs no other.
 //  - Two pins of one part on different nets that would end on one pad are
 //    refused, naming the part, both pins, both nets and the pad; pins on
 //    one net may share a pad.
@@ -36,6 +40,7 @@
 
 #include "footprint_map.h"
 #include "netlist_file.h"
+#include "text.h"
 
 namespace footprints {
 
@@ -47,7 +52,18 @@ struct PartChange {
 bool rewriteNetlist(const std::string& text, const Netlist& netlist, const std::vector<PartChange>& changes,
                     std::string* out, std::string* problem);
 
+// The bytes [begin, end) of the file become `bytes`.
+struct NetlistEdit {
+    size_t begin, end;
+    std::string bytes;
+};
+
+bool netlistEdits(const std::string& text, const Netlist& netlist, const std::vector<PartChange>& changes,
+                  std::vector<NetlistEdit>* edits, std::string* problem);
+void writeEdited(const std::string& text, const std::vector<NetlistEdit>& edits, const TextSink& sink);
+
 std::string renamedPins(const NetlistPart& part, const PinMap& pins);
+PinMap pairsOfPart(const NetlistPart& part, const PadLookup& pins);
 
 } // namespace footprints
 

@@ -149,14 +149,24 @@ void Lexer::unescape(std::string* out) {
     *out += '\\';
 }
 
-bool readSexpr(const std::string& text, std::vector<Sexpr>* top, Problem* error, Escapes escapes) {
-    top->clear();
-    Lexer lexer(text, escapes);
-    std::vector<Sexpr> open; // the lists not yet closed, outermost first
+Sexpr atomOf(const Token& token) {
+    Sexpr atom;
+    atom.quoted = token.quoted;
+    atom.text = token.text;
+    atom.begin = token.begin;
+    atom.end = token.end;
+    atom.line = token.line;
+    return atom;
+}
+
+bool readList(Lexer* lexer, const Token& first, Sexpr* list, Problem* error) {
+    std::vector<Sexpr> open(1); // the lists not yet closed, outermost first
+    open.back().isList = true;
+    open.back().begin = first.begin;
+    open.back().line = first.line;
     Token token;
     for (;;) {
-        if (!lexer.next(&token, error)) return false;
-        if (token.kind == Token::Kind::end) return true;
+        if (!lexer->next(&token, error)) return false;
         if (token.kind == Token::Kind::open) {
             open.emplace_back();
             open.back().isList = true;
@@ -164,18 +174,28 @@ bool readSexpr(const std::string& text, std::vector<Sexpr>* top, Problem* error,
             open.back().line = token.line;
             continue;
         }
-        Sexpr done;
-        if (token.kind == Token::Kind::close) {
-            done = std::move(open.back());
-            open.pop_back();
-        } else {
-            done.quoted = token.quoted;
-            done.text = token.text;
-            done.begin = token.begin;
-            done.line = token.line;
-        }
+        Sexpr done = token.kind == Token::Kind::close ? std::move(open.back()) : atomOf(token);
+        if (token.kind == Token::Kind::close) open.pop_back();
         done.end = token.end;
-        (open.empty() ? *top : open.back().items).push_back(std::move(done));
+        if (open.empty()) {
+            *list = std::move(done);
+            return true;
+        }
+        open.back().items.push_back(std::move(done));
+    }
+}
+
+bool readSexpr(const std::string& text, std::vector<Sexpr>* top, Problem* error, Escapes escapes) {
+    top->clear();
+    Lexer lexer(text, escapes);
+    Token token;
+    for (;;) {
+        if (!lexer.next(&token, error)) return false;
+        if (token.kind == Token::Kind::end) return true;
+        Sexpr item;
+        if (token.kind != Token::Kind::open) item = atomOf(token);
+        else if (!readList(&lexer, token, &item, error)) return false;
+        top->push_back(std::move(item));
     }
 }
 

@@ -20,7 +20,11 @@
 //    it, a '(' never closed (at the line of the innermost one), lists
 //    nested deeper than 1000. After a failure it gives nothing more.
 //  - readSexpr parses the whole text into one list of top-level elements,
-//    or returns false with the Lexer's problem.
+//    or returns false with the Lexer's problem. readList does the same for
+//    one list, from the '(' the Lexer has just given, so that a reader
+//    may keep one list of a large file at a time.
+//  - A Lexer may start at the '(' of a list the file has, at that list's
+//    line, and then reads on from there as it would have.
 //  - Every atom's `text` is its decoded value; `begin` and `end` are the
 //    byte offsets of the token as written, quotes included; a list's are
 //    those of its '(' and of the byte after its ')'. A token's line is
@@ -71,6 +75,7 @@ class Lexer {
 public:
     // text must outlive the Lexer.
     explicit Lexer(const std::string& text, Escapes escapes = Escapes::decoded) : text_(text), escapes_(escapes) {}
+    Lexer(const std::string& text, size_t at, int line) : text_(text), escapes_(Escapes::decoded), at_(at), line_(line) {}
 
     // The next token into *token, whose text's storage is reused.
     bool next(Token* token, Problem* error);
@@ -93,6 +98,9 @@ private:
 };
 
 bool readSexpr(const std::string& text, std::vector<Sexpr>* top, Problem* error, Escapes escapes = Escapes::decoded);
+bool readList(Lexer* lexer, const Token& open, Sexpr* list, Problem* error);
+// The element an atom's token is.
+Sexpr atomOf(const Token& token);
 
 } // namespace footprints
 

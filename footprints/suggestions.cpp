@@ -3,6 +3,7 @@
 #include <ctype.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -30,6 +31,9 @@ constexpr double kContradiction = 1000, kOtherPolarity = 500;
 // A footprint that names the maker's part number the old name holds.
 constexpr double kPartNumber = 150;
 constexpr size_t kPartNumbersRead = 4;
+// The shortest a part number is: a run of letters and digits, and runs
+// joined by '-' (SJ1-3523N; a dashed number, 22-27-2021, is 8 or more).
+constexpr size_t kShortestRun = 6, kShortestDashed = 7;
 
 bool isHandSolder(const std::string& lower) { return lower.find("handsolder") != std::string::npos; }
 
@@ -77,10 +81,9 @@ bool fits(const SuggestionRequest& request, const Library& library, const Footpr
     const bool padsForPins = fitsPins(footprint, request.pins);
     if (padsForPins || request.pinMaps == nullptr || request.values.empty()) return padsForPins;
     const MapTarget target{library.nickname, suggestion->name, &footprint};
-    std::vector<std::string> asked;
+    std::set<std::string> asked;
     for (const std::string& value : request.values) {
-        if (std::find(asked.begin(), asked.end(), value) != asked.end()) continue;
-        asked.push_back(value);
+        if (!asked.insert(value).second) continue;
         const PinMapProposal proposal = request.pinMaps->propose(request.prefix, value, request.pins, target);
         // Parts that need other maps cannot share a line.
         if (!proposal.found() || (asked.size() > 1 && proposal.pairs != suggestion->pinMap)) {
@@ -109,6 +112,8 @@ bool wantsMap(const SuggestionRequest& request, const Footprint& footprint) {
     return named && pads.size() >= request.pins.size();
 }
 
+class PartNumberIndex; // below, with the rules of a part number
+
 } // namespace
 
 struct SuggestionIndex::Names {
@@ -122,36 +127,13 @@ struct SuggestionIndex::Names {
     // What each entry's name states, apart: only the names a request ranks
     // are held against it.
     std::vector<NameFacts> facts;
-    // Each entry's descr and tags, read once, and only for a name holding
-    // a part number that no footprint's name holds.
+    // The entries by the part numbers their names hold, and by those their
+    // descr and tags hold, read once, and only for a name holding a part
+    // number that no footprint's name holds.
+    std::unique_ptr<PartNumberIndex> numbered;
     std::once_flag describedOnce;
-    std::vector<std::string> described;
+    std::unique_ptr<PartNumberIndex> described;
 };
-
-SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* files)
-    : names_(new Names), libraries_(libraries), files_(files) {
-    for (size_t l = 0; l < libraries.libraries.size(); ++l) {
-        const Library& library = libraries.libraries[l];
-        if (library.disabled || !library.readable) continue;
-        for (size_t n = 0; n < library.names.size(); ++n) {
-            if (!isFindableName(library.names[n])) continue;
-            const std::string lower = lowered(library.names[n]);
-            const bool variant = lower.find("socket") != std::string::npos || lower.find("_longpads") != std::string::npos;
-            names_->entries.push_back(Names::Entry{l, n, lower, tokenWords(library.names[n]), isHandSolder(lower), variant});
-            names_->facts.push_back(footprintFacts(library.nickname, library.names[n]));
-        }
-    }
-}
-
-SuggestionIndex::~SuggestionIndex() = default;
-
-void SuggestionIndex::describe() const {
-    names_->described.reserve(names_->entries.size());
-    for (const Names::Entry& entry : names_->entries) {
-        const Library& library = libraries_.libraries[entry.library];
-        names_->described.push_back(describedWords(FootprintFiles::pathOf(library, library.names[entry.name])));
-    }
-}
 
 namespace {
 
@@ -203,7 +185,7 @@ Run runAt(const std::string& text, size_t at) {
 // or seven digits and more, an order code (Phoenix's 1751248).
 bool partNumberRun(const std::string& text, size_t at, const Run& run) {
     if (run.letters == 0 && run.digits >= 7) return true;
-    if (run.end - at < 6 || run.letters < 2 || run.digits < 3 || run.lead == 0) return false;
+    if (run.end - at < kShortestRun || run.letters < 2 || run.digits < 3 || run.lead == 0) return false;
     std::string family = text.substr(at, run.lead);
     for (char& c : family) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     const bool cell = family == "CR" || family == "BR" || family == "LR" || family == "SR";
@@ -241,7 +223,7 @@ size_t dashedPartEnd(const std::string& text, size_t at) {
     const Run first = runAt(text, at);
     std::string family = text.substr(at, first.lead);
     for (char& c : family) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    const bool part = groups >= 2 && end - at >= 7 && end - at <= 40 && letters >= 2 && digits >= 3 && first.lead > 0 &&
+    const bool part = groups >= 2 && end - at >= kShortestDashed && end - at <= 40 && letters >= 2 && digits >= 3 && first.lead > 0 &&
                       !isPackageFamily(family);
     return part ? end : at;
 }
@@ -275,40 +257,62 @@ std::vector<std::string> partNumbers(const std::string& lower, bool mixed) {
     return out;
 }
 
-// Whether text holds a dashed number whole.
-bool holdsDashed(const std::string& text, const std::string& number) {
-    for (size_t at = text.find(number); at != std::string::npos; at = text.find(number, at + 1)) {
-        const size_t after = at + number.size();
-        const bool before = at == 0 || (!isAlnum(text[at - 1]) && text[at - 1] != '-');
-        if (before && (after == text.size() || (!isAlnum(text[after]) && text[after] != '-'))) return true;
+// Texts by the part numbers they name: a text names a part when it holds
+// it as a whole run of letters and digits, a run's trailing x's standing
+// for any character (KiCad writes a series as PHAP33xx, USB-B1HSxx), more
+// than two before them, or holds a dashed number whole, between bytes that
+// are neither letters, digits nor '-'. Each text is read once, and only
+// its runs as long as a part number can be are kept; a number then finds
+// the texts that name it in a time that grows with its length and what it
+// finds.
+class PartNumberIndex {
+public:
+    void add(size_t entry, const std::string& text) {
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = isAlnum(text[at]) ? runAt(text, at).end : at + 1;
+            size_t kept = end;
+            while (kept > at && text[kept - 1] == 'x') --kept;
+            if (kept > at + 2 && end - at >= kShortestRun) keep(&runs_[{end - at, kept - at}][text.substr(at, kept - at)], entry);
+            at = end;
+        }
+        for (size_t at = 0; at < text.size();) {
+            size_t end = at;
+            while (end < text.size() && (isAlnum(text[end]) || text[end] == '-')) ++end;
+            const auto run = text.begin() + static_cast<std::ptrdiff_t>(at), past = text.begin() + static_cast<std::ptrdiff_t>(end);
+            if (end - at >= kShortestDashed && std::find(run, past, '-') != past) keep(&dashed_[text.substr(at, end - at)], entry);
+            at = end == at ? at + 1 : end;
+        }
     }
-    return false;
-}
 
-// Whether text names the part: holds it as a whole run of letters and
-// digits, a run's trailing x's standing for any character (KiCad writes a
-// series as PHAP33xx, USB-B1HSxx), or holds a dashed number whole.
-bool namesPart(const std::string& text, const std::string& number) {
-    if (number.find('-') != std::string::npos) return holdsDashed(text, number);
-    // A run that names it begins with its first three characters.
-    if (text.find(number.c_str(), 0, std::min<size_t>(3, number.size())) == std::string::npos) return false;
-    for (size_t at = 0; at < text.size();) {
-        if (!isAlnum(text[at])) {
-            ++at;
-            continue;
+    // The texts that name the number, in the order they were added.
+    std::vector<size_t> naming(const std::string& number) const {
+        std::vector<size_t> found;
+        const auto add = [&found](const std::vector<size_t>& entries) { found.insert(found.end(), entries.begin(), entries.end()); };
+        if (number.find('-') != std::string::npos) {
+            const auto whole = dashed_.find(number);
+            if (whole != dashed_.end()) add(whole->second);
+            return found;
         }
-        const size_t end = runAt(text, at).end;
-        if (end - at == number.size()) {
-            size_t wild = end;
-            while (wild > at && text[wild - 1] == 'x') --wild;
-            bool same = wild > at + 2;
-            for (size_t i = 0; i < number.size() && same; ++i) same = at + i >= wild || text[at + i] == number[i];
-            if (same) return true;
+        for (auto same = runs_.lower_bound({number.size(), 0}); same != runs_.end() && same->first.first == number.size(); ++same) {
+            const auto kept = same->second.find(number.substr(0, same->first.second));
+            if (kept != same->second.end()) add(kept->second);
         }
-        at = end;
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
     }
-    return false;
-}
+
+private:
+    static void keep(std::vector<size_t>* entries, size_t entry) {
+        if (entries->empty() || entries->back() != entry) entries->push_back(entry);
+    }
+
+    // Runs of letters and digits by their length and how many come before
+    // their trailing x's, then by those.
+    std::map<std::pair<size_t, size_t>, std::unordered_map<std::string, std::vector<size_t>>> runs_;
+    // Runs of letters, digits and '-' that hold a '-'.
+    std::unordered_map<std::string, std::vector<size_t>> dashed_;
+};
 
 // The old name's words, each with how often it comes: a name of a million
 // words is weighed against each footprint in the footprint's few words.
@@ -406,6 +410,34 @@ bool rankBySymbols(const SuggestionRequest& request, const std::string& name, co
 
 } // namespace
 
+SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* files)
+    : names_(new Names), libraries_(libraries), files_(files) {
+    for (size_t l = 0; l < libraries.libraries.size(); ++l) {
+        const Library& library = libraries.libraries[l];
+        if (library.disabled || !library.readable) continue;
+        for (size_t n = 0; n < library.names.size(); ++n) {
+            if (!isFindableName(library.names[n])) continue;
+            const std::string lower = lowered(library.names[n]);
+            const bool variant = lower.find("socket") != std::string::npos || lower.find("_longpads") != std::string::npos;
+            names_->entries.push_back(Names::Entry{l, n, lower, tokenWords(library.names[n]), isHandSolder(lower), variant});
+            names_->facts.push_back(footprintFacts(library.nickname, library.names[n]));
+        }
+    }
+    names_->numbered.reset(new PartNumberIndex);
+    for (size_t e = 0; e < names_->entries.size(); ++e) names_->numbered->add(e, names_->entries[e].lower);
+}
+
+SuggestionIndex::~SuggestionIndex() = default;
+
+void SuggestionIndex::describe() const {
+    names_->described.reset(new PartNumberIndex);
+    for (size_t e = 0; e < names_->entries.size(); ++e) {
+        const Names::Entry& entry = names_->entries[e];
+        const Library& library = libraries_.libraries[entry.library];
+        names_->described->add(e, describedWords(FootprintFiles::pathOf(library, library.names[entry.name])));
+    }
+}
+
 bool fitsPins(const Footprint& footprint, const std::vector<std::string>& pins) {
     for (const std::string& pin : pins)
         if (!footprint.hasPad(pin)) return false;
@@ -446,14 +478,16 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     // case, then as KiCad 5 renamed it, then a maker's part number it
     // holds, then the packages read in it.
     std::vector<double> byName(names_->entries.size(), 0);
+    std::vector<bool> named(names_->entries.size(), false);
+    for (const std::string& number : numbers)
+        for (size_t e : names_->numbered->naming(number)) named[e] = true;
     bool understood = false;
     for (size_t e = 0; e < names_->entries.size(); ++e) {
         const Names::Entry& entry = names_->entries[e];
         const std::string& candidate = libraries_.libraries[entry.library].names[entry.name];
         double best = candidate == name ? 200 : candidate == renamed ? 190 : 0;
         if (best == 0 && !name.empty() && (entry.lower == exactLower || entry.lower == renamedLower)) best = 180;
-        for (size_t i = 0; i < numbers.size() && best < kPartNumber; ++i)
-            if (namesPart(entry.lower, numbers[i])) best = kPartNumber;
+        if (best < kPartNumber && named[e]) best = kPartNumber;
         for (const NameTemplate& shape : shapes) best = std::max(best, templateScore(entry.lower, shape));
         byName[e] = best;
         understood = understood || best > 0;
@@ -466,9 +500,8 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     // be in a footprint's descr or tags, as KiCad's chooser finds it.
     if (!understood && !numbers.empty()) {
         std::call_once(names_->describedOnce, [this] { describe(); });
-        for (size_t e = 0; e < names_->entries.size(); ++e)
-            for (size_t i = 0; i < numbers.size() && byName[e] < kPartNumber; ++i)
-                if (namesPart(names_->described[e], numbers[i])) byName[e] = kPartNumber - 5;
+        for (const std::string& number : numbers)
+            for (size_t e : names_->described->naming(number)) byName[e] = kPartNumber - 5;
         understood = std::any_of(byName.begin(), byName.end(), [](double score) { return score > 0; });
     }
     std::vector<bool> ofKind(libraries_.libraries.size(), false);
@@ -519,7 +552,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         if (!seen.insert(suggestion.name).second) continue;
         suggestion.file = FootprintFiles::pathOf(library, suggestion.name);
         std::string problem;
-        const Footprint* read = files_->read(library, suggestion.name, &problem);
+        const std::shared_ptr<const Footprint> read = files_->share(library, suggestion.name, &problem);
         if (read == nullptr) continue;
         if (!fits(request, library, *read, &suggestion)) {
             // One the name reads better only if it agrees with what the parts state.
@@ -531,11 +564,11 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
             }
             if (unmapped != nullptr && unmapped->name.empty() && wantsMap(request, *read)) {
                 *unmapped = suggestion;
-                unmapped->footprint = *read;
+                unmapped->footprint = read;
             }
             continue;
         }
-        suggestion.footprint = *read;
+        suggestion.footprint = read;
         std::set<std::string> pads;
         for (const Pad& pad : read->pads)
             if (!pad.number.empty()) pads.insert(pad.number);
@@ -549,7 +582,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     if (!out.empty()) {
         const auto view = [&](size_t i) {
             const Suggestion& each = out[i];
-            return CandidateView{&each.library, &each.name, &names_->facts[found[i].entry], &each.footprint, &each.pinMap,
+            return CandidateView{&each.library, &each.name, &names_->facts[found[i].entry], each.footprint.get(), &each.pinMap,
                                  found[i].ground, each.score, byName[found[i].entry]};
         };
         std::vector<CandidateView> others;

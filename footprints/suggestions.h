@@ -65,7 +65,7 @@ struct Suggestion {
     std::string library;
     std::string name;
     std::string file; // the .kicad_mod it was read from
-    Footprint footprint;
+    std::shared_ptr<const Footprint> footprint;
     std::string pinMapSource; // where pinMap comes from, in words; empty with it
     bool pinMapOfValue = false; // from the values' pinouts: for parts of those values alone
     std::vector<std::pair<std::string, std::string>> sources; // each value's source of pinMap

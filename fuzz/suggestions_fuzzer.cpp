@@ -152,7 +152,7 @@ void checkPinMap(const footprints::Suggestion& suggestion, const std::vector<std
     std::set<std::string> mapped, pads;
     for (const auto& pair : suggestion.pinMap) {
         if (!mapped.insert(pair.first).second || !pads.insert(pair.second).second) fail("a pin or a pad twice in a pin map");
-        if (!suggestion.footprint.hasPad(pair.second)) fail("a pin map to a pad the footprint lacks");
+        if (!suggestion.footprint->hasPad(pair.second)) fail("a pin map to a pad the footprint lacks");
     }
     for (const std::string& pin : pins)
         if (mapped.count(pin) == 0) fail("a pin map without a pin of the part");
@@ -176,7 +176,7 @@ void checkSuggestions(const std::vector<footprints::Suggestion>& suggestions, co
         } else {
             if (!suggestion.pinMapSource.empty()) fail("a source without a pin map");
             for (const std::string& pin : pins)
-                if (!suggestion.footprint.hasPad(pin)) fail("a suggestion without a pad for a pin");
+                if (!suggestion.footprint->hasPad(pin)) fail("a suggestion without a pad for a pin");
         }
         if (footprints::lowered(suggestion.name) == text) continue;
         const footprints::Agreement agreement =

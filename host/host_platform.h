@@ -35,7 +35,9 @@
 //    makes a new, empty file for this process alone in path's folder,
 //    readable and writable as the umask allows, named after path cut short
 //    (at a whole UTF-8 character) so that the name is at most 255 bytes
-//    whatever path's is; writeTemporary puts bytes in it; putInPlace
+//    whatever path's is; writeTemporary puts bytes in it, whole or a piece
+//    at a time as produce hands them to its writer, which gives false (and
+//    writes no more) once a piece could not be written; putInPlace
 //    gets its bytes to the disk and then renames it over path in one step,
 //    so that path holds either its old bytes or all the new ones, another
 //    name of a hard link keeps the old, and a link at path is replaced
@@ -59,6 +61,7 @@
 #ifndef MORV_HOST_PLATFORM_H
 #define MORV_HOST_PLATFORM_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,7 +119,9 @@ bool sameFile(const std::string& first, const std::string& second);
 bool isSpecialFile(const std::string& path);
 
 bool createTemporaryBeside(const std::string& path, std::string* temporary, std::string* error);
-bool writeTemporary(const std::string& temporary, const std::string& bytes, std::string* error);
+using PieceWriter = std::function<bool(const std::string& piece)>;
+bool writeTemporary(const std::string& temporary, const std::function<void(const PieceWriter& write)>& produce, std::string* error);
+bool writeTemporary(const std::string& temporary, const std::string& bytes, std::string* error); // in output_files.cpp
 bool putInPlace(const std::string& temporary, const std::string& path, std::string* error);
 void removeTemporary(const std::string& temporary);
 // In output_files.cpp, the same on every platform: the temporary's name

@@ -1,5 +1,5 @@
 // What writing the programs' outputs takes on every platform: the name of
-// the new file that replaces an output.
+// the new file that replaces an output, and its bytes written whole.
 #include "host_platform.h"
 
 namespace host {
@@ -18,6 +18,10 @@ std::string temporaryName(const std::string& folder, const std::string& name, co
     size_t kept = name.size() < room ? name.size() : room;
     while (kept > 0 && kept < name.size() && isContinuationByte(name[kept])) --kept;
     return folder + name.substr(0, kept) + suffix;
+}
+
+bool writeTemporary(const std::string& temporary, const std::string& bytes, std::string* error) {
+    return writeTemporary(temporary, [&bytes](const PieceWriter& write) { write(bytes); }, error);
 }
 
 } // namespace host

@@ -193,10 +193,11 @@ bool createTemporaryBeside(const std::string& path, std::string* temporary, std:
     return done;
 }
 
-bool writeTemporary(const std::string& temporary, const std::string& bytes, std::string* error) {
+bool writeTemporary(const std::string& temporary, const std::function<void(const PieceWriter&)>& produce, std::string* error) {
     const int file = open(temporary.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     if (file < 0) return failed(error);
-    bool done = writeAll(file, bytes) || failed(error);
+    bool done = true;
+    produce([&](const std::string& piece) { return done = done && (writeAll(file, piece) || failed(error)); });
     if (close(file) != 0 && done) done = failed(error);
     return done;
 }

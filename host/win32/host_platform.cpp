@@ -238,10 +238,11 @@ bool createTemporaryBeside(const std::string& path, std::string* temporary, std:
     return failed(error);
 }
 
-bool writeTemporary(const std::string& temporary, const std::string& bytes, std::string* error) {
+bool writeTemporary(const std::string& temporary, const std::function<void(const PieceWriter&)>& produce, std::string* error) {
     const HANDLE file = openToWrite(temporary, TRUNCATE_EXISTING);
     if (file == INVALID_HANDLE_VALUE) return failed(error);
-    bool done = writeAll(file, bytes) || failed(error);
+    bool done = true;
+    produce([&](const std::string& piece) { return done = done && (writeAll(file, piece) || failed(error)); });
     if (!CloseHandle(file) && done) done = failed(error);
     return done;
 }

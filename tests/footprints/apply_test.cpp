@@ -643,6 +643,8 @@ TEST(Maps, RefuseAKeyGivenTwoContents) {
         {"a value beside the footprint line", "\"TO92\" \"Q\" \"Lib:A\"\n", "\"TO92\" \"Q\" \"BC547\" \"Lib:B\"\n", nullptr,
          nullptr, {}},
         {"a reference like a value", "'Q1' 'Lib:A'\n", "\"Q1\" \"Lib:B\"\n", nullptr, nullptr, {}},
+        {"a key given alike twice, then otherwise", "\"0805\" \"R\" \"Lib:A\"\n\"0805\" \"R\" \"Lib:A\"\n",
+         "\"0805\" \"C\" \"Lib:B\"\n\"0805\" \"R\" \"Lib:B\"\n", "two.map:2", "one.map line 1", {"'Lib:A'", "'Lib:B'"}},
     };
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.label);
@@ -659,6 +661,40 @@ TEST(Maps, RefuseAKeyGivenTwoContents) {
         EXPECT_NE(problem.message.find(row.earlier), std::string::npos) << problem.message;
         for (const char* content : row.contents) EXPECT_NE(problem.message.find(content), std::string::npos) << problem.message;
     }
+}
+
+// Lines of one key say one thing: a part uses each of them, and the first
+// stands for them, before the lines it beats.
+TEST(Maps, APartUsesEveryLineOfItsKey) {
+    footprints::FootprintMap map;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::readMap("\"0805\" \"R\" \"Lib:A\" \"1\"=\"2\"\n'1k' 'Lib:V'\n\"R9\" \"Lib:R\"\n"
+                                    "\"0805\" \"R\" \"Lib:A\" \"1\"=\"2\"\n",
+                                    "one.map", &map, &problem))
+        << problem.text();
+    const footprints::MapLine* line = footprints::targetOf(map, {"R1", "0805", "R", "1k"});
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->line, 1);
+    std::vector<int> used;
+    for (const footprints::MapLine& each : map.lines)
+        if (each.used) used.push_back(each.line);
+    EXPECT_EQ(used, (std::vector<int>{1, 2, 4}));
+}
+
+// A part takes the pairs that name its own pins, in its pins' order, and
+// they rename it as the whole line would; of two pairs of one pin the
+// first counts.
+TEST(Pins, APartTakesThePairsThatNameItsPins) {
+    footprints::NetlistPart part;
+    part.pins = {"B", "X", "E"};
+    const footprints::PinMap line = {{"E", "1"}, {"C", "3"}, {"B", "2"}};
+    const footprints::PinMap own = footprints::pairsOfPart(part, footprints::PadLookup(line));
+    EXPECT_EQ(own, footprints::PinMap({{"B", "2"}, {"E", "1"}}));
+    EXPECT_EQ(footprints::renamedPins(part, own), footprints::renamedPins(part, line));
+    EXPECT_EQ(footprints::renamedPins(part, own), "'B' -> '2', 'E' -> '1'");
+    const footprints::PinMap twice = {{"A", "1"}, {"K", "2"}, {"A", "3"}};
+    EXPECT_EQ(footprints::padOf(twice, "A"), "1");
+    EXPECT_EQ(footprints::padOf(twice, "Z"), "Z");
 }
 
 // map writes each suggestion's pairs after its footprint, in the escapes

@@ -305,7 +305,7 @@ std::map<std::string, Imported> importedLegacy(const std::string& text) {
     const Netlist netlist = netlistOf(text);
     std::map<std::string, Imported> out;
     for (const NetlistPart& each : netlist.parts) out[each.reference].footprint = each.footprint;
-    for (const footprints::NetlistNode& node : netlist.nodes) out[netlist.parts[node.part].reference].pads[node.pin] = node.net;
+    for (const footprints::NetlistNode& node : netlist.nodes) out[netlist.parts[node.part].reference].pads[node.pin] = netlist.nets[node.netIndex];
     return out;
 }
 

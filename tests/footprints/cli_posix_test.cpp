@@ -1034,6 +1034,27 @@ TEST_F(Cli, WarnsOfAPairNamingAPinThePartLacks) {
                            "morv-footprints: warning: " + map + " line 3: C1 has no pin '3', so \"3\"=\"1\" changes nothing\n");
 }
 
+// Of a line's parts, the first that lacks a pin is named, with the count
+// of the others that lack it, whichever parts before it have it.
+TEST_F(Cli, NamesTheFirstPartOfALineThatLacksAPin) {
+    writeBytes(folder.file("board.net"), R"((export (version "E")
+  (components
+    (comp (ref "R2") (value "1k") (footprint "0805"))
+    (comp (ref "R3") (value "1k") (footprint "0805"))
+    (comp (ref "R4") (value "1k") (footprint "0805")))
+  (nets
+    (net (code "1") (name "A") (node (ref "R2") (pin "1")) (node (ref "R3") (pin "1")))
+    (net (code "2") (name "B") (node (ref "R2") (pin "2")) (node (ref "R4") (pin "2")))))
+)");
+    writeBytes(folder.file("pins.map"), "\"0805\" \"R\" \"Lib:R_0805_2012Metric\" \"X\"=\"3\" \"2\"=\"1\" \"1\"=\"2\"\n");
+    const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("pins.map"), "-o", folder.file("out.net")});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    const std::string at = "morv-footprints: warning: " + folder.file("pins.map") + " line 1: ";
+    EXPECT_EQ(applied.err, at + "R4 has no pin '1', so \"1\"=\"2\" changes nothing\n" + at +
+                               "R3 has no pin '2', so \"2\"=\"1\" changes nothing\n" + at +
+                               "R2 has no pin 'X' (nor have 2 other parts of the line), so \"X\"=\"3\" changes nothing\n");
+}
+
 // Whatever goes to stdout must get there: a full disk, or a file size
 // limit the program was not told to survive, is exit status 2 and says
 // why; an output past that limit keeps the old file, with nothing beside it.

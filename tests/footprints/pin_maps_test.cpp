@@ -348,6 +348,42 @@ TEST_F(Symbols, ReadsOnlyTheFilesOfTheKindAsked) {
         << proposal.why;
 }
 
+// A symbol of thousands of pins gives what one of three gives: each pin
+// meets its lead by role or by name among all the others; power pins of
+// one name are one lead, on its lowest pad, with a note for each other;
+// pins of one name at places of their own are separate leads, of which a
+// pin of that name could be any; a pin that meets two leads gives none.
+TEST_F(Symbols, ReadASymbolOfManyPinsAsOneOfThree) {
+    std::vector<FixturePin> pins = {{"C", "1"}, {"B", "2"}, {"E", "3"}};
+    for (int pad = 4; pad <= 5000; ++pad) {
+        const double x = pad % 100, y = pad / 100;
+        pins.push_back(pad % 2 == 0 ? FixturePin{"P" + std::to_string(pad), std::to_string(pad), 1, x, y}
+                                    : FixturePin{"GND", std::to_string(pad), 1, x, y, "power_in"});
+    }
+    pins.insert(pins.end(), {{"NC", "5001", 1, 1, 60}, {"NC", "5002", 1, 2, 60}, {"A", "4996", 1, 96, 49}, {"ANODE", "4994", 1, 94, 49}});
+    makeFolders(folder.file("project"));
+    writeBytes(folder.file("project/sym-lib-table"), libraryTable({{"Big", "${KIPRJMOD}/big.kicad_sym"}}, "sym_lib_table"));
+    writeBytes(folder.file("project/big.kicad_sym"), symbolLibrary({{"BIGQ", "", "Package_TO_SOT_THT:TO-92_Inline", {}, pins}}));
+    const footprints::LibrarySet set = load(folder.file("project"));
+    PinMaps maps(&set);
+    expectProposal(&maps, {"many pins", "Package_TO_SOT_THT", "TO-92_Inline", kThree, "Q", "BIGQ", {"E", "B", "C"}, "C=1 B=2 E=3",
+                           "Big:BIGQ, KiCad's symbol"});
+    const footprints::Footprint many = footprintOf(numberedPads(5002));
+    const MapTarget manyPads{"Package_TO_SOT_THT", "TO-92_Inline", &many};
+    const PinMapProposal named = maps.propose("Q", "BIGQ", {"E", "P4000", "C"}, manyPads);
+    EXPECT_EQ(footprints::pairsText(named.pairs), "C=1 E=3 P4000=4000") << named.why;
+    const PinMapProposal ground = maps.propose("Q", "BIGQ", {"E", "GND", "C"}, manyPads);
+    EXPECT_EQ(footprints::pairsText(ground.pairs), "C=1 E=3 GND=5") << ground.why;
+    ASSERT_EQ(ground.notes.size(), 2497u);
+    EXPECT_EQ(ground.notes.back(), "pad 4999 of TO-92_Inline is GND too, and no pin goes there: KiCad leaves it without a net");
+    const PinMapProposal apart = maps.propose("Q", "BIGQ", {"E", "NC", "C"}, manyPads);
+    EXPECT_FALSE(apart.found());
+    EXPECT_NE(apart.why.find("NC is on separate leads, pads 5001 and 5002"), std::string::npos) << apart.why;
+    const PinMapProposal two = maps.propose("Q", "BIGQ", {"E", "A", "C"}, manyPads);
+    EXPECT_FALSE(two.found());
+    EXPECT_NE(two.why.find("its pin A could be more than one lead"), std::string::npos) << two.why;
+}
+
 // Symbol files whose pins KiCad places and types: a lead is joined only
 // where KiCad makes it one, values are read as KiCad names its symbols,
 // and a library of no kind the part names is looked in when those of its

@@ -126,7 +126,7 @@ TEST_P(Tables, PutWhatAPersonWouldTakeAmongTheFirstThreeForNineInTen) {
                     std::string pad = pin;
                     for (const auto& pair : suggestion.pinMap)
                         if (pair.first == pin) pad = pair.second;
-                    EXPECT_TRUE(suggestion.footprint.hasPad(pad)) << names[i].name << ": " << suggestion.name << " pin " << pin;
+                    EXPECT_TRUE(suggestion.footprint->hasPad(pad)) << names[i].name << ": " << suggestion.name << " pin " << pin;
                 }
             }
         bool hit = false;
@@ -197,7 +197,7 @@ TEST_F(Suggestions, FitEveryPinOfTheirGroupAndGroupByTextAndPrefix) {
     for (const footprints::PartGroup& group : check.groups) {
         ASSERT_FALSE(group.suggestions.empty()) << group.footprint;
         for (const footprints::Suggestion& suggestion : group.suggestions)
-            for (const std::string& pin : group.pins) EXPECT_TRUE(suggestion.footprint.hasPad(pin)) << suggestion.name << " pin " << pin;
+            for (const std::string& pin : group.pins) EXPECT_TRUE(suggestion.footprint->hasPad(pin)) << suggestion.name << " pin " << pin;
     }
     EXPECT_EQ(check.groups[0].suggestions[0].name, "SOT-223");
     EXPECT_EQ(check.groups[1].suggestions[0].name, "R_0805_2012Metric");
@@ -237,6 +237,71 @@ TEST_F(Suggestions, FollowWhatTheNameStatesAndTheDescriptions) {
     EXPECT_EQ(check.groups[2].suggestions.at(0).name, "Molex_KK-254_AE-6410-02A_1x02_P2.54mm_Vertical");
     EXPECT_EQ(check.groups[3].suggestions.at(0).name, "R_Axial_DIN0207_L6.3mm_D2.5mm_P10.16mm_Horizontal");
     EXPECT_EQ(check.groups[4].suggestions.at(0).name, "USB_B_OST_USB-B1HSxx_Horizontal");
+}
+
+// A part number is a whole run of a footprint's name or description: a
+// run's trailing x's stand for any character, but only after three or
+// more others; a dashed number is whole between bytes that are neither
+// letters, digits nor '-'.
+TEST(PartNumbers, NameOnlyFootprintsThatHoldThemWhole) {
+    TempFolder folder;
+    const std::string library = folder.file("Parts.pretty");
+    writeFootprint(library, "Key_MJTP12xx", {"1", "2"});
+    writeFootprint(library, "Key_MJTP1", {"1", "2"});
+    writeFootprint(library, "Sw_Series", {"1", "2"}, "switch series PHAP33xx");
+    writeFootprint(library, "Sw_Short", {"1", "2"}, "phxxxx");
+    writeFootprint(library, "Sw_Long", {"1", "2"}, "ph12xx ph1234x");
+    writeFootprint(library, "Con_Whole", {"1", "2"}, "Molex 22-27-2021 header");
+    writeFootprint(library, "Con_Longer", {"1", "2"}, "Molex 22-27-2021-1 header, x22-27-2021");
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable({{"Parts", library}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+    footprints::FootprintFiles files;
+    const footprints::SuggestionIndex index(set, &files);
+    const struct {
+        const char* name;
+        std::vector<std::string> found;
+    } kNames[] = {{"MJTP1243", {"Key_MJTP12xx"}},
+                  {"PHAP3305", {"Sw_Series"}},
+                  {"PH1234", {"Sw_Long"}},
+                  {"22-27-2021", {"Con_Whole"}}};
+    for (const auto& row : kNames) {
+        std::vector<std::string> names;
+        for (const footprints::Suggestion& suggestion : index.suggest({row.name, "SW", {"X"}, {"1", "2"}}, 5))
+            names.push_back(suggestion.name);
+        EXPECT_EQ(names, row.found) << row.name;
+    }
+}
+
+// A footprint that many parts are placed on and many groups are offered
+// is read once and held once.
+TEST(Footprints, AreHeldOnceForEveryPartAndGroupThatShowsThem) {
+    TempFolder folder;
+    writeFootprint(folder.file("Diode_X.pretty"), "D_A", {"1", "2"});
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable({{"Diode_X", folder.file("Diode_X.pretty")}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+    footprints::Netlist netlist;
+    for (const char* reference : {"D1", "D2", "X1", "Y1"}) {
+        footprints::NetlistPart part;
+        part.reference = reference;
+        part.footprint = reference[0] == 'D' ? "Diode_X:D_A" : "Other:D_A";
+        part.pins = {"1", "2"};
+        netlist.parts.push_back(part);
+    }
+    const footprints::Check check = footprints::checkNetlist(netlist, set, 5);
+    ASSERT_EQ(check.placed.size(), 2u) << "the diodes found, which have notes";
+    ASSERT_EQ(check.groups.size(), 2u);
+    const footprints::Footprint* held = check.placed.at(0).get();
+    EXPECT_EQ(check.placed.at(1).get(), held);
+    for (const footprints::PartGroup& group : check.groups) {
+        ASSERT_EQ(group.suggestions.size(), 1u) << group.prefix;
+        EXPECT_EQ(group.suggestions[0].footprint.get(), held) << group.prefix;
+    }
 }
 
 // The failures seen on designs nobody here wrote, each against a library
