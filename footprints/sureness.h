@@ -73,6 +73,7 @@
 #define MORV_FOOTPRINTS_SURENESS_H
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,7 @@ struct PartsClaim {
     // its rank by name; empty when every one read fits.
     std::string unfitting;
     double unfittingByName = 0;
-    const Footprint* unfittingFootprint = nullptr; // its pads, when read
+    std::shared_ptr<const Footprint> unfittingFootprint; // its pads, when read
     // The footprints KiCad's symbols of the parts' values are drawn on
     // ("Library:Name"), asked for only where they may settle a rival.
     std::function<std::vector<std::string>()> valueFootprints;

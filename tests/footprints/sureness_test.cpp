@@ -3,6 +3,7 @@
 // a footprint to the user, held against footprints made here pad by pad.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -320,11 +321,11 @@ TEST(Sureness, ReadsWhatThePartsNumbersAndPinsSay) {
     fallback.byName = 80;
     parts.claim.unfitting = "Package_TO_SOT_SMD:TO-252-3_TabPin2";
     parts.claim.unfittingByName = 100;
-    const Footprint tab2 = footprintOf({{"1", -5, -2.3, 1.2, "smd"}, {"2", -5, 0, 1.2, "smd"}, {"3", -5, 2.3, 1.2, "smd"}, {"2", 1.3, 0, 6, "smd"}});
-    parts.claim.unfittingFootprint = &tab2;
+    parts.claim.unfittingFootprint = std::make_shared<const Footprint>(
+        footprintOf({{"1", -5, -2.3, 1.2, "smd"}, {"2", -5, 0, 1.2, "smd"}, {"3", -5, 2.3, 1.2, "smd"}, {"2", 1.3, 0, 6, "smd"}}));
     EXPECT_FALSE(anyHolds(parts.doubts(fallback), "reads best")) << "the same land, numbered otherwise";
-    const Footprint other = footprintOf({{"1", -5, -2.3, 1.2, "smd"}, {"2", -5, 0, 1.2, "smd"}, {"3", -5, 2.3, 1.2, "smd"}, {"2", 1.3, 0, 3, "smd"}});
-    parts.claim.unfittingFootprint = &other;
+    parts.claim.unfittingFootprint = std::make_shared<const Footprint>(
+        footprintOf({{"1", -5, -2.3, 1.2, "smd"}, {"2", -5, 0, 1.2, "smd"}, {"3", -5, 2.3, 1.2, "smd"}, {"2", 1.3, 0, 3, "smd"}}));
     EXPECT_TRUE(anyHolds(parts.doubts(fallback), "reads best"));
 
     EXPECT_TRUE(footprints::signedPins({"PLUS", "MINUS"}));
