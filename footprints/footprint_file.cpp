@@ -51,7 +51,7 @@ std::vector<Point> arc(Point start, Point mid, Point end) {
 }
 
 // What a list is to the footprint, from its head and the list it is in.
-enum class Role { none, top, footprint, pad, drawing, at, size, start, end, center, mid, pts, xy, layer };
+enum class Role { none, top, footprint, pad, drawing, at, size, drill, start, end, center, mid, pts, xy, layer };
 
 struct Frame {
     Role role = Role::none;
@@ -74,11 +74,11 @@ struct PartHead {
     Role role;
 };
 
-// The lists a pad (the first two) or a drawing takes only the first of.
-const PartHead kParts[] = {{"at", Role::at},   {"size", Role::size},     {"start", Role::start},
-                           {"end", Role::end}, {"center", Role::center}, {"mid", Role::mid},
-                           {"pts", Role::pts}, {"layer", Role::layer}};
-constexpr size_t kPadParts = 2;
+// The lists a pad (the first three) or a drawing takes only the first of.
+const PartHead kParts[] = {{"at", Role::at},         {"size", Role::size}, {"drill", Role::drill},
+                           {"start", Role::start},   {"end", Role::end},   {"center", Role::center},
+                           {"mid", Role::mid},       {"pts", Role::pts},   {"layer", Role::layer}};
+constexpr size_t kPadParts = 3;
 
 double number(const Token& token) { return strtod(token.text.c_str(), nullptr); }
 
@@ -132,6 +132,7 @@ private:
         seen_ = 0;
         if (head == "pad") {
             pad_ = Pad{};
+            drillNumbers_ = 0;
             return Role::pad;
         }
         for (const DrawingHead& drawing : kDrawings) {
@@ -150,12 +151,21 @@ private:
         if (role == Role::pad && index == 3) pad_.shape = token.text;
         if (role == Role::layer && index == 1) layer_ = token.text;
         if (role == Role::at && index == 3) pad_.angle = number(token);
+        if (role == Role::drill) drill(token);
         if (index != 1 && index != 2) return;
         Point* point = role == Role::at ? &pad_.at : role == Role::start ? &drawing_.start : role == Role::end ? &drawing_.end
                      : role == Role::center ? &drawing_.center : role == Role::mid ? &drawing_.mid
                      : role == Role::xy ? &drawing_.points.back() : nullptr;
         if (role == Role::size) (index == 1 ? pad_.width : pad_.height) = number(token);
         if (point != nullptr) (index == 1 ? point->x : point->y) = number(token);
+    }
+
+    // (drill d) or (drill oval w h): its numbers in turn, the first both sides.
+    void drill(const Token& token) {
+        if (token.text == "oval") return;
+        if (drillNumbers_ == 0) pad_.drillWidth = pad_.drillHeight = number(token);
+        if (drillNumbers_ == 1) pad_.drillHeight = number(token);
+        ++drillNumbers_;
     }
 
     void close() {
@@ -175,6 +185,7 @@ private:
     Drawing drawing_;
     std::string layer_;
     unsigned seen_ = 0; // of kParts, in the pad or drawing being read
+    size_t drillNumbers_ = 0; // of the pad's (drill ...), read so far
     std::vector<std::vector<Point>> fab_, silk_;
 };
 

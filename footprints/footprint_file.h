@@ -12,9 +12,11 @@
 //    outline: no tree of the file is built.
 //  - Every (pad ...) gives a Pad: its number (quoted or not; "" for a pad
 //    without one), shape, (at x y [angle]) and (size w h) in millimetres,
-//    y pointing down as in KiCad, and its type (thru_hole, smd, connect,
-//    np_thru_hole). A pad missing (at) or (size) is at 0,0 and of size 0.
-//    Of several (at) or (size) in a pad, the first counts.
+//    y pointing down as in KiCad, its type (thru_hole, smd, connect,
+//    np_thru_hole) and its hole's (drill d) or (drill oval w h) in
+//    millimetres (a round hole's both sides d; 0 with no drill). A pad
+//    missing (at) or (size) is at 0,0 and of size 0. Of several (at),
+//    (size) or (drill) in a pad, the first counts.
 //  - The outline is every fp_line, fp_rect, fp_circle, fp_arc and fp_poly
 //    on F.Fab, or, when there is none, on F.SilkS; each as a polyline of
 //    points (arcs and circles as 24 straight pieces): polylineOf its
@@ -46,6 +48,7 @@ struct Pad {
     double angle = 0; // degrees
     double width = 0, height = 0;
     std::string type; // thru_hole, smd, connect, np_thru_hole
+    double drillWidth = 0, drillHeight = 0; // the hole; 0 without one
 };
 
 struct Footprint {

@@ -59,28 +59,55 @@ bool isPolarizedCapacitor(const MapTarget& target) {
 
 const char* diodeKind(const MapTarget& target) { return startsWith(target.library, "LED_") ? "LED" : "diode"; }
 
-// KiCad's exposed pad of a footprint named "...-N-1EP...": N+1, where the
-// numbered pads are 1 to N+1 (the pad may be split in several of that
-// number); empty for any other footprint.
+// The highest of the numbered pads where they are 1 to it, every one
+// there and no other; 0 otherwise.
+long numberedOneTo(const Footprint& footprint) {
+    long highest = 0;
+    std::vector<bool> seen;
+    for (const Pad& pad : footprint.pads) {
+        if (pad.number.empty()) continue;
+        if (!isNumbered(pad.number) || pad.number.size() > 4) return 0;
+        const long number = atol(pad.number.c_str());
+        if (number < 1) return 0;
+        if (static_cast<size_t>(number) >= seen.size()) seen.resize(static_cast<size_t>(number) + 1, false);
+        seen[static_cast<size_t>(number)] = true;
+        highest = std::max(highest, number);
+    }
+    for (long pad = 1; pad <= highest; ++pad)
+        if (!seen[static_cast<size_t>(pad)]) return 0;
+    return highest;
+}
+
+// Whether the pad of that number is the footprint's largest, by far: one
+// pad larger than twice any other numbered pad (a tab, an exposed pad).
+bool largestPad(const Footprint& footprint, const std::string& number) {
+    double own = 0, others = 0;
+    size_t count = 0;
+    for (const Pad& pad : footprint.pads) {
+        if (pad.number.empty()) continue;
+        const double area = pad.width * pad.height;
+        if (pad.number == number) own = std::max(own, area), ++count;
+        else others = std::max(others, area);
+    }
+    return count == 1 && own > 2 * others;
+}
+
+// KiCad's pad after the leads, a tab or an exposed pad, where the numbered
+// pads are 1 to N+1: N+1, of a footprint named "...-N-1EP..." (the pad
+// may be split in several of that number), or of any other whose pad N+1
+// is its largest by far, after two leads or more (SOT-223's tab 4); empty
+// for any other footprint.
 std::string exposedPadOf(const MapTarget& target) {
+    const long highest = numberedOneTo(*target.footprint);
+    if (highest < 2) return "";
+    const std::string last = std::to_string(highest);
     const std::string& name = target.name;
     const size_t mark = name.find("-1EP");
-    if (mark == std::string::npos || mark == 0) return "";
+    if (mark == std::string::npos || mark == 0) return highest >= 3 && largestPad(*target.footprint, last) ? last : "";
     size_t start = mark;
     while (start > 0 && isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
     if (start == mark || start == 0 || name[start - 1] != '-' || mark - start > 4) return "";
-    const long leads = atol(name.c_str() + start);
-    std::vector<bool> seen(static_cast<size_t>(leads) + 2, false);
-    for (const Pad& pad : target.footprint->pads) {
-        if (pad.number.empty()) continue;
-        if (!isNumbered(pad.number) || pad.number.size() > 4) return "";
-        const long number = atol(pad.number.c_str());
-        if (number < 1 || number > leads + 1) return "";
-        seen[static_cast<size_t>(number)] = true;
-    }
-    for (long pad = 1; pad <= leads + 1; ++pad)
-        if (!seen[static_cast<size_t>(pad)]) return "";
-    return std::to_string(leads + 1);
+    return atol(name.c_str() + start) + 1 == highest ? last : "";
 }
 
 // A pad's number of a symbol's pin: KiCad 10 writes a pin on several pads
@@ -773,11 +800,14 @@ PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<st
 PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& value, const std::vector<std::string>& pins,
                                 const MapTarget& target) {
     PinMapProposal proposal;
-    // Eagle's P$n is the pin n.
+    // Eagle's P$n is the pin n, and so is Pn where every pin is named so.
+    const bool prefixed = !pins.empty() && std::all_of(pins.begin(), pins.end(), [](const std::string& pin) {
+        return !prefixedPin(pin).empty();
+    });
     std::vector<std::string> numbers;
     bool eagle = false, named = false;
     for (const std::string& pin : pins) {
-        const std::string pad = eaglePin(pin);
+        const std::string pad = prefixed ? prefixedPin(pin) : eaglePin(pin);
         eagle = eagle || !pad.empty();
         numbers.push_back(pad.empty() ? pin : pad);
         named = named || !isNumbered(numbers.back());
@@ -796,10 +826,12 @@ PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& va
             if (!pad.number.empty() && std::find(pads.begin(), pads.end(), pad.number) == pads.end()) pads.push_back(pad.number);
         if (!named && pads.size() != pins.size())
             return proposal.why = target.name + " has " + std::to_string(pads.size()) + " pads for the " + std::to_string(pins.size()) +
-                                  " pins Eagle numbers",
+                                  (prefixed ? " pins named Pn" : " pins Eagle numbers"),
                    proposal;
         if (!numberedAndExposed(pins, numbers, target, &proposal)) return proposal.pairs.clear(), proposal;
-        proposal.source = named ? "KiCad's exposed-pad footprints: the pad after the leads" : "Eagle's P$n: the symbol's pin n";
+        proposal.source = named      ? "KiCad's exposed-pad footprints: the pad after the leads"
+                          : prefixed ? "pins named Pn: the pin n"
+                                     : "Eagle's P$n: the symbol's pin n";
         sortByPad(&proposal.pairs);
         return proposal;
     }

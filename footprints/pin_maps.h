@@ -8,14 +8,16 @@
 //  - A pin meets a lead by what it does (pin_names.h: meets): a design's
 //    spellings of a role against the spellings KiCad's symbols and the
 //    makers' table use for it.
-//  - Eagle's P$n is the pin n. A part whose pins are all numbers (or P$n)
-//    gets no map, but for P$n pins sent to their pads n on a footprint of as
-//    many numbered pads as the part has pins; one with numbers
-//    and named pins gets one only where every named pin is an exposed pad
-//    (EP, EXP, PAD, ...) and the footprint has one by KiCad's naming: a
-//    name "...-N-1EP..." whose numbered pads are 1 to N+1 has its exposed
-//    pad at N+1. Every pin of the part is in its map, a number on its own
-//    pad.
+//  - Eagle's P$n is the pin n, and so is Pn where every pin of the part is
+//    named so (P1 to P100). A part whose pins are all numbers (or P$n, or
+//    Pn) gets no map, but for P$n or Pn pins sent to their pads n on a
+//    footprint of as many numbered pads as the part has pins; one with
+//    numbers and named pins gets one only where every named pin is an
+//    exposed pad or a tab (EP, EXP, PAD, TAB, ...) and the footprint has
+//    one after its leads: where its numbered pads are 1 to N+1, pad N+1 of
+//    a name "...-N-1EP...", or of any other name where N is 2 or more and
+//    N+1 is one pad larger than twice any other numbered one (SOT-223's
+//    tab 4). Every pin of the part is in its map, a number on its own pad.
 //  - propose tries, for named pins, in this order:
 //    1. KiCad's footprint conventions, by the footprint and the pins' names
 //       alone. A footprint named D_* in a library Diode_*, or LED_* in a
@@ -28,8 +30,8 @@
 //       names, the first of these that finds any: whose base (symbolBase)
 //       is the value; whose base starts it when the value and the base
 //       both match one row of the makers' table (pinout_table.h); that the value spells exactly, as
-//       ordered or with the maker's letters left out (symbol_names.h),
-//       the best of these three found. They are looked for in the
+//       ordered, with the maker's letters left out or as their family
+//       (symbol_names.h), the best of these found. They are looked for in the
 //       libraries of the part's kind and pins (Transistor_*,
 //       Triac_Thyristor, Regulator_*, Reference_Voltage,
 //       Sensor_Temperature, Diode*, LED*) and the project's own, and, for a

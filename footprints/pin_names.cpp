@@ -81,7 +81,11 @@ supply           VS          -
 supply           +V          -
 supply           VCC         Sensor_Temperature:DS1804
 plus             +           Device:Battery_Cell
+plus             PLUS        -
+plus             POS         -
 minus            -           Device:Battery_Cell
+minus            MINUS       -
+minus            NEG         -
 exposed-pad      EP          Regulator_Linear:LP38691SD-1.8
 exposed-pad      PAD         Regulator_Linear:TLV76701DRVx
 exposed-pad      EPAD        Sensor_Humidity:GXHTC3
@@ -93,6 +97,7 @@ exposed-pad      THERMAL     -
 exposed-pad      THERMALPAD  -
 exposed-pad      THERMAL_PAD -
 exposed-pad      SLUG        -
+exposed-pad      TAB         -
 enable           EN          Regulator_Linear:AP2112K-3.3
 enable           ENABLE      -
 enable           ON/OFF      Regulator_Linear:LP2980-ADJ
@@ -206,12 +211,24 @@ int eagleIndex(const std::string& name) {
     return at == std::string::npos || plain.size() - at > 5 ? -1 : atoi(plain.c_str() + at + 1);
 }
 
-std::string eaglePin(const std::string& name) {
-    if (name.size() < 3 || name.size() > 8 || (name[0] != 'P' && name[0] != 'p') || name[1] != '$') return "";
-    for (size_t i = 2; i < name.size(); ++i)
+namespace {
+
+// n of a P, then `mark` where it is not '\0', then n: digits from 1, no
+// leading zero, at most six.
+std::string numberAfterP(const std::string& name, char mark) {
+    const size_t start = mark == '\0' ? 1 : 2;
+    if (name.size() <= start || name.size() > start + 6 || (name[0] != 'P' && name[0] != 'p') || (mark != '\0' && name[1] != mark))
+        return "";
+    for (size_t i = start; i < name.size(); ++i)
         if (!isdigit(static_cast<unsigned char>(name[i]))) return "";
-    return name[2] == '0' ? "" : name.substr(2);
+    return name[start] == '0' ? "" : name.substr(start);
 }
+
+} // namespace
+
+std::string eaglePin(const std::string& name) { return numberAfterP(name, '$'); }
+
+std::string prefixedPin(const std::string& name) { return numberAfterP(name, '\0'); }
 
 unsigned pinRoles(const std::string& pin) { return rolesFrom(pin, false); }
 

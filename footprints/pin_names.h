@@ -15,7 +15,9 @@
 //    marks for sub- and superscript and overbar (+V_{S} is +VS, ~{EN} EN).
 //  - eagleFunction is the name before Eagle's "@n" (OUT@2 is OUT), the
 //    plain name itself where there is none; eagleIndex is that n, or -1.
-//  - eaglePin is n for Eagle's P$n (P$12 gives 12), else empty.
+//  - eaglePin is n for Eagle's P$n (P$12 gives 12), else empty;
+//    prefixedPin n for Pn (P12 gives 12), else empty. n is a number from
+//    1 of at most six digits.
 //  - pinRoles are the roles of every row whose spelling is the pin's
 //    eagleFunction; leadRoles those of the rows that cite a KiCad symbol
 //    alone, as KiCad's own pins are read: KiCad's CA (a common anode) and
@@ -72,6 +74,7 @@ std::string plainName(const std::string& name);
 std::string eagleFunction(const std::string& name);
 int eagleIndex(const std::string& name);
 std::string eaglePin(const std::string& name);
+std::string prefixedPin(const std::string& name);
 
 unsigned pinRoles(const std::string& pin);
 unsigned leadRoles(const std::string& lead);

@@ -519,9 +519,15 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const PartKind kind = partKind(request.prefix, firstValue);
     NameReading said = readName(name, kind, request.pins, firstValue);
     PartsClaim claim = partsClaim(request.prefix, firstValue, said, name, request.pins);
-    const bool signed_ = std::find(request.pins.begin(), request.pins.end(), "+") != request.pins.end() ||
-                         std::find(request.pins.begin(), request.pins.end(), "-") != request.pins.end();
-    if (claim.kind == PartKind::capacitor && signed_ && said.stated.polarised < 0) said.stated.polarised = 1;
+    if (claim.kind == PartKind::capacitor && signedPins(request.pins) && said.stated.polarised < 0) said.stated.polarised = 1;
+    if (request.pinMaps != nullptr)
+        claim.valueFootprints = [&request]() {
+            std::vector<std::string> out;
+            for (const std::string& value : request.values)
+                for (std::string& id : request.pinMaps->valueFootprints(request.prefix, value, request.pins).footprints)
+                    out.push_back(std::move(id));
+            return out;
+        };
     // A name that counts no pins and gives no body (TO263): a footprint of
     // as many as the parts have is likelier than one of more, whose others
     // the parts would leave.
@@ -643,9 +649,12 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         const std::shared_ptr<const Footprint> read = files_->share(library, suggestion.name, &problem);
         if (read == nullptr) continue;
         if (!fits(request, library, *read, &suggestion)) {
-            if (byName[scored[i].entry] > claim.unfittingByName) {
+            // One the name reads better only if it agrees with what the parts state.
+            const Agreement agreement = compareFacts(said.stated, names_->facts[scored[i].entry]);
+            if (byName[scored[i].entry] > claim.unfittingByName && agreement.contradictions == 0 && agreement.polarity) {
                 claim.unfittingByName = byName[scored[i].entry];
                 claim.unfitting = library.nickname + ":" + suggestion.name;
+                claim.unfittingFootprint = read;
             }
             if (unmapped != nullptr && unmapped->name.empty() && wantsMap(request, *read)) {
                 *unmapped = suggestion;

@@ -43,7 +43,11 @@
 //    counts no pins and gives no body makes the parts' pin count likely.
 //  - Only the first suggestion may be sure: when doubtsOf (sureness.h)
 //    finds nothing against it, held against the second; its doubts are
-//    what it does not. Pins + and - on a capacitor state its polarity.
+//    what it does not. Pins named + and - (signedPins) on a capacitor
+//    state its polarity. The makeshift doubtsOf weighs is the footprint
+//    the name reads best that lacks a pad for a pin and contradicts
+//    nothing the parts state; the footprints KiCad's symbols of the values
+//    are drawn on are asked for only when doubtsOf weighs a rival by them.
 //  - An index is built once per set of libraries; suggesting reads only
 //    the files of the best-ranked names, never a whole library, through
 //    the FootprintFiles it is given, so a file the resolver read is not

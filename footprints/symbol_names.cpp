@@ -213,6 +213,12 @@ Spelling spells(const std::string& value, const std::string& name) {
     if (value.size() >= 2 && isDigit(value[0]) && isDigit(value[1]) && letters >= 1 && letters <= 3 &&
         letters < base.size() && isDigit(base[letters]) && walks(value, base.substr(letters), true))
         return Spelling::prefixed;
+    // The family before KiCad's codes of its members: a '-' or a wildcard
+    // after the digits (MCP1700 for MCP1700x-330xxTT).
+    for (size_t end = 1; end < base.size(); ++end) {
+        const bool digits = isDigit(base[end - 1]) || isWildcard(base, end - 1);
+        if (digits && (base[end] == '-' || isWildcard(base, end)) && walks(value, base.substr(0, end), false)) return Spelling::family;
+    }
     return Spelling::none;
 }
 

@@ -27,8 +27,10 @@
 //    but for a package code the name ends in and the value leaves out:
 //    TL431 for TL431LP, MIC5205-3.3 for MIC5205-3.3YM5), prefixed
 //    (ordered, once the symbol's leading letters are taken off, for a
-//    value that starts with two digits), or not. A value or name longer
-//    than 64 characters spells nothing.
+//    value that starts with two digits), family (exactly the name up to
+//    a '-' or a wildcard after its digits, which the value leaves out with
+//    all that follows: MCP1700 for MCP1700x-330xxTT), or not. A value or
+//    name longer than 64 characters spells nothing.
 #ifndef MORV_FOOTPRINTS_SYMBOL_NAMES_H
 #define MORV_FOOTPRINTS_SYMBOL_NAMES_H
 
@@ -38,7 +40,7 @@
 
 namespace footprints {
 
-enum class Spelling { none, exactly, ordered, packaged, prefixed };
+enum class Spelling { none, exactly, ordered, packaged, prefixed, family };
 
 std::string nameBase(const std::string& name);
 bool isWildcard(const std::string& name, size_t at);

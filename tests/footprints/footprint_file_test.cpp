@@ -75,6 +75,23 @@ TEST(FootprintFile, ReadsEveryPadAndTheFabOutlineAsKicadWritesThem) {
     EXPECT_DOUBLE_EQ(footprint.outline[1][3].x, -0.3);
 }
 
+// A hole round or oval, its offset passed over, a second (drill) not
+// taken, and no hole in an SMD pad.
+TEST(FootprintFile, ReadsEachPadsHole) {
+    const Footprint footprint = read(R"((footprint "Holes"
+	(pad "1" thru_hole circle (at 0 0) (size 1.6 1.6) (drill 0.8) (drill 2))
+	(pad "2" thru_hole oval (at 2.54 0) (size 1.6 2.4) (drill oval 0.8 1.6 (offset 0 0.2)))
+	(pad "3" thru_hole rect (at 5.08 0) (size 1.6 1.6) (drill 1 (offset 0.1 0)))
+	(pad "4" smd rect (at 7.62 0) (size 1 1))
+))");
+    ASSERT_EQ(footprint.pads.size(), 4u);
+    const double holes[][2] = {{0.8, 0.8}, {0.8, 1.6}, {1, 1}, {0, 0}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(footprint.pads[i].drillWidth, holes[i][0]) << footprint.pads[i].number;
+        EXPECT_DOUBLE_EQ(footprint.pads[i].drillHeight, holes[i][1]) << footprint.pads[i].number;
+    }
+}
+
 // An arc of a file older than 2021-09-26 is written with its angle, and
 // drawn as its chord.
 TEST(FootprintFile, TakesTheSilkWhenThereIsNoFabAndDrawsArcsAndCircles) {

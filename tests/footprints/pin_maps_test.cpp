@@ -180,6 +180,12 @@ const Expected kConventions[] = {
      "no exposed pad by KiCad's naming"},
     {"a number beside a function", "Package_SO", "SOIC-8-1EP_3.9x4.9mm_P1.27mm", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, "U",
      "", {"1", "GND"}, "", "its pin 1 is a number"},
+    {"pins named Pn", "Package_QFP", "QFP-4_Mine", {"1", "2", "3", "4"}, "U", "", {"P3", "P1", "P2", "P4"}, "P1=1 P2=2 P3=3 P4=4",
+     "pins named Pn: the pin n"},
+    {"Pn beside another name", "Package_QFP", "QFP-4_Mine", {"1", "2", "3", "4"}, "U", "", {"P1", "P2", "P3", "GND"}, "",
+     "no pinout is known"},
+    {"Pn on a footprint of more pads", "Package_QFP", "QFP-5_Mine", {"1", "2", "3", "4", "5"}, "U", "", {"P1", "P2", "P3", "P4"}, "",
+     "QFP-5_Mine has 5 pads for the 4 pins named Pn"},
 };
 
 class Conventions : public ::testing::TestWithParam<Expected> {};
@@ -257,7 +263,13 @@ protected:
                    symbolLibrary({{"REG42_TO92", "", "Package_TO_SOT_THT:TO-92_Inline", {{"V_{OUT}", "1"}, {"GND", "2"}, {"V_{IN}", "3"}}},
                                   {"REG42_TO220", "", "Package_TO_SOT_THT:TO-220-3_Vertical", {{"VI", "1"}, {"GND", "2"}, {"VO", "3"}}},
                                   {"L79L05_SOT89", "", "Package_TO_SOT_SMD:SOT-89-3", {{"GND", "1"}, {"VI", "2"}, {"VO", "3"}}},
-                                  {"STACK8", "", "Package_SO:SOIC-8_3.9x4.9mm_P1.27mm", {{"GND", "1"}, {"VO", "[2,3]"}, {"VI", "[4-5]"}}}}));
+                                  {"STACK8", "", "Package_SO:SOIC-8_3.9x4.9mm_P1.27mm", {{"GND", "1"}, {"VO", "[2,3]"}, {"VI", "[4-5]"}}},
+                                  // Families KiCad names by their members' codes.
+                                  {"REG77x-33xxAB", "", "Package_TO_SOT_SMD:SOT-23", {{"GND", "1"}, {"VO", "2"}, {"VI", "3"}}},
+                                  {"REG77x-50xxAB", "", "Package_TO_SOT_SMD:SOT-23", {{"GND", "1"}, {"VO", "2"}, {"VI", "3"}}},
+                                  {"REG77x-33xxCD", "", "Package_TO_SOT_SMD:SOT-89-3", {{"GND", "1"}, {"VI", "2"}, {"VO", "3"}}},
+                                  {"REG88-33", "", "Package_TO_SOT_SMD:SOT-23", {{"GND", "1"}, {"VO", "2"}, {"VI", "3"}}},
+                                  {"REG88-50", "", "Package_TO_SOT_SMD:SOT-23", {{"VI", "1"}, {"GND", "2"}, {"VO", "3"}}}}));
     }
 
     footprints::LibrarySet load(const std::string& project = "") {
@@ -294,6 +306,12 @@ const Expected kFromSymbols[] = {
      "its pin E is none of the leads"},
     {"a pin on several pads", "Package_SO", "SOIC-8_3.9x4.9mm_P1.27mm", {"1", "2", "3", "4", "5", "6", "7", "8"}, "U", "STACK8",
      {"GND", "VO", "VI"}, "GND=1 VO=2 VI=4", "Regulator_Linear:STACK8"},
+    {"a family the value names", "Package_TO_SOT_SMD", "SOT-23-3", kThree, "U", "REG77", {"VIN", "GND", "VOUT"}, "GND=1 VOUT=2 VIN=3",
+     "Regulator_Linear:REG77x-33xxAB, Regulator_Linear:REG77x-50xxAB, KiCad's symbols"},
+    {"a family on another package", "Package_TO_SOT_SMD", "SOT-89-3", kThree, "U", "REG77", {"VIN", "GND", "VOUT"}, "GND=1 VIN=2 VOUT=3",
+     "Regulator_Linear:REG77x-33xxCD, KiCad's symbol"},
+    {"a family whose members disagree", "Package_TO_SOT_SMD", "SOT-23", kThree, "U", "REG88", {"VIN", "GND", "VOUT"}, "",
+     "give REG88 different pads"},
 };
 
 class SymbolSources : public Symbols, public ::testing::WithParamInterface<Expected> {};
@@ -521,6 +539,50 @@ TEST_F(Leads, NameTheTabPadNoPinReaches) {
     ASSERT_FALSE(check.groups[0].suggestions.empty());
     ASSERT_EQ(check.notes[0].size(), 1u);
     EXPECT_NE(check.notes[0][0].find("pad 4 of SOT-223 is OUT too"), std::string::npos) << check.notes[0][0];
+}
+
+// A tab or an exposed pad beside numbered pins goes to the pad KiCad
+// numbers after the leads where its name does not say one: its largest by
+// far, the last of 1 to N+1, after two leads or more.
+TEST(ExposedPads, GoToThePadAfterTheLeadsWhereItIsTheLargest) {
+    struct Sized {
+        const char* number;
+        double width, height;
+    };
+    const auto sized = [](const std::vector<Sized>& pads) {
+        footprints::Footprint footprint;
+        for (const Sized& each : pads) {
+            footprints::Pad pad;
+            pad.number = each.number;
+            pad.width = each.width;
+            pad.height = each.height;
+            footprint.pads.push_back(pad);
+        }
+        return footprint;
+    };
+    const struct {
+        const char* label;
+        footprints::Footprint footprint;
+        std::vector<std::string> pins;
+        const char* pairs;
+    } kCases[] = {
+        {"a tab numbered after the leads", sized({{"1", 2, 1.5}, {"2", 2, 1.5}, {"3", 2, 1.5}, {"4", 2, 3.8}}), {"1", "2", "3", "TAB"},
+         "1=1 2=2 3=3 TAB=4"},
+        {"a part leaving a lead out", sized({{"1", 2, 1.2}, {"2", 2, 1.2}, {"3", 2, 1.2}, {"4", 6, 6}}), {"1", "3", "EP"}, "1=1 3=3 EP=4"},
+        {"the tab numbered as a lead", sized({{"1", 2, 1.5}, {"2", 2, 1.5}, {"2", 2, 3.8}, {"3", 2, 1.5}}), {"1", "2", "3", "TAB"}, ""},
+        {"no pad larger than the others", sized({{"1", 2, 1.5}, {"2", 2, 1.5}, {"3", 2, 1.5}, {"4", 2, 1.5}}), {"1", "2", "3", "TAB"}, ""},
+        {"not twice the others", sized({{"1", 2, 1.5}, {"2", 2, 1.5}, {"3", 2, 1.5}, {"4", 2, 2.5}}), {"1", "2", "3", "TAB"}, ""},
+        {"one lead and a large pad", sized({{"1", 1, 1}, {"2", 3, 3}}), {"1", "TAB"}, ""},
+        {"the tab numbered as the last lead", sized({{"1", 2, 1.5}, {"2", 2, 1.5}, {"3", 2, 1.5}, {"3", 2, 3.8}}), {"1", "2", "TAB"}, ""},
+    };
+    PinMaps maps(nullptr);
+    for (const auto& c : kCases) {
+        const PinMapProposal proposal = maps.propose("U", "", c.pins, MapTarget{"Package_TO_SOT_SMD", "TAB_Mine", &c.footprint});
+        EXPECT_EQ(footprints::pairsText(proposal.pairs), c.pairs) << c.label << ": " << proposal.why;
+        if (proposal.found()) {
+            EXPECT_NE(proposal.source.find("the pad after the leads"), std::string::npos) << c.label;
+        }
+    }
 }
 
 // What a polarized part whose pins are pads already is told to check.

@@ -52,6 +52,7 @@ const Meeting kMeetings[] = {
     // design's cathode or ground is them.
     {"K", "CA", false},          {"GND", "COM", false},    {"COM", "COM", true},
     {"E", "B", false},           {"A", "A1", false},       {"G", "S", false},          {"X1", "X1", true},
+    {"PLUS", "+", true},         {"NEG", "-", true},       {"MINUS", "+", false},      {"TAB", "EP", true},
 };
 
 class PinNames : public ::testing::TestWithParam<Meeting> {};
@@ -66,6 +67,9 @@ TEST(PinNames, ReadEaglesForms) {
     EXPECT_EQ(footprints::eaglePin("P$1"), "1");
     EXPECT_EQ(footprints::eaglePin("p$12"), "12");
     for (const char* other : {"P$", "P$0", "P$1A", "PS1", "P1", "$1"}) EXPECT_EQ(footprints::eaglePin(other), "") << other;
+    EXPECT_EQ(footprints::prefixedPin("P1"), "1");
+    EXPECT_EQ(footprints::prefixedPin("p100"), "100");
+    for (const char* other : {"P", "P0", "P01", "P1A", "P$1", "PA1", "1", "P1234567"}) EXPECT_EQ(footprints::prefixedPin(other), "") << other;
     EXPECT_EQ(footprints::eagleFunction("OUT@2"), "OUT");
     EXPECT_EQ(footprints::eagleIndex("OUT@2"), 2);
     EXPECT_EQ(footprints::eagleIndex("GND@12"), 12);
@@ -112,6 +116,13 @@ const Spelled kSpellings[] = {
     {"LM31", "LM317", Spelling::none},
     {"3904", "MMBT3904", Spelling::none},
     {"BC547-FOO", "BC547", Spelling::none},
+    // A family's name, its members' codes left out.
+    {"MIC5219", "MIC5219-3.3YM5", Spelling::family},
+    {"AB1234", "AB1234x-33xxCD", Spelling::family},
+    {"AB1234T", "AB1234x-33xxCD", Spelling::family},
+    {"MIC521", "MIC5219-3.3YM5", Spelling::none},
+    {"AB12", "AB1234x-33xxCD", Spelling::none},
+    {"ABC", "ABC-1234", Spelling::none},
 };
 
 class SymbolNames : public ::testing::TestWithParam<Spelled> {};

@@ -3,6 +3,7 @@
 // a footprint to the user, held against footprints made here pad by pad.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,17 +24,19 @@ struct PadAt {
     const char* number;
     double x, y, size;
     const char* type;
+    double drill = 0;
 };
 
 Footprint footprintOf(const std::vector<PadAt>& pads) {
     Footprint footprint;
-    for (const PadAt& pad : pads) footprint.pads.push_back(Pad{pad.number, "circle", {pad.x, pad.y}, 0, pad.size, pad.size, pad.type});
+    for (const PadAt& pad : pads)
+        footprint.pads.push_back(Pad{pad.number, "circle", {pad.x, pad.y}, 0, pad.size, pad.size, pad.type, pad.drill, pad.drill});
     return footprint;
 }
 
 // Two leads 2.54 mm apart through holes, as KiCad's LED_D5.0mm has them.
-Footprint twoLeads(double pitch = 2.54, double size = 1.8) {
-    return footprintOf({{"1", 0, 0, size, "thru_hole"}, {"2", pitch, 0, size, "thru_hole"}});
+Footprint twoLeads(double pitch = 2.54, double size = 1.8, double drill = 0) {
+    return footprintOf({{"1", 0, 0, size, "thru_hole", drill}, {"2", pitch, 0, size, "thru_hole", drill}});
 }
 
 // A candidate of library:name with that footprint, its facts read from its name.
@@ -126,6 +129,8 @@ const LandCase kLands[] = {
      footprintOf({{"1", 0, 0, 1.8, "thru_hole"}, {"2", 2.54, 0, 1.8, "thru_hole"}, {"2", 5.08, 0, 1.8, "thru_hole"}}), true},
     {"smd_against_holes", twoLeads(), footprintOf({{"1", 0, 0, 1.8, "smd"}, {"2", 2.54, 0, 1.8, "smd"}}), false},
     {"another_pad_number", twoLeads(), footprintOf({{"1", 0, 0, 1.8, "thru_hole"}, {"3", 2.54, 0, 1.8, "thru_hole"}}), false},
+    {"holes_a_drills_step_apart", twoLeads(2.54, 1.6, 0.8), twoLeads(2.54, 1.4, 0.7), true},
+    {"holes_for_another_lead", twoLeads(2.54, 1.6, 0.8), twoLeads(2.54, 1.8, 1.0), false},
 };
 
 class Lands : public ::testing::TestWithParam<LandCase> {};
@@ -228,6 +233,104 @@ TEST(Sureness, LeavesToTheUserARivalOfAnotherPackageAsHigh) {
     EXPECT_TRUE(anyHolds(diode.doubts(held("Diode_THT", "D_DO-35_SOD27_P7.62mm_Horizontal", twoLeads(7.62, 1.6)),
                                       {held("Diode_THT", "D_DO-41_SOD81_P7.62mm_Horizontal", twoLeads(7.62, 2.2), 99)}),
                          "another package"));
+}
+
+// One land, and nothing on it for the user to decide: a height, a count
+// of leads the land settles, an outline the name tells apart; but not an
+// outline it does not, nor a part that stands another way.
+TEST(Sureness, SeesNoChoiceWhereTheLandIsOneAndTheNameTellsTheRest) {
+    const Footprint chip = footprintOf({{"1", -1.4, 0, 1, "smd"}, {"2", 1.4, 0, 1, "smd"}});
+    EXPECT_EQ(Parts("C", "10u", "EIA3216", {"1", "2"})
+                  .doubts(held("Capacitor_Tantalum_SMD", "CP_EIA-3216-12_Kemet-S", chip),
+                          {held("Capacitor_Tantalum_SMD", "CP_EIA-3216-18_Kemet-A", chip, 99)}),
+              std::vector<std::string>{});
+    // gEDA/PCB's can is drawn twice as wide as its pitch: a 10 mm can on 5.08 mm.
+    const Footprint radial = twoLeads(5.0, 1.6, 0.8);
+    const Held ten = held("Capacitor_THT", "CP_Radial_D10.0mm_P5.00mm", radial);
+    EXPECT_EQ(Parts("C", "100u", "RCY200", {"1", "2"}).doubts(ten, {held("Capacitor_THT", "CP_Radial_D12.5mm_P5.00mm", radial, 99)}),
+              std::vector<std::string>{});
+    // Protel's RAD0.2 gives the pitch alone: which disc, the user knows.
+    EXPECT_TRUE(anyHolds(Parts("C", "100n", "RAD0.2", {"1", "2"})
+                             .doubts(held("Capacitor_THT", "C_Disc_D5.0mm_W2.5mm_P5.00mm", radial),
+                                     {held("Capacitor_THT", "C_Disc_D7.5mm_W2.5mm_P5.00mm", radial, 99)}),
+                         "another package"));
+    // The same pads, a header standing or lying.
+    const Footprint header = twoLeads(2.54, 1.7, 1.0);
+    EXPECT_TRUE(anyHolds(Parts("J", "", "HDR1X2", {"1", "2"})
+                             .doubts(held("Connector_PinHeader_2.54mm", "PinHeader_1x02_P2.54mm_Vertical", header),
+                                     {held("Connector_PinHeader_2.54mm", "PinHeader_1x02_P2.54mm_Horizontal", header, 99)}),
+                         "another package"));
+    // A DPAK's middle lead, cut or kept: the tab is pad 2 on both.
+    const Footprint kept = footprintOf({{"1", -5, -2.3, 1.2, "smd"}, {"2", -5, 0, 1.2, "smd"}, {"2", 1.3, 0, 6, "smd"}, {"3", -5, 2.3, 1.2, "smd"}});
+    const Footprint cut = footprintOf({{"1", -5, -2.3, 1.2, "smd"}, {"2", 1.3, 0, 6, "smd"}, {"3", -5, 2.3, 1.2, "smd"}});
+    EXPECT_EQ(Parts("U", "", "DPAK", {"1", "2", "3"})
+                  .doubts(held("Package_TO_SOT_SMD", "TO-252-3_TabPin2", kept), {held("Package_TO_SOT_SMD", "TO-252-2", cut, 99)}),
+              std::vector<std::string>{});
+}
+
+// A maker's part number the text holds, or KiCad's symbol of the value,
+// says which of two packages it is.
+TEST(Sureness, TakesThePartNumberAndTheValuesSymbolForWhatTheyNameOfTheBody) {
+    const Parts connector("J", "", "ACME_AB-12_P2.5", {"1", "2"});
+    Held named = held("Connector_Acme", "Acme_AB-12_1x02_P2.50mm_Vertical", twoLeads(2.5, 1.7, 1.0));
+    named.ground = Ground::partNumber;
+    Held series = held("Connector_Acme", "Acme_AB-12-P_1x02_P2.50mm_Vertical",
+                       footprintOf({{"1", 0, 0, 1.7, "thru_hole", 1.0}, {"2", 2.5, 0, 1.7, "thru_hole", 1.0}, {"", 1.25, 2, 1, "np_thru_hole", 1.0}}), 99);
+    EXPECT_EQ(connector.doubts(named, {series}), std::vector<std::string>{});
+    series.ground = Ground::partNumber;
+    EXPECT_TRUE(anyHolds(connector.doubts(named, {series}), "another package"));
+
+    Parts diode("D", "1N4007", "DIODE0.5", {"1", "2"});
+    const Held large = held("Diode_THT", "D_DO-41_SOD81_P12.70mm_Horizontal", twoLeads(12.7, 2.2, 1.2));
+    const Held small = held("Diode_THT", "D_DO-35_SOD27_P12.70mm_Horizontal", twoLeads(12.7, 1.6, 0.8), 99);
+    EXPECT_TRUE(anyHolds(diode.doubts(large, {small}), "another package"));
+    size_t asked = 0;
+    std::vector<std::string> drawn = {"Diode_THT:D_DO-41_SOD81_P10.16mm_Horizontal"};
+    diode.claim.valueFootprints = [&asked, &drawn] { return ++asked, drawn; };
+    EXPECT_EQ(diode.doubts(large, {small}), std::vector<std::string>{});
+    EXPECT_TRUE(anyHolds(diode.doubts(small, {large}), "another package"));
+    drawn = {"Diode_THT:D_DO-41_SOD81_P10.16mm_Horizontal", "Diode_THT:D_DO-35_SOD27_P10.16mm_Horizontal"};
+    EXPECT_TRUE(anyHolds(diode.doubts(large, {small}), "another package")) << "symbols of both bodies";
+    EXPECT_EQ(asked, 3u) << "asked once a footprint, and only for a rival";
+    EXPECT_EQ(diode.doubts(large), std::vector<std::string>{});
+    EXPECT_EQ(asked, 3u);
+}
+
+// An older library's chip land for another passive takes the part the
+// prefix says, unless its value says otherwise.
+TEST(Sureness, TakesAChipLandOfAnotherPassiveForThePrefixsPart) {
+    const Footprint chip = footprintOf({{"1", -0.8, 0, 0.9, "smd"}, {"2", 0.8, 0, 0.9, "smd"}});
+    EXPECT_EQ(Parts("L", "", "C0603", {"1", "2"}).doubts(held("Inductor_SMD", "L_0603_1608Metric", chip)), std::vector<std::string>{});
+    EXPECT_EQ(Parts("L", "2.2 uH", "C0603", {"1", "2"}).doubts(held("Inductor_SMD", "L_0603_1608Metric", chip)),
+              std::vector<std::string>{});
+    EXPECT_TRUE(anyHolds(Parts("R", "100nF", "C0603", {"1", "2"}).doubts(held("Resistor_SMD", "R_0603_1608Metric", chip)),
+                         "says a capacitor"));
+    EXPECT_TRUE(anyHolds(Parts("L", "", "C0603", {"1", "2"}).doubts(held("Inductor_SMD", "L_0805_2012Metric", chip)), "says a capacitor"));
+}
+
+// Pads the parts' own numbering counts (1, 3 and 4 of a DPAK), a land
+// the name reads better numbered otherwise, pins named PLUS and MINUS.
+TEST(Sureness, ReadsWhatThePartsNumbersAndPinsSay) {
+    const Footprint tab4 = footprintOf({{"1", -5, -2.3, 1.2, "smd"}, {"2", -5, 0, 1.2, "smd"}, {"3", -5, 2.3, 1.2, "smd"}, {"4", 1.3, 0, 6, "smd"}});
+    const Held dpak = held("Package_TO_SOT_SMD", "TO-252-3_TabPin4", tab4);
+    EXPECT_EQ(Parts("U", "", "DPAK", {"1", "3", "4"}).doubts(dpak), std::vector<std::string>{});
+    EXPECT_TRUE(anyHolds(Parts("U", "", "DPAK", {"1", "2", "3"}).doubts(dpak), "numbered pads"));
+
+    Parts parts("U", "", "DPAK", {"1", "3", "4"});
+    Held fallback = dpak;
+    fallback.byName = 80;
+    parts.claim.unfitting = "Package_TO_SOT_SMD:TO-252-3_TabPin2";
+    parts.claim.unfittingByName = 100;
+    parts.claim.unfittingFootprint = std::make_shared<const Footprint>(
+        footprintOf({{"1", -5, -2.3, 1.2, "smd"}, {"2", -5, 0, 1.2, "smd"}, {"3", -5, 2.3, 1.2, "smd"}, {"2", 1.3, 0, 6, "smd"}}));
+    EXPECT_FALSE(anyHolds(parts.doubts(fallback), "reads best")) << "the same land, numbered otherwise";
+    parts.claim.unfittingFootprint = std::make_shared<const Footprint>(
+        footprintOf({{"1", -5, -2.3, 1.2, "smd"}, {"2", -5, 0, 1.2, "smd"}, {"3", -5, 2.3, 1.2, "smd"}, {"2", 1.3, 0, 3, "smd"}}));
+    EXPECT_TRUE(anyHolds(parts.doubts(fallback), "reads best"));
+
+    EXPECT_TRUE(footprints::signedPins({"PLUS", "MINUS"}));
+    EXPECT_TRUE(footprints::signedPins({"1", "-"}));
+    EXPECT_FALSE(footprints::signedPins({"1", "2", "V+"}));
 }
 
 TEST(Sureness, CallsAFootprintTakenForWantOfTheNamesBestAMakeshift) {
