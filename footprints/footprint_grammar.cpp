@@ -25,6 +25,7 @@ struct GrammarRule {
         bool flat = false;      // a '(' in it is a value, its first ')' its end
         size_t exactly = 0;     // how many times it must be there, when it counts
         int bit = -1;           // in Frame::seen, for a required or once child
+        const GrammarRule* rule = nullptr; // its own, set once for every checked child
     };
     std::string head;
     std::vector<Value> values;      // before its first list
@@ -246,8 +247,17 @@ GrammarRule ruleOf(const std::string& line) {
     return rule;
 }
 
+// The rules by context, each checked child pointed at its rule once, so
+// that reading a file looks nothing up by name: a child with no line of
+// its own gets an empty rule, which takes no value and no list, and is
+// named among the gaps. module is footprint under its older name, with
+// the very same children.
 struct Grammar {
     std::map<std::string, GrammarRule> rules; // by context
+    std::vector<std::string> gaps;            // children that have no line
+    const GrammarRule* footprint = nullptr;
+    const GrammarRule* module = nullptr;
+
     Grammar() {
         const std::string text = kGrammar;
         for (size_t at = 0; at < text.size();) {
@@ -256,13 +266,26 @@ struct Grammar {
             if (!line.empty()) rules[line.substr(0, line.find(':'))] = ruleOf(line);
             at = end + 1;
         }
-        rules["module"] = rules["footprint"];
-        rules["module"].head = "module";
+        std::vector<GrammarRule*> lined;
+        for (auto& each : rules) lined.push_back(&each.second);
+        for (GrammarRule* rule : lined)
+            for (GrammarRule::Child& child : rule->children)
+                if (!child.unchecked) child.rule = &ruleFor(rule->head, child.head);
+        GrammarRule older = rules.at("footprint");
+        older.head = "module";
+        footprint = &rules.at("footprint");
+        module = &(rules["module"] = older);
     }
-    const GrammarRule* find(const std::string& parent, const std::string& head) const {
-        auto at = rules.find(parent + ">" + head);
+
+    GrammarRule& ruleFor(const std::string& parent, const std::string& head) {
+        const std::string own = parent + ">" + head;
+        auto at = rules.find(own);
         if (at == rules.end()) at = rules.find(head);
-        return at == rules.end() ? nullptr : &at->second;
+        if (at != rules.end()) return at->second;
+        gaps.push_back(parent + " holds " + head + ", which has no rule");
+        GrammarRule& empty = rules[own];
+        empty.head = head;
+        return empty;
     }
 };
 
@@ -338,28 +361,22 @@ bool isKicadNumber(const Token& token) {
 }
 
 std::vector<std::string> grammarGaps() {
-    std::vector<std::string> gaps;
-    std::map<std::string, bool> reached;
-    for (const auto& rule : grammar().rules) reached[rule.first] = false;
-    std::vector<std::string> open = {"footprint"};
-    reached["footprint"] = reached["module"] = true;
+    std::vector<std::string> gaps = grammar().gaps;
+    std::map<const GrammarRule*, bool> reached;
+    for (const auto& rule : grammar().rules) reached[&rule.second] = false;
+    std::vector<const GrammarRule*> open = {grammar().footprint, grammar().module};
+    reached[grammar().footprint] = reached[grammar().module] = true;
     while (!open.empty()) {
-        const GrammarRule& rule = grammar().rules.at(open.back());
+        const GrammarRule* rule = open.back();
         open.pop_back();
-        for (const GrammarRule::Child& child : rule.children) {
-            if (child.unchecked) continue;
-            const bool own = grammar().rules.count(rule.head + ">" + child.head) > 0;
-            const std::string context = own ? rule.head + ">" + child.head : child.head;
-            if (grammar().rules.count(context) == 0) {
-                gaps.push_back(rule.head + " holds " + child.head + ", which has no rule");
-                continue;
-            }
-            if (!reached[context]) open.push_back(context);
-            reached[context] = true;
+        for (const GrammarRule::Child& child : rule->children) {
+            if (child.unchecked || reached[child.rule]) continue;
+            reached[child.rule] = true;
+            open.push_back(child.rule);
         }
     }
-    for (const auto& each : reached)
-        if (!each.second) gaps.push_back(each.first + " is reached from no list");
+    for (const auto& rule : grammar().rules)
+        if (!reached[&rule.second]) gaps.push_back(rule.first + " is reached from no list");
     return gaps;
 }
 
@@ -403,7 +420,7 @@ bool FootprintGrammar::head(const Token& token, Problem* problem) {
     if (frames_.size() == 1) {
         if (token.quoted || (token.text != "footprint" && token.text != "module"))
             return refuse(problem, token.line, "not a footprint: no (footprint ...)");
-        frame.rule = grammar().find("", token.text);
+        frame.rule = token.text == "module" ? grammar().module : grammar().footprint;
         return true;
     }
     const Frame& parent = frames_[frames_.size() - 2];
@@ -425,7 +442,7 @@ bool FootprintGrammar::head(const Token& token, Problem* problem) {
     }
     frame.unchecked = child->unchecked;
     frame.flat = child->flat;
-    frame.rule = child->unchecked ? nullptr : grammar().find(parent.rule->head, token.text);
+    frame.rule = child->rule;
     if (frames_.size() == 2 && token.text == "generator_version") newerGenerator_ = true;
     return true;
 }

@@ -28,8 +28,13 @@
 //    holds a (generator_version ...) is refused as made by a newer KiCad.
 //  - complete() is true once the first list has closed without a problem;
 //    tookValue() whether the last token taken was a '(' read as a name.
-//  - grammarGaps names each list the grammar lets a list hold but has no
-//    rule for, and each rule no list reaches from footprint; it is empty.
+//  - A (module ...) takes all that a (footprint ...) takes, each list
+//    held to the same rule.
+//  - Every rule's lists are given their rules once, when the grammar is
+//    made: reading a file looks up no rule by name. grammarGaps names each
+//    list the grammar lets a list hold but has no rule for (such a list
+//    takes no value and no list), and each rule no list reaches from
+//    footprint or module; it is empty.
 #ifndef MORV_FOOTPRINTS_FOOTPRINT_GRAMMAR_H
 #define MORV_FOOTPRINTS_FOOTPRINT_GRAMMAR_H
 
