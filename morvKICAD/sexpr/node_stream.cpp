@@ -6,48 +6,43 @@ namespace morv {
 namespace sexpr {
 namespace {
 
-// Moves the cursor to the first node of the next net, and starts fetching
-// the nodes of the net kLookAhead further on: each array lies wherever the
-// host put it.
-void nextNet(NodeStream* stream) {
-    ++stream->net;
-    if (stream->net == stream->nets.end()) return;
-    stream->node = nodesOf(*stream->net).begin();
-    if (const Net* ahead = recordAhead(stream->nets, *stream->net)) prefetch(nodesOf(*ahead).begin());
+static_assert(kTextsAhead < kPendingNodes && kSlotsAhead < kTextsAhead, "each step behind the one before");
+
+// The node array of a net, which may straddle two cache lines.
+void prefetchNodes(const Net& net) {
+    const Records<Node> nodes = nodesOf(net);
+    if (nodes.size() == 0) return;
+    prefetch(nodes.begin());
+    prefetch(nodes.end() - 1);
 }
 
-// The next kLookAhead nodes at most, from the stream's cursor on.
-size_t gatherNodes(NodeStream* stream, const Node** nodes) {
-    size_t count = 0;
-    while (count < kLookAhead && stream->net != stream->nets.end()) {
-        if (stream->node != nodesOf(*stream->net).end()) {
-            nodes[count++] = stream->node++;
-        } else {
-            nextNet(stream);
-        }
+// Moves the cursor to the next node there is, past nets without any,
+// fetching the nodes of the net kLookAhead further on as it enters a net:
+// each array lies wherever the host put it. False after the last node.
+bool advance(NodeStream* stream) {
+    while (stream->net != stream->nets.end()) {
+        if (stream->node != nodesOf(*stream->net).end()) return true;
+        ++stream->net;
+        if (stream->net == stream->nets.end()) break;
+        stream->node = nodesOf(*stream->net).begin();
+        if (const Net* ahead = recordAhead(stream->nets, *stream->net)) prefetchNodes(*ahead);
     }
-    return count;
+    return false;
 }
 
-void refill(NodeStream* stream) {
-    const Node* nodes[kLookAhead];
-    ReferenceKey keys[kLookAhead];
-    bool keyed[kLookAhead];
-    const size_t count = gatherNodes(stream, nodes);
-    for (size_t i = 0; i < count; ++i) {
-        prefetch(nodes[i]->reference);
-        prefetch(nodes[i]->pin); // for the writer
-    }
-    for (size_t i = 0; i < count; ++i) {
-        keyed[i] = nodes[i]->reference != nullptr && readKey(nodes[i]->reference, &keys[i]);
-        if (keyed[i]) prefetch(firstSlotOf(*stream->set, keys[i]));
-    }
-    for (size_t i = 0; i < count; ++i) {
-        const bool found = keyed[i] && containsKey(*stream->set, keys[i], nodes[i]->reference);
-        stream->batch[i] = NodeLookup{nodes[i], found, found && keys[i].plain, found ? keys[i].length : 0};
-    }
-    stream->size = count;
-    stream->next = 0;
+bool takeNode(NodeStream* stream) {
+    if (!advance(stream)) return false;
+    const Node* node = stream->node++;
+    prefetch(node->reference);
+    prefetch(node->pin); // for the writer
+    stream->pending[stream->taken++ % kPendingNodes].node = node;
+    return true;
+}
+
+void keyNode(NodeStream* stream) {
+    PendingNode& pending = stream->pending[stream->keyed++ % kPendingNodes];
+    pending.keyed = pending.node->reference != nullptr && readKey(pending.node->reference, &pending.key);
+    if (pending.keyed) prefetch(firstSlotOf(*stream->set, pending.key));
 }
 
 } // namespace
@@ -57,12 +52,25 @@ void initNodeStream(NodeStream* stream, const NetList& netList, const ReferenceS
     stream->set = &set;
     stream->nets = netsOf(netList);
     stream->net = stream->nets.begin();
-    if (stream->net != stream->nets.end()) stream->node = nodesOf(*stream->net).begin();
+    if (stream->net == stream->nets.end()) return;
+    stream->node = nodesOf(*stream->net).begin();
+    for (const Net* net = stream->net; net != stream->nets.end() && net - stream->net < kLookAhead; ++net)
+        prefetchNodes(*net);
 }
 
 NodeLookup nextNode(NodeStream* stream) {
-    if (stream->next == stream->size) refill(stream);
-    return stream->batch[stream->next++];
+    while (stream->taken <= stream->given + kTextsAhead && takeNode(stream)) {
+    }
+    while (stream->keyed < stream->taken && stream->keyed <= stream->given + kSlotsAhead) keyNode(stream);
+    const PendingNode& pending = stream->pending[stream->given++ % kPendingNodes];
+    NodeLookup lookup{pending.node, false, false, 0, 0};
+    if (pending.keyed && containsKey(*stream->set, pending.key, pending.node->reference)) {
+        lookup.found = true;
+        lookup.plain = pending.key.plain;
+        lookup.length = pending.key.length;
+        lookup.head = pending.key.head;
+    }
+    return lookup;
 }
 
 } // namespace sexpr

@@ -11,6 +11,9 @@
 //    are the caller's, written with the literals around.
 //  - appendQuotedReference writes a reference text just as appendQuoted
 //    writes the same bytes, so a part and every node naming it agree.
+//  - putQuoted writes at a cursor what appendQuoted writes: the plain bytes
+//    a text starts with (isPlain) copied at the cursor, the rest, if any,
+//    through appendQuoted.
 //  - A text that needs memory it cannot have fails the output (failOutput).
 //  - ASCII and valid UTF-8 take one pass and no storage; another text takes
 //    time linear in its length.
@@ -21,12 +24,27 @@
 
 #include "core/output_buffer.h"
 #include "core/reference_text.h"
+#include "sexpr/cursor.h"
 #include "sexpr/host_text.h"
 
 namespace morv {
 namespace sexpr {
 
 constexpr bool isEscaped(unsigned char byte) { return byte == '"' || byte == '\\' || byte == '\n' || byte == '\r'; }
+
+// The bytes a quoted text holds as they are in every character set the
+// host may use: ASCII but NUL and those escaped.
+constexpr bool isPlain(unsigned char byte) { return byte != 0 && byte < 0x80 && !isEscaped(byte); }
+
+// isPlain of every byte, looked up: most texts are a few bytes long, and a
+// call to a string function per text would cost more than the scan.
+struct PlainBytes {
+    bool of[256];
+    constexpr PlainBytes() : of() {
+        for (unsigned byte = 0; byte < 256; ++byte) of[byte] = isPlain(static_cast<unsigned char>(byte));
+    }
+};
+inline constexpr PlainBytes kPlainBytes{};
 
 // The output and the storage for reading texts that are not UTF-8.
 struct TextOutput {
@@ -36,6 +54,22 @@ struct TextOutput {
 
 void appendQuoted(TextOutput* output, const char* text);
 void appendQuotedReference(TextOutput* output, const ReferenceText& reference);
+
+// At output->out's cursor.
+inline void putQuoted(Cursor& cursor, TextOutput* output, const char* text) {
+    for (;;) {
+        char* at = cursor.at;
+        char* const end = cursor.end;
+        while (at != end && kPlainBytes.of[static_cast<unsigned char>(*text)]) *at++ = *text++;
+        cursor.at = at;
+        if (at != end) break;
+        cursor.at = flushAt(cursor.out, at);
+    }
+    if (*text == '\0') return;
+    closeCursor(cursor);
+    appendQuoted(output, text);
+    cursor = openCursor(cursor.out);
+}
 
 } // namespace sexpr
 } // namespace morv

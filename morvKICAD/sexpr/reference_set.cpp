@@ -33,6 +33,8 @@ bool sameText(const ReferenceSet& set, const ReferenceSlot& slot, const Referenc
     return key.length <= kHeadBytes || memcmp(set.tails + slot.tail, text + kHeadBytes, key.length - kHeadBytes) == 0;
 }
 
+constexpr uint32_t kFnvPrime = 16777619u;
+
 // Takes a text's bytes one at a time, as readKey and referenceKey give them.
 struct KeyBuilder {
     unsigned char head[kHeadBytes] = {};
@@ -44,9 +46,9 @@ struct KeyBuilder {
         if (length < kHeadBytes) {
             head[length] = byte;
         } else {
-            tailHash = (tailHash ^ byte) * 16777619u;
+            tailHash = (tailHash ^ byte) * kFnvPrime;
         }
-        plain &= byte < 0x80 && !isEscaped(byte);
+        plain &= kPlainBytes.of[byte];
         ++length;
     }
 
@@ -72,9 +74,19 @@ bool countRepeat(ReferenceSet* set, uint32_t slot, uint32_t* occurrence) {
 
 } // namespace
 
+// The head and the tail in loops of their own: no test of the length for
+// each byte of a short text, as most are.
 bool readKey(const char* text, ReferenceKey* key) {
+    const auto* at = reinterpret_cast<const unsigned char*>(text);
     KeyBuilder builder;
-    for (const auto* byte = reinterpret_cast<const unsigned char*>(text); *byte != '\0'; ++byte) builder.add(*byte);
+    for (; builder.length < kHeadBytes && at[builder.length] != '\0'; ++builder.length) {
+        builder.head[builder.length] = at[builder.length];
+        builder.plain &= kPlainBytes.of[at[builder.length]];
+    }
+    for (; at[builder.length] != '\0'; ++builder.length) {
+        builder.tailHash = (builder.tailHash ^ at[builder.length]) * kFnvPrime;
+        builder.plain &= kPlainBytes.of[at[builder.length]];
+    }
     return builder.finish(key);
 }
 
