@@ -23,9 +23,9 @@
 // identity (partIdentity), and one block of SHA-256 through the portable
 // compression and through the processor's SHA instructions, which the
 // plug-in uses where it has them. With --sexpr-baseline=LIBRARY (any number
-// of times), another build of the "KiCAD S-expr" plug-in writes the ASCII
-// boards too, beside this one and the same floors, so that a change is
-// measured against what it replaces in one run.
+// of times), another build of the "KiCAD S-expr" plug-in writes every one of
+// these boards too, beside this one and the same floors, so that a change
+// is measured against what it replaces in one run.
 // After the runs it prints the medians and the ratios to the floors.
 #include <benchmark/benchmark.h>
 
@@ -270,6 +270,16 @@ BENCHMARK(partIdentity);
 BENCHMARK(sha256BlockPortable);
 BENCHMARK(sha256BlockFastest);
 
+// The boards beyond ASCII, as the table names them and their benchmarks.
+struct TextBoard {
+    const char* label;
+    const char* name;
+    BoardKind kind;
+};
+const TextBoard kTextBoards[] = {{"UTF-8", "Utf8", BoardKind::utf8},
+                                 {"1252", "1252", BoardKind::windows1252},
+                                 {"R1 only", "OneReference", BoardKind::oneReference}};
+
 // The libraries given with --sexpr-baseline, in order.
 std::vector<std::string> baselines;
 
@@ -318,9 +328,15 @@ void printSexprTable(MedianReporter& m) {
         for (size_t i = 0; i < baselines.size(); ++i)
             printSexprRow(m, "base " + std::to_string(i + 1), "Baseline" + std::to_string(i + 1), size, "sexprFloor");
     }
-    for (int size : kSexprTextSizes) printSexprRow(m, "UTF-8", "Utf8", size, "sexprUtf8Floor");
-    for (int size : kSexprTextSizes) printSexprRow(m, "1252", "1252", size, "sexpr1252Floor");
-    for (int size : kSexprTextSizes) printSexprRow(m, "R1 only", "OneReference", size, "sexprOneReferenceFloor");
+    for (const auto& text : kTextBoards) {
+        for (int size : kSexprTextSizes) {
+            const std::string floorName = std::string("sexpr") + text.name + "Floor";
+            printSexprRow(m, text.label, text.name, size, floorName);
+            for (size_t i = 0; i < baselines.size(); ++i)
+                printSexprRow(m, "base " + std::to_string(i + 1), "Baseline" + std::to_string(i + 1) + "_" + text.name, size,
+                              floorName);
+        }
+    }
     for (size_t i = 0; i < baselines.size(); ++i) printf("base %zu: %s\n", i + 1, baselines[i].c_str());
 }
 
@@ -369,11 +385,18 @@ int main(int argc, char** argv) {
     }
     for (size_t i = 0; i < baselines.size(); ++i) {
         const std::string library = baselines[i];
-        benchmark::RegisterBenchmark(("sexprBaseline" + std::to_string(i + 1) + "Writer").c_str(),
+        const std::string name = "sexprBaseline" + std::to_string(i + 1);
+        benchmark::RegisterBenchmark((name + "Writer").c_str(),
                                      [library](benchmark::State& state) {
                                          runWriter(state, library.c_str(), "sexpr-baseline");
                                      })
             ->Apply(sexprSizes);
+        for (const auto& text : kTextBoards)
+            benchmark::RegisterBenchmark((name + "_" + text.name + "Writer").c_str(),
+                                         [library, text](benchmark::State& state) {
+                                             runWriter(state, library.c_str(), "sexpr-baseline", text.kind);
+                                         })
+                ->Apply(sexprTextSizes);
     }
     MedianReporter reporter;
     if (!runInterleaved(arguments, &reporter)) return 1;
