@@ -37,14 +37,14 @@ constexpr uint32_t kFnvPrime = 16777619u;
 
 // Takes a text's bytes one at a time, as readKey and referenceKey give them.
 struct KeyBuilder {
-    unsigned char head[kHeadBytes] = {};
+    uint64_t head = 0;
     size_t length = 0;
     uint32_t tailHash = 2166136261u; // FNV-1a over the bytes past the head
     bool plain = true;
 
     void add(unsigned char byte) {
         if (length < kHeadBytes) {
-            head[length] = byte;
+            head |= uint64_t{byte} << (8 * length);
         } else {
             tailHash = (tailHash ^ byte) * kFnvPrime;
         }
@@ -54,7 +54,7 @@ struct KeyBuilder {
 
     bool finish(ReferenceKey* key) const {
         if (length > UINT32_MAX) return false;
-        memcpy(&key->head, head, kHeadBytes);
+        key->head = head;
         key->length = static_cast<uint32_t>(length);
         key->hash = finishHash(key->head, key->length, tailHash);
         key->plain = plain;
@@ -80,7 +80,7 @@ bool readKey(const char* text, ReferenceKey* key) {
     const auto* at = reinterpret_cast<const unsigned char*>(text);
     KeyBuilder builder;
     for (; builder.length < kHeadBytes && at[builder.length] != '\0'; ++builder.length) {
-        builder.head[builder.length] = at[builder.length];
+        builder.head |= uint64_t{at[builder.length]} << (8 * builder.length);
         builder.plain &= kPlainBytes.of[at[builder.length]];
     }
     for (; at[builder.length] != '\0'; ++builder.length) {

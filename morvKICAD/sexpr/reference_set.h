@@ -28,7 +28,9 @@ namespace sexpr {
 constexpr size_t kHeadBytes = 8;
 
 // A text as the set compares it: its first bytes, zero-padded, its length
-// and a hash of all of it.
+// and a hash of all of it. The head holds byte i of the text in bits 8i to
+// 8i + 7 (headBytes gives them back), built in a register as the text is
+// read: eight byte stores read back as one word would wait for all eight.
 struct ReferenceKey {
     uint64_t head;
     uint32_t length;
@@ -66,6 +68,11 @@ bool addReference(ReferenceSet* set, const ReferenceText& reference, const Refer
 const ReferenceSlot* firstSlotOf(const ReferenceSet& set, const ReferenceKey& key);
 bool containsKey(const ReferenceSet& set, const ReferenceKey& key, const char* text);
 void freeReferenceSet(ReferenceSet* set);
+
+// The bytes of a head, in the text's order.
+inline void headBytes(uint64_t head, char (&bytes)[kHeadBytes]) {
+    for (size_t i = 0; i < kHeadBytes; ++i) bytes[i] = static_cast<char>(head >> (8 * i));
+}
 
 } // namespace sexpr
 } // namespace morv

@@ -10,7 +10,6 @@
 // (part_identity.h). Working storage grows with the netlist and comes from
 // the heap; without it the call gives kNoFile.
 #include <algorithm>
-#include <string.h>
 
 #include "core/clock.h"
 #include "core/output_buffer.h"
@@ -47,7 +46,7 @@ void writeDesign(OutputBuffer* out, const ClockReading& clock) {
 // of a fixed size, for most references.
 void putHead(Cursor& cursor, uint64_t head, size_t length) {
     char bytes[kHeadBytes];
-    memcpy(bytes, &head, kHeadBytes);
+    headBytes(head, bytes);
     putPadded<kHeadBytes>(cursor, bytes, length);
 }
 
