@@ -69,6 +69,25 @@ void partIdentity(const ReferenceText& reference, uint32_t occurrence, char text
     identityOfPieces(pieces, lengths, occurrence, text);
 }
 
+void partIdentityOfHead(uint64_t head, size_t length, uint32_t occurrence, char text[kPartIdentityLength]) {
+    unsigned char block[kSha256BlockSize] = {};
+    memcpy(block, kPartNamespace, sizeof kPartNamespace);
+    unsigned char* const reference = block + sizeof kPartNamespace;
+    for (size_t i = 0; i < kPartHeadBytes; ++i) reference[i] = static_cast<unsigned char>(head >> (8 * i));
+    // The head's zeros past the reference give the NUL; the occurrence's
+    // digits come from the start of a run of zeros.
+    constexpr size_t kDigitsCopy = 16;
+    char digits[kDecimalRoom + kDigitsCopy] = {};
+    const char* const decimal = decimalBefore(digits + kDecimalRoom, occurrence);
+    memcpy(reference + length + 1, decimal, kDigitsCopy);
+    const size_t decimalLength = static_cast<size_t>(digits + kDecimalRoom - decimal);
+    static_assert(sizeof kPartNamespace + kPartHeadBytes + 1 + kDigitsCopy <= kSha256BlockSize, "fits the block");
+    static_assert(sizeof kPartNamespace + kPartHeadBytes + 1 + 10 <= kSha256OneBlock, "one block for any occurrence");
+    unsigned char digest[kSha256DigestSize];
+    sha256OfZeroPaddedBlock(block, sizeof kPartNamespace + length + 1 + decimalLength, digest);
+    writeIdentity(digest, text);
+}
+
 void partIdentityOfBytes(const char* reference, size_t length, uint32_t occurrence,
                          char text[kPartIdentityLength]) {
     const char* const pieces[2] = {reference, ""};

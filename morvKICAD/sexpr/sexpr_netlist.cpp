@@ -84,6 +84,8 @@ void writeComponent(Cursor& cursor, TextOutput* text, const Component& component
     put(cursor, "\"))");
 }
 
+static_assert(kPartHeadBytes == kHeadBytes, "a key's head is a part's head");
+
 // Writes `count` components from `first` on, at most kLookAhead, and adds
 // their reference texts to the set, which counts each text's occurrences
 // for the parts' identities; false when the set cannot grow. The slots of
@@ -103,7 +105,11 @@ bool writeBatch(Cursor& cursor, TextOutput* text, const Records<Component>& comp
         uint32_t occurrence;
         if (!addReference(set, references[i], keys[i], &occurrence)) return false;
         char identity[kPartIdentityLength];
-        partIdentity(references[i], occurrence, identity);
+        if (keys[i].length <= kPartHeadBytes) {
+            partIdentityOfHead(keys[i].head, keys[i].length, occurrence, identity);
+        } else {
+            partIdentity(references[i], occurrence, identity);
+        }
         writeComponent(cursor, text, first[i], references[i], keys[i], identity);
     }
     return true;

@@ -69,13 +69,18 @@ inline void storeBigEndian32(uint32_t value, unsigned char* at) {
     memcpy(at, &value, sizeof value);
 }
 
+// The message's length in bits, in the block's last eight bytes.
+void storeLength(unsigned char* block, uint64_t totalBytes) {
+    const uint64_t bits = totalBytes * 8;
+    storeBigEndian32(static_cast<uint32_t>(bits >> 32), block + kSha256BlockSize - 8);
+    storeBigEndian32(static_cast<uint32_t>(bits), block + kSha256BlockSize - 4);
+}
+
 // After the message and its 0x80 (`used` bytes): zeros up to 56 bytes into
 // the block, then the message's length in bits.
 void padLastBlock(unsigned char* block, size_t used, uint64_t totalBytes) {
     memset(block + used, 0, kSha256BlockSize - 8 - used);
-    const uint64_t bits = totalBytes * 8;
-    storeBigEndian32(static_cast<uint32_t>(bits >> 32), block + kSha256BlockSize - 8);
-    storeBigEndian32(static_cast<uint32_t>(bits), block + kSha256BlockSize - 4);
+    storeLength(block, totalBytes);
 }
 
 void digestOf(const uint32_t state[8], unsigned char digest[kSha256DigestSize]) {
@@ -135,13 +140,19 @@ void finishSha256(Sha256* hash, unsigned char digest[kSha256DigestSize]) {
     digestOf(hash->state, digest);
 }
 
-void sha256OfOneBlock(unsigned char block[kSha256BlockSize], size_t length, unsigned char digest[kSha256DigestSize]) {
+void sha256OfZeroPaddedBlock(unsigned char block[kSha256BlockSize], size_t length,
+                             unsigned char digest[kSha256DigestSize]) {
     block[length] = 0x80;
-    padLastBlock(block, length + 1, length);
+    storeLength(block, length);
     uint32_t state[8];
     memcpy(state, kInitialState, sizeof kInitialState);
     sha256Compress(state, block, 1);
     digestOf(state, digest);
+}
+
+void sha256OfOneBlock(unsigned char block[kSha256BlockSize], size_t length, unsigned char digest[kSha256DigestSize]) {
+    memset(block + length, 0, kSha256BlockSize - length);
+    sha256OfZeroPaddedBlock(block, length, digest);
 }
 
 } // namespace morv

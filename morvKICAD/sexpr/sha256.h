@@ -8,7 +8,9 @@
 //    of all the bytes in order, whatever the pieces.
 //  - sha256OfOneBlock gives the same digest for a message of at most
 //    kSha256OneBlock bytes, laid at the start of a block it may overwrite,
-//    in one compression and no copy.
+//    in one compression and no copy. sha256OfZeroPaddedBlock gives it for
+//    such a message in a block whose other bytes are all zero, writing no
+//    byte of the block but the padding's 0x80 and the length.
 //  - Both compress with sha256Compress, which runs the compression function
 //    that fastestSha256Compress gave when the library was loaded: the
 //    processor's own SHA instructions where it has them, otherwise
@@ -51,6 +53,8 @@ void addSha256(Sha256* hash, const void* bytes, size_t length);
 void finishSha256(Sha256* hash, unsigned char digest[kSha256DigestSize]);
 
 void sha256OfOneBlock(unsigned char block[kSha256BlockSize], size_t length, unsigned char digest[kSha256DigestSize]);
+void sha256OfZeroPaddedBlock(unsigned char block[kSha256BlockSize], size_t length,
+                             unsigned char digest[kSha256DigestSize]);
 
 } // namespace morv
 

@@ -116,6 +116,10 @@ TEST(Sha256, EveryWayAgreesAtEveryLengthAroundTheBlocks) {
             memcpy(block, message.data(), length);
             morv::sha256OfOneBlock(block, length, digest);
             EXPECT_EQ(hex(digest, sizeof digest), whole) << "one block of " << length;
+            unsigned char zeroed[morv::kSha256BlockSize] = {};
+            memcpy(zeroed, message.data(), length);
+            morv::sha256OfZeroPaddedBlock(zeroed, length, digest);
+            EXPECT_EQ(hex(digest, sizeof digest), whole) << "one zero-padded block of " << length;
         }
         message += static_cast<char>(random());
     }
@@ -144,11 +148,37 @@ const Pinned kPinned[] = {
     {std::string(100, 'X') + "1", 0, "dff582d3-802d-8172-a2c5-25e30a76135a"},
 };
 
+// A reference's bytes as a head: byte i in bits 8i to 8i + 7.
+uint64_t headOf(const std::string& bytes) {
+    uint64_t head = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) head |= uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    return head;
+}
+
 TEST(PartIdentity, PinnedValues) {
     for (const Pinned& row : kPinned) {
         char identity[morv::sexpr::kPartIdentityLength];
         morv::sexpr::partIdentityOfBytes(row.reference.data(), row.reference.size(), row.occurrence, identity);
         EXPECT_EQ(std::string(identity, sizeof identity), row.identity) << row.reference << " #" << row.occurrence;
+        if (row.reference.size() > morv::sexpr::kPartHeadBytes) continue;
+        morv::sexpr::partIdentityOfHead(headOf(row.reference), row.reference.size(), row.occurrence, identity);
+        EXPECT_EQ(std::string(identity, sizeof identity), row.identity) << "head of " << row.reference;
+    }
+}
+
+// Every length a head holds, bytes of every kind, occurrences of one digit
+// to ten.
+TEST(PartIdentity, OfAHeadIsThatOfItsBytes) {
+    const std::string bytes = "R\xB5\"9 x\x01\xFF";
+    for (size_t length = 0; length <= morv::sexpr::kPartHeadBytes; ++length) {
+        const std::string reference = bytes.substr(0, length);
+        for (uint32_t occurrence : {0u, 9u, 10u, 65535u, 4294967295u}) {
+            char fromHead[morv::sexpr::kPartIdentityLength], fromBytes[morv::sexpr::kPartIdentityLength];
+            morv::sexpr::partIdentityOfHead(headOf(reference), length, occurrence, fromHead);
+            morv::sexpr::partIdentityOfBytes(reference.data(), length, occurrence, fromBytes);
+            EXPECT_EQ(std::string(fromHead, sizeof fromHead), std::string(fromBytes, sizeof fromBytes))
+                << length << " bytes #" << occurrence;
+        }
     }
 }
 
