@@ -16,27 +16,28 @@ void prefetchNodes(const Net& net) {
     prefetch(nodes.end() - 1);
 }
 
-// Moves the cursor to the next node there is, past nets without any,
-// fetching the nodes of the net kLookAhead further on as it enters a net:
-// each array lies wherever the host put it. False after the last node.
-bool advance(NodeStream* stream) {
-    while (stream->net != stream->nets.end()) {
-        if (stream->node != nodesOf(*stream->net).end()) return true;
-        ++stream->net;
-        if (stream->net == stream->nets.end()) break;
-        stream->node = nodesOf(*stream->net).begin();
+// Moves the cursor to the first node of the next net that has any,
+// fetching the nodes of the net kLookAhead further on as it enters each
+// net: each array lies wherever the host put it. False after the last.
+bool enterNextNet(NodeStream* stream) {
+    if (stream->net == stream->nets.end()) return false;
+    while (++stream->net != stream->nets.end()) {
         if (const Net* ahead = recordAhead(stream->nets, *stream->net)) prefetchNodes(*ahead);
+        const Records<Node> nodes = nodesOf(*stream->net);
+        if (nodes.size() == 0) continue;
+        stream->node = nodes.begin();
+        stream->nodesEnd = nodes.end();
+        return true;
     }
     return false;
 }
 
-bool takeNode(NodeStream* stream) {
-    if (!advance(stream)) return false;
+void takeNode(NodeStream* stream) {
+    if (stream->node == stream->nodesEnd && !enterNextNet(stream)) return;
     const Node* node = stream->node++;
     prefetch(node->reference);
     prefetch(node->pin); // for the writer
     stream->pending[stream->taken++ % kPendingNodes].node = node;
-    return true;
 }
 
 void keyNode(NodeStream* stream) {
@@ -54,14 +55,17 @@ void initNodeStream(NodeStream* stream, const NetList& netList, const ReferenceS
     stream->net = stream->nets.begin();
     if (stream->net == stream->nets.end()) return;
     stream->node = nodesOf(*stream->net).begin();
+    stream->nodesEnd = nodesOf(*stream->net).end();
     for (const Net* net = stream->net; net != stream->nets.end() && net - stream->net < kLookAhead; ++net)
         prefetchNodes(*net);
+    // The steps' distances, from which each call moves each step one node on.
+    for (size_t i = 0; i < kTextsAhead; ++i) takeNode(stream);
+    while (stream->keyed < stream->taken && stream->keyed < kSlotsAhead) keyNode(stream);
 }
 
 NodeLookup nextNode(NodeStream* stream) {
-    while (stream->taken <= stream->given + kTextsAhead && takeNode(stream)) {
-    }
-    while (stream->keyed < stream->taken && stream->keyed <= stream->given + kSlotsAhead) keyNode(stream);
+    takeNode(stream);
+    if (stream->keyed < stream->taken) keyNode(stream);
     const PendingNode& pending = stream->pending[stream->given++ % kPendingNodes];
     NodeLookup lookup{pending.node, false, false, 0, 0};
     if (pending.keyed && containsKey(*stream->set, pending.key, pending.node->reference)) {

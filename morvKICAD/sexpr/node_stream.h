@@ -48,8 +48,9 @@ struct PendingNode {
 struct NodeStream {
     const ReferenceSet* set;
     Records<Net> nets;
-    const Net* net; // where the next node to take in is
+    const Net* net; // where the next node to take in is, and its net's end
     const Node* node;
+    const Node* nodesEnd;
     PendingNode pending[kPendingNodes];
     size_t taken; // nodes taken in, keyed and given out so far
     size_t keyed;

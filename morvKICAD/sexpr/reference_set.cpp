@@ -11,13 +11,6 @@ namespace morv {
 namespace sexpr {
 namespace {
 
-uint32_t finishHash(uint64_t head, uint32_t length, uint32_t tailHash) {
-    uint64_t mixed = (head ^ (static_cast<uint64_t>(length) << 56) ^ tailHash) * 0x9E3779B97F4A7C15ull;
-    return static_cast<uint32_t>(mixed >> 32);
-}
-
-uint32_t slotIndex(const ReferenceSet& set, uint32_t hash) { return hash >> set.shift; }
-
 // Room for `needed` more bytes in the tails, whose offsets the slots hold
 // in 32 bits.
 bool growTails(ReferenceSet* set, size_t needed) {
@@ -27,40 +20,6 @@ bool growTails(ReferenceSet* set, size_t needed) {
     set->tails = static_cast<char*>(tails);
     return grown;
 }
-
-bool sameText(const ReferenceSet& set, const ReferenceSlot& slot, const ReferenceKey& key, const char* text) {
-    if (slot.head != key.head || slot.length != key.length) return false;
-    return key.length <= kHeadBytes || memcmp(set.tails + slot.tail, text + kHeadBytes, key.length - kHeadBytes) == 0;
-}
-
-constexpr uint32_t kFnvPrime = 16777619u;
-
-// Takes a text's bytes one at a time, as readKey and referenceKey give them.
-struct KeyBuilder {
-    uint64_t head = 0;
-    size_t length = 0;
-    uint32_t tailHash = 2166136261u; // FNV-1a over the bytes past the head
-    bool plain = true;
-
-    void add(unsigned char byte) {
-        if (length < kHeadBytes) {
-            head |= uint64_t{byte} << (8 * length);
-        } else {
-            tailHash = (tailHash ^ byte) * kFnvPrime;
-        }
-        plain &= kPlainBytes.of[byte];
-        ++length;
-    }
-
-    bool finish(ReferenceKey* key) const {
-        if (length > UINT32_MAX) return false;
-        key->head = head;
-        key->length = static_cast<uint32_t>(length);
-        key->hash = finishHash(key->head, key->length, tailHash);
-        key->plain = plain;
-        return true;
-    }
-};
 
 // Most boards repeat no reference, so the counts wait for the first repeat.
 bool countRepeat(ReferenceSet* set, uint32_t slot, uint32_t* occurrence) {
@@ -76,20 +35,6 @@ bool countRepeat(ReferenceSet* set, uint32_t slot, uint32_t* occurrence) {
 
 // The head and the tail in loops of their own: no test of the length for
 // each byte of a short text, as most are.
-bool readKey(const char* text, ReferenceKey* key) {
-    const auto* at = reinterpret_cast<const unsigned char*>(text);
-    KeyBuilder builder;
-    for (; builder.length < kHeadBytes && at[builder.length] != '\0'; ++builder.length) {
-        builder.head |= uint64_t{at[builder.length]} << (8 * builder.length);
-        builder.plain &= kPlainBytes.of[at[builder.length]];
-    }
-    for (; at[builder.length] != '\0'; ++builder.length) {
-        builder.tailHash = (builder.tailHash ^ at[builder.length]) * kFnvPrime;
-        builder.plain &= kPlainBytes.of[at[builder.length]];
-    }
-    return builder.finish(key);
-}
-
 bool referenceKey(const ReferenceText& reference, ReferenceKey* key) {
     KeyBuilder builder;
     for (size_t i = 0; i < reference.prefixLength; ++i) builder.add(static_cast<unsigned char>(reference.prefix[i]));
@@ -135,16 +80,8 @@ bool addReference(ReferenceSet* set, const ReferenceText& reference, const Refer
     }
 }
 
-const ReferenceSlot* firstSlotOf(const ReferenceSet& set, const ReferenceKey& key) {
-    return set.slots + slotIndex(set, key.hash);
-}
-
-bool containsKey(const ReferenceSet& set, const ReferenceKey& key, const char* text) {
-    for (uint32_t i = slotIndex(set, key.hash);; i = (i + 1) & set.mask) {
-        const ReferenceSlot& slot = set.slots[i];
-        if (slot.length == 0) return false;
-        if (sameText(set, slot, key, text)) return true;
-    }
+bool sameTail(const ReferenceSet& set, const ReferenceSlot& slot, const char* text) {
+    return memcmp(set.tails + slot.tail, text + kHeadBytes, slot.length - kHeadBytes) == 0;
 }
 
 void freeReferenceSet(ReferenceSet* set) {
