@@ -56,13 +56,47 @@ void appendQuoted(TextOutput* output, const char* text);
 void appendQuotedReference(TextOutput* output, const ReferenceText& reference);
 
 // At output->out's cursor.
+// The plain bytes a text starts with, copied at `at`, four a round while
+// there is room for four: one test of the room for four bytes. A byte is
+// read only once the one before it was found plain, so never past the
+// terminator. Returns the first byte not copied.
+inline const char* copyPlain(char*& at, char* end, const char* text) {
+    const bool* const plain = kPlainBytes.of;
+    while (static_cast<size_t>(end - at) >= 4) {
+        const char b0 = text[0];
+        if (!plain[static_cast<unsigned char>(b0)]) return text;
+        at[0] = b0;
+        const char b1 = text[1];
+        if (!plain[static_cast<unsigned char>(b1)]) {
+            at += 1;
+            return text + 1;
+        }
+        at[1] = b1;
+        const char b2 = text[2];
+        if (!plain[static_cast<unsigned char>(b2)]) {
+            at += 2;
+            return text + 2;
+        }
+        at[2] = b2;
+        const char b3 = text[3];
+        if (!plain[static_cast<unsigned char>(b3)]) {
+            at += 3;
+            return text + 3;
+        }
+        at[3] = b3;
+        at += 4;
+        text += 4;
+    }
+    while (at != end && plain[static_cast<unsigned char>(*text)]) *at++ = *text++;
+    return text;
+}
+
 inline void putQuoted(Cursor& cursor, TextOutput* output, const char* text) {
     for (;;) {
         char* at = cursor.at;
-        char* const end = cursor.end;
-        while (at != end && kPlainBytes.of[static_cast<unsigned char>(*text)]) *at++ = *text++;
+        text = copyPlain(at, cursor.end, text);
         cursor.at = at;
-        if (at != end) break;
+        if (at != cursor.end) break;
         cursor.at = flushAt(cursor.out, at);
     }
     if (*text == '\0') return;
