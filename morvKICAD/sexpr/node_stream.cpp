@@ -16,9 +16,10 @@ void prefetchNodes(const Net& net) {
     prefetch(nodes.end() - 1);
 }
 
-// Moves the cursor to the first node of the next net that has any,
-// fetching the nodes of the net kLookAhead further on as it enters each
-// net: each array lies wherever the host put it. False after the last.
+} // namespace
+
+// Fetches the nodes of the net kLookAhead further on as it enters each
+// net: each array lies wherever the host put it.
 bool enterNextNet(NodeStream* stream) {
     if (stream->net == stream->nets.end()) return false;
     while (++stream->net != stream->nets.end()) {
@@ -31,22 +32,6 @@ bool enterNextNet(NodeStream* stream) {
     }
     return false;
 }
-
-void takeNode(NodeStream* stream) {
-    if (stream->node == stream->nodesEnd && !enterNextNet(stream)) return;
-    const Node* node = stream->node++;
-    prefetch(node->reference);
-    prefetch(node->pin); // for the writer
-    stream->pending[stream->taken++ % kPendingNodes].node = node;
-}
-
-void keyNode(NodeStream* stream) {
-    PendingNode& pending = stream->pending[stream->keyed++ % kPendingNodes];
-    pending.keyed = pending.node->reference != nullptr && readKey(pending.node->reference, &pending.key);
-    if (pending.keyed) prefetch(firstSlotOf(*stream->set, pending.key));
-}
-
-} // namespace
 
 void initNodeStream(NodeStream* stream, const NetList& netList, const ReferenceSet& set) {
     *stream = NodeStream{};
@@ -61,20 +46,6 @@ void initNodeStream(NodeStream* stream, const NetList& netList, const ReferenceS
     // The steps' distances, from which each call moves each step one node on.
     for (size_t i = 0; i < kTextsAhead; ++i) takeNode(stream);
     while (stream->keyed < stream->taken && stream->keyed < kSlotsAhead) keyNode(stream);
-}
-
-NodeLookup nextNode(NodeStream* stream) {
-    takeNode(stream);
-    if (stream->keyed < stream->taken) keyNode(stream);
-    const PendingNode& pending = stream->pending[stream->given++ % kPendingNodes];
-    NodeLookup lookup{pending.node, false, false, 0, 0};
-    if (pending.keyed && containsKey(*stream->set, pending.key, pending.node->reference)) {
-        lookup.found = true;
-        lookup.plain = pending.key.plain;
-        lookup.length = pending.key.length;
-        lookup.head = pending.key.head;
-    }
-    return lookup;
 }
 
 } // namespace sexpr

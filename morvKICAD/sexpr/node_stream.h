@@ -58,7 +58,42 @@ struct NodeStream {
 };
 
 void initNodeStream(NodeStream* stream, const NetList& netList, const ReferenceSet& set);
-NodeLookup nextNode(NodeStream* stream);
+inline NodeLookup nextNode(NodeStream* stream);
+
+// Inline, with the steps it runs, so that the writer's loop over the nodes
+// keeps the stream's counters at hand; only entering a net is a call.
+
+// Moves the cursor to the first node of the next net that has any; false
+// after the last.
+bool enterNextNet(NodeStream* stream);
+
+inline void takeNode(NodeStream* stream) {
+    if (stream->node == stream->nodesEnd && !enterNextNet(stream)) return;
+    const Node* node = stream->node++;
+    prefetch(node->reference);
+    prefetch(node->pin); // for the writer
+    stream->pending[stream->taken++ % kPendingNodes].node = node;
+}
+
+inline void keyNode(NodeStream* stream) {
+    PendingNode& pending = stream->pending[stream->keyed++ % kPendingNodes];
+    pending.keyed = pending.node->reference != nullptr && readKey(pending.node->reference, &pending.key);
+    if (pending.keyed) prefetch(firstSlotOf(*stream->set, pending.key));
+}
+
+inline NodeLookup nextNode(NodeStream* stream) {
+    takeNode(stream);
+    if (stream->keyed < stream->taken) keyNode(stream);
+    const PendingNode& pending = stream->pending[stream->given++ % kPendingNodes];
+    NodeLookup lookup{pending.node, false, false, 0, 0};
+    if (pending.keyed && containsKey(*stream->set, pending.key, pending.node->reference)) {
+        lookup.found = true;
+        lookup.plain = pending.key.plain;
+        lookup.length = pending.key.length;
+        lookup.head = pending.key.head;
+    }
+    return lookup;
+}
 
 } // namespace sexpr
 } // namespace morv
