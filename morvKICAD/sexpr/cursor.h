@@ -69,15 +69,11 @@ inline void putPadded(Cursor& cursor, const char* bytes, size_t length) {
     cursor.at += length;
 }
 
-inline void putDecimal(Cursor& cursor, uint64_t value) {
+inline void putDecimal(Cursor& cursor, int64_t value) {
     constexpr size_t kCopy = 16; // the digits of any code a netlist can have
     char digits[kDecimalRoom + kCopy] = {};
     char* const end = digits + kDecimalRoom;
-    char* start = end;
-    do {
-        *--start = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
+    const char* const start = decimalBefore(end, value);
     const size_t length = static_cast<size_t>(end - start);
     if (length <= kCopy) {
         putPadded<kCopy>(cursor, start, length);

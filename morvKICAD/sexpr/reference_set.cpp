@@ -31,11 +31,29 @@ bool countRepeat(ReferenceSet* set, uint32_t slot, uint32_t* occurrence) {
     return true;
 }
 
+// A reference that its head holds whole, as most do, without a test of
+// the length for each byte; the number's digits are plain.
+bool shortReferenceKey(const ReferenceText& reference, ReferenceKey* key) {
+    uint64_t head = 0;
+    bool plain = true;
+    const size_t prefixLength = reference.prefixLength;
+    for (size_t i = 0; i < prefixLength; ++i) {
+        const auto byte = static_cast<unsigned char>(reference.prefix[i]);
+        head |= uint64_t{byte} << (8 * i);
+        plain &= kPlainBytes.of[byte];
+    }
+    for (size_t i = 0; i < reference.numberLength; ++i)
+        head |= uint64_t{static_cast<unsigned char>(reference.number[i])} << (8 * (prefixLength + i));
+    const auto length = static_cast<uint32_t>(prefixLength + reference.numberLength);
+    *key = ReferenceKey{head, length, finishHash(head, length, kFnvBasis), plain};
+    return true;
+}
+
 } // namespace
 
-// The head and the tail in loops of their own: no test of the length for
-// each byte of a short text, as most are.
 bool referenceKey(const ReferenceText& reference, ReferenceKey* key) {
+    if (reference.numberLength <= kHeadBytes && reference.prefixLength <= kHeadBytes - reference.numberLength)
+        return shortReferenceKey(reference, key);
     KeyBuilder builder;
     for (size_t i = 0; i < reference.prefixLength; ++i) builder.add(static_cast<unsigned char>(reference.prefix[i]));
     for (size_t i = 0; i < reference.numberLength; ++i) builder.add(static_cast<unsigned char>(reference.number[i]));

@@ -149,7 +149,7 @@ void writeNode(Cursor& cursor, TextOutput* text, const NodeLookup& lookup) {
 
 void writeNet(Cursor& cursor, TextOutput* text, const Net& net, uint64_t code, NodeStream* nodes) {
     put(cursor, "\n    (net (code \"");
-    putDecimal(cursor, code);
+    putDecimal(cursor, static_cast<int64_t>(code));
     put(cursor, "\")\n      (name \"");
     putQuoted(cursor, text, net.name != nullptr ? net.name : "");
     put(cursor, "\")");
