@@ -20,9 +20,10 @@
 // so every byte above ASCII there becomes U+FFFD, through the same path);
 // and sexprOneReferenceWriter and its floor, every part R1: each part's
 // identity counts the parts of its reference before it. Apart, one part's
-// identity (partIdentity), and one block of SHA-256 through the portable
-// compression and through the processor's SHA instructions, which the
-// plug-in uses where it has them. With --sexpr-baseline=LIBRARY (any number
+// identity (partIdentity) and a batch of them side by side as the writer
+// makes them (partIdentities, ns_per_part), and one block of SHA-256
+// through the portable compression and through the processor's SHA
+// instructions, which the plug-in uses where it has them. With --sexpr-baseline=LIBRARY (any number
 // of times), another build of the "KiCAD S-expr" plug-in writes every one of
 // these boards too, beside this one and the same floors, so that a change
 // is measured against what it replaces in one run.
@@ -190,6 +191,30 @@ void partIdentity(benchmark::State& state) {
     }
 }
 
+// A batch of identities as the writer makes them, side by side; ns_per_part
+// is one part's share.
+void partIdentities(benchmark::State& state) {
+    constexpr size_t kCount = morv::sexpr::kPartBatch;
+    uint64_t heads[kCount];
+    size_t lengths[kCount];
+    uint32_t occurrences[kCount] = {};
+    for (size_t i = 0; i < kCount; ++i) {
+        const std::string reference = "C" + std::to_string(1234 + i);
+        heads[i] = 0;
+        for (size_t at = 0; at < reference.size(); ++at)
+            heads[i] |= uint64_t{static_cast<unsigned char>(reference[at])} << (8 * at);
+        lengths[i] = reference.size();
+    }
+    char identities[kCount][morv::sexpr::kPartIdentityLength];
+    for (auto _ : state) {
+        morv::sexpr::partIdentitiesOfHeads(heads, lengths, occurrences, kCount, identities);
+        benchmark::DoNotOptimize(identities);
+    }
+    state.counters["ns_per_part"] = benchmark::Counter(static_cast<double>(kCount) * 1e-9,
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+
 void sha256Block(benchmark::State& state, morv::Sha256Compress compress) {
     uint32_t hashState[8] = {};
     unsigned char block[morv::kSha256BlockSize] = {};
@@ -267,6 +292,7 @@ BENCHMARK(sexpr1252Floor)->Apply(sexprTextSizes);
 BENCHMARK(sexprOneReferenceWriter)->Apply(sexprTextSizes);
 BENCHMARK(sexprOneReferenceFloor)->Apply(sexprTextSizes);
 BENCHMARK(partIdentity);
+BENCHMARK(partIdentities);
 BENCHMARK(sha256BlockPortable);
 BENCHMARK(sha256BlockFastest);
 

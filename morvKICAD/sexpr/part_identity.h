@@ -42,6 +42,11 @@ void partIdentity(const ReferenceText& reference, uint32_t occurrence, char text
 // copies of fixed sizes, for the most common references.
 constexpr size_t kPartHeadBytes = 8;
 void partIdentityOfHead(uint64_t head, size_t length, uint32_t occurrence, char text[kPartIdentityLength]);
+// The identities of `count` such references, at most kPartBatch, each as
+// partIdentityOfHead gives it: their hashes side by side (sha256.h).
+constexpr size_t kPartBatch = 32;
+void partIdentitiesOfHeads(const uint64_t* heads, const size_t* lengths, const uint32_t* occurrences, size_t count,
+                           char (*texts)[kPartIdentityLength]);
 // The same for a reference given as `length` bytes.
 void partIdentityOfBytes(const char* reference, size_t length, uint32_t occurrence, char text[kPartIdentityLength]);
 

@@ -84,7 +84,36 @@ void writeComponent(Cursor& cursor, TextOutput* text, const Component& component
     put(cursor, "\"))");
 }
 
-static_assert(kPartHeadBytes == kHeadBytes, "a key's head is a part's head");
+static_assert(kPartHeadBytes == kHeadBytes && kPartBatch >= kLookAhead, "a key's head is a part's head");
+
+// Adds a batch's reference texts to the set and gives the parts'
+// identities: side by side when the heads hold every text whole, as they
+// most often do (bench/: 41 ns a part, against 67 one at a time).
+bool identify(const ReferenceText* references, const ReferenceKey* keys, size_t count, ReferenceSet* set,
+              char (*identities)[kPartIdentityLength]) {
+    uint32_t occurrences[kLookAhead] = {};
+    uint64_t heads[kLookAhead] = {};
+    size_t lengths[kLookAhead] = {};
+    bool allInHeads = true;
+    for (size_t i = 0; i < count; ++i) {
+        if (!addReference(set, references[i], keys[i], &occurrences[i])) return false;
+        heads[i] = keys[i].head;
+        lengths[i] = keys[i].length;
+        allInHeads &= keys[i].length <= kPartHeadBytes;
+    }
+    if (allInHeads) {
+        partIdentitiesOfHeads(heads, lengths, occurrences, count, identities);
+        return true;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (keys[i].length <= kPartHeadBytes) {
+            partIdentityOfHead(heads[i], lengths[i], occurrences[i], identities[i]);
+        } else {
+            partIdentity(references[i], occurrences[i], identities[i]);
+        }
+    }
+    return true;
+}
 
 // Writes `count` components from `first` on, at most kLookAhead, and adds
 // their reference texts to the set, which counts each text's occurrences
@@ -101,17 +130,9 @@ bool writeBatch(Cursor& cursor, TextOutput* text, const Records<Component>& comp
         if (!referenceKey(references[i], &keys[i])) return false;
         prefetch(firstSlotOf(*set, keys[i]));
     }
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t occurrence;
-        if (!addReference(set, references[i], keys[i], &occurrence)) return false;
-        char identity[kPartIdentityLength];
-        if (keys[i].length <= kPartHeadBytes) {
-            partIdentityOfHead(keys[i].head, keys[i].length, occurrence, identity);
-        } else {
-            partIdentity(references[i], occurrence, identity);
-        }
-        writeComponent(cursor, text, first[i], references[i], keys[i], identity);
-    }
+    char identities[kLookAhead][kPartIdentityLength];
+    if (!identify(references, keys, count, set, identities)) return false;
+    for (size_t i = 0; i < count; ++i) writeComponent(cursor, text, first[i], references[i], keys[i], identities[i]);
     return true;
 }
 

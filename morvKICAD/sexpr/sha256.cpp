@@ -90,6 +90,7 @@ void digestOf(const uint32_t state[8], unsigned char digest[kSha256DigestSize]) 
 // Chosen as the library is loaded, before any call can need it: the
 // processor does not change under a running program.
 const Sha256Compress kChosenCompress = fastestSha256Compress();
+const Sha256CompressLanes kChosenCompressLanes = fastestSha256CompressLanes();
 
 } // namespace
 
@@ -99,6 +100,14 @@ void sha256CompressPortable(uint32_t state[8], const unsigned char* blocks, size
 
 void sha256Compress(uint32_t state[8], const unsigned char* blocks, size_t count) {
     kChosenCompress(state, blocks, count);
+}
+
+void sha256CompressLanesPortable(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]) {
+    for (size_t lane = 0; lane < kSha256Lanes; ++lane) compressBlock(states[lane], blocks[lane]);
+}
+
+void sha256CompressLanes(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]) {
+    kChosenCompressLanes(states, blocks);
 }
 
 void beginSha256(Sha256* hash) {
@@ -148,6 +157,25 @@ void sha256OfZeroPaddedBlock(unsigned char block[kSha256BlockSize], size_t lengt
     memcpy(state, kInitialState, sizeof kInitialState);
     sha256Compress(state, block, 1);
     digestOf(state, digest);
+}
+
+void sha256OfZeroPaddedBlocks(unsigned char (*blocks)[kSha256BlockSize], const size_t* lengths, size_t count,
+                              unsigned char (*digests)[kSha256DigestSize]) {
+    size_t first = 0;
+    for (; first + kSha256Lanes <= count; first += kSha256Lanes) {
+        uint32_t states[kSha256Lanes][8];
+        const unsigned char* lanes[kSha256Lanes];
+        for (size_t lane = 0; lane < kSha256Lanes; ++lane) {
+            unsigned char* const block = blocks[first + lane];
+            block[lengths[first + lane]] = 0x80;
+            storeLength(block, lengths[first + lane]);
+            memcpy(states[lane], kInitialState, sizeof kInitialState);
+            lanes[lane] = block;
+        }
+        sha256CompressLanes(states, lanes);
+        for (size_t lane = 0; lane < kSha256Lanes; ++lane) digestOf(states[lane], digests[first + lane]);
+    }
+    for (; first < count; ++first) sha256OfZeroPaddedBlock(blocks[first], lengths[first], digests[first]);
 }
 
 void sha256OfOneBlock(unsigned char block[kSha256BlockSize], size_t length, unsigned char digest[kSha256DigestSize]) {

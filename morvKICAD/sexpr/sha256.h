@@ -11,11 +11,17 @@
 //    in one compression and no copy. sha256OfZeroPaddedBlock gives it for
 //    such a message in a block whose other bytes are all zero, writing no
 //    byte of the block but the padding's 0x80 and the length.
-//  - Both compress with sha256Compress, which runs the compression function
-//    that fastestSha256Compress gave when the library was loaded: the
+//  - sha256OfZeroPaddedBlocks gives the digests of `count` such messages,
+//    each in a zero-padded block of its own, as sha256OfZeroPaddedBlock
+//    gives each: kSha256Lanes at a time through sha256CompressLanes.
+//  - They compress with sha256Compress and sha256CompressLanes, which run
+//    the compression functions that fastestSha256Compress and
+//    fastestSha256CompressLanes gave when the library was loaded: the
 //    processor's own SHA instructions where it has them, otherwise
-//    sha256CompressPortable, which runs anywhere. Every one of them gives
-//    the same state for the same blocks.
+//    sha256CompressPortable and sha256CompressLanesPortable, which run
+//    anywhere. Every one of them gives the same state for the same blocks;
+//    a lanes function leaves each of its states as a Sha256Compress of
+//    that state and its one block would.
 //  - Nothing is allocated and nothing is kept outside the Sha256.
 #ifndef MORVKICAD_SHA256_H
 #define MORVKICAD_SHA256_H
@@ -33,10 +39,17 @@ constexpr size_t kSha256OneBlock = kSha256BlockSize - 9;
 // Runs the compression function on each of `count` 64-byte blocks.
 using Sha256Compress = void (*)(uint32_t state[8], const unsigned char* blocks, size_t count);
 
+// Runs it on one block for each of kSha256Lanes states at once.
+constexpr size_t kSha256Lanes = 4;
+using Sha256CompressLanes = void (*)(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]);
+
 void sha256Compress(uint32_t state[8], const unsigned char* blocks, size_t count);
 void sha256CompressPortable(uint32_t state[8], const unsigned char* blocks, size_t count);
-// Asks the processor each time it is called.
+void sha256CompressLanes(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]);
+void sha256CompressLanesPortable(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]);
+// Each asks the processor each time it is called.
 Sha256Compress fastestSha256Compress();
+Sha256CompressLanes fastestSha256CompressLanes();
 
 // The 64 round constants, for every compression function.
 extern const uint32_t kSha256RoundConstants[64];
@@ -55,6 +68,8 @@ void finishSha256(Sha256* hash, unsigned char digest[kSha256DigestSize]);
 void sha256OfOneBlock(unsigned char block[kSha256BlockSize], size_t length, unsigned char digest[kSha256DigestSize]);
 void sha256OfZeroPaddedBlock(unsigned char block[kSha256BlockSize], size_t length,
                              unsigned char digest[kSha256DigestSize]);
+void sha256OfZeroPaddedBlocks(unsigned char (*blocks)[kSha256BlockSize], const size_t* lengths, size_t count,
+                              unsigned char (*digests)[kSha256DigestSize]);
 
 } // namespace morv
 

@@ -5,5 +5,6 @@
 namespace morv {
 
 Sha256Compress fastestSha256Compress() { return sha256CompressPortable; }
+Sha256CompressLanes fastestSha256CompressLanes() { return sha256CompressLanesPortable; }
 
 } // namespace morv
