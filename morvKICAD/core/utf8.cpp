@@ -27,6 +27,10 @@ size_t decodeUtf8Replacing(const char* bytes, size_t length, char16_t* units) {
     const auto* at = reinterpret_cast<const unsigned char*>(bytes);
     size_t count = 0;
     for (size_t i = 0; i < length;) {
+        if (at[i] < 0x80) { // most of a text, even where it is not ASCII
+            units[count++] = at[i++];
+            continue;
+        }
         const size_t sequence = utf8SequenceAt(at + i, length - i);
         if (sequence == 0) {
             units[count++] = static_cast<char16_t>(kReplacementCharacter);

@@ -64,13 +64,17 @@ void appendUnits(OutputBuffer* out, const char16_t* units) {
     Cursor cursor = openCursor(out);
     while (*units != 0) {
         makeRoom(cursor, kLongest);
-        const uint32_t codePoint = nextCodePointReplacing(units);
-        if (codePoint < 0x80 && isEscaped(static_cast<unsigned char>(codePoint))) {
+        const char16_t unit = *units;
+        if (unit >= 0x80) {
+            cursor.at += encodeUtf8(nextCodePointReplacing(units), cursor.at);
+        } else if (isEscaped(static_cast<unsigned char>(unit))) {
             cursor.at[0] = '\\';
-            cursor.at[1] = escapeLetter(static_cast<char>(codePoint));
+            cursor.at[1] = escapeLetter(static_cast<char>(unit));
             cursor.at += 2;
+            ++units;
         } else {
-            cursor.at += encodeUtf8(codePoint, cursor.at);
+            *cursor.at++ = static_cast<char>(unit); // most of such a text, in any character set
+            ++units;
         }
     }
     closeCursor(cursor);
