@@ -12,8 +12,8 @@
 //  - appendQuotedReference writes a reference text just as appendQuoted
 //    writes the same bytes, so a part and every node naming it agree.
 //  - putQuoted writes at a cursor what appendQuoted writes: the plain bytes
-//    a text starts with (isPlain) copied at the cursor, the rest, if any,
-//    through appendQuoted.
+//    a text starts with (isPlain) copied at the cursor, and a rest that is
+//    UTF-8 with nothing to escape too; any other rest through appendQuoted.
 //  - A text that needs memory it cannot have fails the output (failOutput).
 //  - ASCII and valid UTF-8 take one pass and no storage; another text takes
 //    time linear in its length.
@@ -21,9 +21,11 @@
 #define MORVKICAD_SEXPR_QUOTED_TEXT_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "core/output_buffer.h"
 #include "core/reference_text.h"
+#include "core/utf8.h"
 #include "sexpr/cursor.h"
 #include "sexpr/host_text.h"
 
@@ -91,6 +93,24 @@ inline const char* copyPlain(char*& at, char* end, const char* text) {
     return text;
 }
 
+// The rest of a text from a byte above ASCII copied at the cursor when it
+// is UTF-8 throughout, has no byte to escape and fits in the block, as most
+// such texts do; false, the cursor where it was, otherwise.
+inline bool copyUtf8(Cursor& cursor, const char* text) {
+    char* at = cursor.at;
+    for (;;) {
+        text = copyPlain(at, cursor.end, text);
+        const auto* const sequence = reinterpret_cast<const unsigned char*>(text);
+        if (*sequence == '\0') break;
+        if (*sequence < 0x80) return false;
+        const size_t length = utf8SequenceAt(sequence, SIZE_MAX);
+        if (length == 0 || static_cast<size_t>(cursor.end - at) < length) return false;
+        for (size_t i = 0; i < length; ++i) *at++ = *text++;
+    }
+    cursor.at = at;
+    return true;
+}
+
 inline void putQuoted(Cursor& cursor, TextOutput* output, const char* text) {
     for (;;) {
         char* at = cursor.at;
@@ -100,6 +120,7 @@ inline void putQuoted(Cursor& cursor, TextOutput* output, const char* text) {
         cursor.at = flushAt(cursor.out, at);
     }
     if (*text == '\0') return;
+    if (static_cast<unsigned char>(*text) >= 0x80 && copyUtf8(cursor, text)) return;
     closeCursor(cursor);
     appendQuoted(output, text);
     cursor = openCursor(cursor.out);
