@@ -23,10 +23,15 @@
 // identity (partIdentity) and a batch of them side by side as the writer
 // makes them (partIdentities, ns_per_part), and one block of SHA-256
 // through the portable compression and through the processor's SHA
-// instructions, which the plug-in uses where it has them. With --sexpr-baseline=LIBRARY (any number
-// of times), another build of the "KiCAD S-expr" plug-in writes every one of
-// these boards too, beside this one and the same floors, so that a change
-// is measured against what it replaces in one run.
+// instructions, which the plug-in uses where it has them. With
+// --sexpr-baseline=LIBRARY (any number of times), another build of the
+// "KiCAD S-expr" plug-in writes every one of these boards too, beside this
+// one and the same floors, so that a change is measured against what it
+// replaces in one run.
+// morv-host's reading of a board's JSON (hostJsonRead, host::readNetList)
+// beside a parse of the same text that keeps nothing (hostJsonFloor,
+// host::locateJsonProblem), at 460,000 and 1,000,000 parts: its largest
+// arrays, the parts and the GND net's nodes, are as long as the board.
 // After the runs it prints the medians and the ratios to the floors.
 #include <benchmark/benchmark.h>
 
@@ -41,7 +46,9 @@
 
 #include "board.h"
 #include "host_platform.h"
+#include "json_problem.h"
 #include "medians.h"
+#include "netlist_json.h"
 #include "sexpr/part_identity.h"
 #include "sexpr/sha256.h"
 
@@ -229,6 +236,77 @@ void sha256BlockFastest(benchmark::State& state) {
     sha256Block(state, morv::fastestSha256Compress());
 }
 
+const int kHostJsonSizes[] = {460000, 1000000};
+
+void appendJsonText(std::string* json, const char* text) {
+    if (text == nullptr) {
+        *json += "null";
+        return;
+    }
+    *json += '"';
+    for (const char* at = text; *at != 0; ++at) {
+        if (*at == '"' || *at == '\\') *json += '\\';
+        *json += *at;
+    }
+    *json += '"';
+}
+
+// The board as morv-host reads it.
+const std::string& boardJson(int size) {
+    static std::map<int, std::string> texts;
+    std::string& json = texts[size];
+    if (!json.empty()) return json;
+    const BenchBoard& b = board(size);
+    json = "{\"components\": [";
+    for (size_t i = 0; i < b.components.size(); ++i) {
+        const Component& c = b.components[i];
+        json += i == 0 ? "\n{\"refPrefix\": " : ",\n{\"refPrefix\": ";
+        appendJsonText(&json, c.refPrefix);
+        json += ", \"refNumber\": " + std::to_string(c.refNumber) + ", \"value\": ";
+        appendJsonText(&json, c.value);
+        json += ", \"footprint\": ";
+        appendJsonText(&json, c.footprint);
+        json += "}";
+    }
+    json += "],\n\"nets\": [";
+    for (size_t n = 0; n < b.nets.size(); ++n) {
+        const Net& net = b.nets[n];
+        json += n == 0 ? "\n{\"name\": " : ",\n{\"name\": ";
+        appendJsonText(&json, net.name);
+        json += ", \"nodes\": [";
+        for (int32_t i = 0; i < net.nodeCount; ++i) {
+            json += i == 0 ? "{\"reference\": " : ", {\"reference\": ";
+            appendJsonText(&json, net.nodes[i].reference);
+            json += ", \"pin\": ";
+            appendJsonText(&json, net.nodes[i].pin);
+            json += "}";
+        }
+        json += "]}";
+    }
+    json += "]}\n";
+    return json;
+}
+
+void hostJsonRead(benchmark::State& state) {
+    const std::string& json = boardJson(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        host::OwnedNetList netList;
+        std::string error;
+        if (!host::readNetList(json, &netList, &error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(netList.records.componentCount);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(json.size()) * state.iterations());
+}
+
+void hostJsonFloor(benchmark::State& state) {
+    const std::string& json = boardJson(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        host::JsonProblem problem;
+        if (!host::locateJsonProblem(json, &problem)) state.SkipWithError(problem.text().c_str());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(json.size()) * state.iterations());
+}
+
 void touchFloor(benchmark::State& state) {
     const BenchBoard& b = board(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -283,6 +361,13 @@ void sexprTextSizes(benchmark::internal::Benchmark* benchmark) {
     repeated(benchmark);
 }
 
+void hostJsonSizes(benchmark::internal::Benchmark* benchmark) {
+    for (int size : kHostJsonSizes) benchmark->Arg(size);
+    repeated(benchmark);
+}
+
+BENCHMARK(hostJsonRead)->Apply(hostJsonSizes);
+BENCHMARK(hostJsonFloor)->Apply(hostJsonSizes);
 BENCHMARK(touchFloor)->Apply(legacySizes);
 BENCHMARK(strcmpScan)->Apply(legacySizes);
 BENCHMARK(sexprUtf8Writer)->Apply(sexprTextSizes);
@@ -378,6 +463,18 @@ void printOtherTable(MedianReporter& m, const std::string& format) {
     }
 }
 
+void printHostJsonTable(MedianReporter& m) {
+    printf("\nmorv-host's JSON: medians of %d runs (ms); ratio = read / parse floor\n", kRepetitions);
+    printf("%10s %10s %10s %9s %12s %8s %8s\n", "components", "nodes", "MB", "read", "parse floor", "MB/s", "ratio");
+    for (int size : kHostJsonSizes) {
+        const double read = m.seconds["hostJsonRead"][size], parse = m.seconds["hostJsonFloor"][size];
+        if (read == 0 || parse == 0) continue; // filtered out
+        const double megabytes = static_cast<double>(boardJson(size).size()) / 1e6;
+        printf("%10d %10ld %10.1f %9.1f %12.1f %8.1f %8.2f\n", size, board(size).nodeCount, megabytes, read * 1e3,
+               parse * 1e3, megabytes / read, read / parse);
+    }
+}
+
 void removeScratchFolder() {
     const std::string folder = scratchFolder();
     if (DIR* listing = opendir(folder.c_str())) {
@@ -435,6 +532,7 @@ int main(int argc, char** argv) {
             printOtherTable(reporter, plugin.first);
         }
     }
+    printHostJsonTable(reporter);
     benchmark::Shutdown();
     removeScratchFolder();
     return 0;

@@ -4,8 +4,9 @@
 #include "files.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "host_platform.h"
 
 namespace footprints {
 namespace {
@@ -66,17 +67,35 @@ bool fileExists(const std::string& path) {
     return toPath(path, &name) && fs::exists(name, error);
 }
 
+// morv-host's primitives (host_platform.h), which morv-host itself
+// takes to put a plug-in's file in place.
+bool replaceFile(const std::string& path, const std::string& bytes, std::string* error) {
+    std::string temporary, why;
+    if (host::isSpecialFile(path)) {
+        *error = host::notRegularFile(path);
+        return false;
+    }
+    if (!host::createTemporaryBeside(path, &temporary, &why)) {
+        *error = "cannot create a file beside " + path + ": " + why;
+        return false;
+    }
+    if (host::writeTemporary(temporary, bytes, &why) && host::putInPlace(temporary, path, &why)) return true;
+    host::removeTemporary(temporary);
+    *error = "cannot write " + path + ": " + why;
+    return false;
+}
+
 bool readFileStart(const std::string& path, size_t bytes, std::string* text) {
+    return host::readFileStart(path, bytes, text);
+}
+
+std::string linkedFile(const std::string& path) {
     fs::path name;
     std::error_code error;
-    // Opening a FIFO would wait for a writer.
-    if (!toPath(path, &name) || !fs::is_regular_file(name, error)) return false;
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    text->assign(bytes, '\0');
-    in.read(&(*text)[0], static_cast<std::streamsize>(bytes));
-    text->resize(static_cast<size_t>(in.gcount()));
-    return !in.bad();
+    std::string whole;
+    if (!toPath(path, &name) || !fs::is_symlink(fs::symlink_status(name, error))) return path;
+    const fs::path target = fs::canonical(name, error);
+    return !error && fromPath(target, &whole) ? whole : path;
 }
 
 std::string absolutePath(const std::string& path) {

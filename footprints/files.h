@@ -1,8 +1,9 @@
 // What morv-footprints needs of the file system, every path in UTF-8 (on
 // Windows through the wide API). The folders, names and paths are
 // std::filesystem's, in files.cpp; the rest differs by platform and has
-// one implementation each, chosen by the build. Reading a whole file and
-// comparing two files by identity are morv-host's (host_platform.h).
+// one implementation each, chosen by the build. Reading a file, comparing
+// two files by identity and the steps of replacing a file are morv-host's
+// (host_platform.h).
 //
 // Contract:
 //  - listFolder gives the names in a folder, without "." and "..", and
@@ -17,10 +18,18 @@
 //  - replaceFile writes bytes to a new file beside path and then puts it in
 //    path's place in one step, so path holds either its old bytes or all
 //    the new ones, and another name of a hard link to path keeps the old;
-//    on failure the new file is removed and *error says why.
+//    a link at path is replaced, not followed. A path that leads to
+//    something that is neither a file nor a folder (a FIFO, a device) is
+//    refused ("PATH is not a regular file") and left as it is. On failure
+//    the new file is removed and *error says why. The new file's name fits
+//    beside any name path's folder takes (host_platform.h).
 //  - readFileStart reads at most `bytes` bytes from a file's start (all of
 //    a shorter one); false when it cannot be opened or read, or is no
-//    regular file (a FIFO is not opened).
+//    regular file (a FIFO is not opened). The file counts as read
+//    (host::readAs), as host::readFile's do.
+//  - linkedFile is the file a symbolic link at path leads to, through
+//    every link, as a whole path; path itself when it is no link or the
+//    link leads nowhere.
 //  - environmentVariable is false when name is not set.
 //  - userConfigFolder is where KiCad keeps its per-version settings:
 //    %APPDATA%\kicad on Windows; $XDG_CONFIG_HOME/kicad, else
@@ -61,6 +70,7 @@ bool isFolder(const std::string& path);
 bool fileExists(const std::string& path);
 bool replaceFile(const std::string& path, const std::string& bytes, std::string* error);
 bool readFileStart(const std::string& path, size_t bytes, std::string* text);
+std::string linkedFile(const std::string& path);
 bool environmentVariable(const std::string& name, std::string* value);
 std::string userConfigFolder();
 std::string defaultFootprintFolder(const std::string& version);

@@ -7,7 +7,8 @@
 //    in *problem (the file named), when the file cannot be read or is no
 //    footprint, however often it is asked.
 //  - A file that is not a regular file (a FIFO, a device, a folder) or is
-//    larger than the limit (kFootprintLimit, 256 MiB, unless given) is not
+//    larger than the limit (kFootprintLimit, 256 MiB, 128 MiB in a 32-bit
+//    build, unless given) is not
 //    read: read gives null, and refused() says which was the first and
 //    why, so that the run can stop on it rather than call the footprint
 //    missing. refused() is empty while there is none.
@@ -29,7 +30,7 @@ namespace footprints {
 
 // KiCad's largest footprints are a few MB; a generated one of 648,000 pads
 // is 50 MB.
-constexpr host::FileLimit kFootprintLimit{size_t(256) << 20, "a footprint file"};
+constexpr host::FileLimit kFootprintLimit{host::perBuild(size_t(256) << 20, size_t(128) << 20), "a footprint file"};
 
 class FootprintFiles {
 public:

@@ -8,6 +8,7 @@
 
 #include "files.h"
 #include "host_platform.h"
+#include "json_problem.h"
 #include "library_table.h"
 #include "text.h"
 
@@ -140,12 +141,14 @@ bool readCommon(const std::string& path, std::vector<std::pair<std::string, std:
     if (!fileExists(path)) return true;
     if (!host::readFile(path, kCommonLimit, &text, &error)) return fail(problem, 0, error);
     nlohmann::json document;
+    host::JsonProblem where;
+    // Parsed twice only when it fails: nlohmann/json's exception for a
+    // number too large to read says not where it is.
     try {
         document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        size_t line = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) line += text[i] == '\n';
-        return fail(problem, static_cast<int>(line), "malformed JSON", path);
+    } catch (const nlohmann::json::exception&) {
+        if (!host::locateJsonProblem(text, &where)) return fail(problem, static_cast<int>(where.line), where.what, path);
+        return fail(problem, 0, "cannot be read", path);
     }
     const auto environment = document.find("environment");
     if (environment == document.end() || !environment->is_object()) return true;

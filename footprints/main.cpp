@@ -6,9 +6,12 @@
 // Exit status: 0 every footprint found with a pad for every pin (check) or
 // the file written (map, apply); 1 some footprint not found, without a
 // pad for a pin, or in a library that cannot be read here (check); 2 bad
-// usage or input, nothing written.
+// usage or input (an output that is one of the run's inputs, or no regular
+// file, among them), out of memory, or stdout not written; nothing written.
 #include <stdio.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "footprint_map.h"
 #include "host_platform.h"
 #include "netlist_file.h"
+#include "program_main.h"
 #include "report.h"
 #include "report_html.h"
 #include "rewrite.h"
@@ -30,9 +34,10 @@ constexpr int kExitNotFound = 1;
 constexpr int kExitBadInput = 2;
 constexpr size_t kSuggestions = 5;
 // The plug-ins write 100,000 parts as some 43 MB; a map has a line per
-// footprint text and prefix, or per value of an .equ file.
-constexpr host::FileLimit kNetlistLimit{size_t(256) << 20, "a netlist"};
-constexpr host::FileLimit kMapLimit{size_t(64) << 20, "a map"};
+// footprint text and prefix, or per value of an .equ file. A 32-bit build
+// holds half (docs/footprints.md, "Limits").
+constexpr host::FileLimit kNetlistLimit{host::perBuild(size_t(256) << 20, size_t(128) << 20), "a netlist"};
+constexpr host::FileLimit kMapLimit{host::perBuild(size_t(64) << 20, size_t(32) << 20), "a map"};
 
 const char kSynopsis[] =
     "usage: morv-footprints check NETLIST [--json] [--html REPORT.html] [LIBRARY OPTIONS]\n"
@@ -73,15 +78,17 @@ const char kHelp[] =
     "  --var NAME=VALUE    a variable for the tables' paths, before the\n"
     "                      environment and kicad_common.json\n"
     "\n"
-    "The output of map and apply replaces a file only once it is whole; apply\n"
-    "writes over the NETLIST only with --in-place.\n"
+    "The output of map and apply (and check's page) replaces a file only once\n"
+    "it is whole, and never one the run reads or one that is no regular file;\n"
+    "apply writes over the NETLIST only with --in-place.\n"
     "\n"
     "Exit status:\n"
     "  0  every footprint found, with a pad for every pin (check); the file\n"
     "     written (map, apply)\n"
     "  1  some footprint not found, without a pad for a pin, or not checked\n"
     "     because its library is of a type read nowhere here (check)\n"
-    "  2  bad usage or input; nothing written\n";
+    "  2  bad usage or input, an output refused, or out of memory: nothing\n"
+    "     written; or stdout could not be written\n";
 
 struct Options {
     std::string command;
@@ -161,15 +168,51 @@ bool readNetlistFile(const std::string& path, std::string* text, Netlist* netlis
     return false;
 }
 
-// A written file must not be one the run reads; writing over the netlist
-// takes --in-place.
-std::string refuseOverwriting(const std::string& output, const std::string& netlist,
-                              const std::vector<std::string>& maps) {
-    if (host::sameFile(output, netlist))
-        return "the output " + output + " is the netlist " + netlist + "; to write over it, give --in-place";
-    for (const std::string& map : maps)
-        if (host::sameFile(output, map)) return "the output " + output + " is the map " + map + ", which this run reads";
+// A written file must not be one the run has read, by any name: the
+// netlist (but apply's with --in-place), a map, a table, kicad_common.json,
+// a footprint or a symbol library.
+std::string refuseOverwriting(const std::string& output, const Options& options) {
+    const std::string& netlist = options.files[0];
+    if (host::sameFile(output, netlist) && !options.inPlace)
+        return "the output " + output + " is the netlist " + netlist +
+               (options.command == "apply" ? "; to write over it, give --in-place" : ", which this run reads");
+    for (size_t i = 1; i < options.files.size(); ++i)
+        if (host::sameFile(output, options.files[i]))
+            return "the output " + output + " is the map " + options.files[i] + ", which this run reads";
+    const std::string read = host::readAs(output);
+    if (!read.empty() && !host::sameFile(read, netlist))
+        return "the output " + output + " is " + read + ", which this run reads";
     return "";
+}
+
+// A written file, once it may be: see refuseOverwriting and replaceFile.
+bool writeOutput(const std::string& output, const std::string& bytes, const Options& options, std::string* error) {
+    *error = refuseOverwriting(output, options);
+    return error->empty() && replaceFile(output, bytes, error);
+}
+
+// Pairs of a map line that name a pin its part lacks change nothing for
+// it: each pair of each line said once, with one of its parts.
+std::string unknownPinWarnings(const std::vector<std::pair<const MapLine*, const NetlistPart*>>& applied) {
+    std::map<std::pair<const MapLine*, std::string>, std::pair<const NetlistPart*, size_t>> missing;
+    for (const auto& use : applied)
+        for (const auto& pair : use.first->pins) {
+            const std::vector<std::string>& pins = use.second->pins;
+            if (std::find(pins.begin(), pins.end(), pair.first) != pins.end()) continue;
+            auto& seen = missing.try_emplace({use.first, pair.first}, use.second, 0).first->second;
+            ++seen.second;
+        }
+    std::string out;
+    for (const auto& entry : missing) {
+        const MapLine& line = *entry.first.first;
+        const size_t others = entry.second.second - 1;
+        out += "morv-footprints: warning: " + line.file + " line " + std::to_string(line.line) + ": " +
+               entry.second.first->reference + " has no pin '" + entry.first.second + "'" +
+               (others == 0 ? std::string() : " (nor have " + std::to_string(others) + " other parts of the line)") +
+               ", so \"" + entry.first.second + "\"=\"" + padOf(line.pins, entry.first.second) +
+               "\" changes nothing\n";
+    }
+    return out;
 }
 
 int runCheckOrMap(const Options& options) {
@@ -187,11 +230,9 @@ int runCheckOrMap(const Options& options) {
     const Report report{path, netlist, libraries, check, &symbols};
     const std::string output = options.command == "map" ? options.output : options.html;
     if (!output.empty()) {
-        error = refuseOverwriting(output, path, {});
-        if (!error.empty()) return badInput(error);
         const std::string bytes =
             options.command == "map" ? mapText(report, MORV_VERSION) : checkHtml(report, MORV_VERSION);
-        if (!replaceFile(output, bytes, &error)) return badInput(error);
+        if (!writeOutput(output, bytes, options, &error)) return badInput(error);
     }
     if (options.command == "map") {
         printf("Wrote %s: %zu lines to review (one per footprint text and reference prefix), for %zu parts\n",
@@ -216,10 +257,9 @@ int runApply(const Options& options) {
         if (!readMap(mapBytes, options.files[i], &map, &problem))
             return badInput(problem.text());
     }
-    const std::string output = options.inPlace ? path : options.output;
-    const std::vector<std::string> maps(options.files.begin() + 1, options.files.end());
-    error = refuseOverwriting(output, options.inPlace ? "" : path, maps);
-    if (!error.empty()) return badInput(error);
+    // In place, through a link to the file it names: that is the file read.
+    const std::string output = options.inPlace ? linkedFile(path) : options.output;
+    std::vector<std::pair<const MapLine*, const NetlistPart*>> applied;
     std::vector<PartChange> changes(netlist.parts.size());
     std::string report;
     size_t changed = 0, renamed = 0;
@@ -228,6 +268,7 @@ int runApply(const Options& options) {
         const MapLine* line =
             targetOf(map, MapPart{part.reference, part.footprint, referencePrefix(part.reference), part.value});
         if (line == nullptr) continue;
+        applied.emplace_back(line, &part);
         const std::string where = " (" + line->file + " line " + std::to_string(line->line) + ")\n";
         changes[i].pins = line->pins;
         if (line->target != part.footprint) {
@@ -242,8 +283,9 @@ int runApply(const Options& options) {
     }
     std::string bytes;
     if (!rewriteNetlist(text, netlist, changes, &bytes, &error)) return badInput(path + ": " + error);
-    if (!replaceFile(output, bytes, &error)) return badInput(error);
+    if (!writeOutput(output, bytes, options, &error)) return badInput(error);
     fputs(report.c_str(), stdout);
+    fputs(unknownPinWarnings(applied).c_str(), stderr);
     for (const MapLine& line : map.lines)
         if (!line.used && line.key != MapKey::value)
             fprintf(stderr, "morv-footprints: %s line %d names no part of %s\n", line.file.c_str(), line.line, path.c_str());
@@ -252,9 +294,7 @@ int runApply(const Options& options) {
     return kExitAllFound;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int dispatch(int argc, char** argv) {
     const std::vector<std::string> arguments = host::commandLine(argc, argv);
     for (const std::string& argument : arguments) {
         if (argument == "--help" || argument == "-h") {
@@ -270,4 +310,13 @@ int main(int argc, char** argv) {
     const std::string problem = parseArguments(arguments, &options);
     if (!problem.empty()) return badUsage(problem);
     return options.command == "apply" ? runApply(options) : runCheckOrMap(options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    static_assert(kExitBadInput == host::kExitFailed, "out of memory and stdout are bad input's status");
+    return host::programMain({"morv-footprints",
+                              "the inputs need more than this process can have (docs/footprints.md, \"Limits\")", dispatch},
+                             argc, argv);
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "footprint_map.h"
+#include "json_problem.h"
 #include "pin_maps.h"
 #include "text.h"
 
@@ -18,18 +19,7 @@ std::string padTo(std::string text, size_t width) {
 }
 
 // Texts made safe for one line of output: a control character as JSON writes it.
-std::string shown(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20) {
-            const std::string escaped = nlohmann::json(std::string(1, c)).dump();
-            out += escaped.substr(1, escaped.size() - 2);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+std::string shown(const std::string& text) { return host::oneLine(text); }
 
 std::string partsOf(const Report& report, const PartGroup& group) {
     std::string out;
@@ -205,7 +195,7 @@ std::string mapText(const Report& report, const std::string& version) {
             out += "# " + key + quoted(id(group.unmapped)) + pinMapText(unknown) +
                    "  # pinout unknown: write the pad of each pin\n";
         } else if (group.suggestions.empty()) {
-            out += "# " + key + "\"?\"  " + noSuggestion(group) + "\n";
+            out += "# " + key + "\"?\"  # " + shown(noSuggestion(group)) + "\n";
         }
         for (size_t i = 0; i < group.suggestions.size(); ++i) {
             const Suggestion& suggestion = group.suggestions[i];

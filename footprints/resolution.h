@@ -5,9 +5,11 @@
 // Contract:
 //  - S-expression: a text that is not UTF-8 is no footprint. The text up
 //    to its first ':' is the nickname, the rest the name, in which ':',
-//    '\', '<', '>', '"' and every character below U+0020 become '_'; no
-//    ':' or an empty nickname makes a bare name; an empty name is no
-//    footprint. Nothing is trimmed, and case counts.
+//    '\', '<', '>', '"', tab, CR and LF become '_' and every other
+//    character stays, other control characters (U+0001, U+001F, U+007F)
+//    among them, as in KiCad 10.0.7; no ':' or an empty nickname makes a
+//    bare name; an empty name is no footprint. Nothing is trimmed, and
+//    case counts.
 //  - Legacy: the whole text is a bare name; one holding ':' is never
 //    found. A part whose line was split is reported as such when its
 //    footprint is not found.

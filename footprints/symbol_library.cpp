@@ -9,7 +9,7 @@ namespace footprints {
 namespace {
 
 // KiCad's largest symbol library (MCU_ST_STM32H7) is 16 MB.
-constexpr host::FileLimit kSymbolLimit{size_t(256) << 20, "a symbol library"};
+constexpr host::FileLimit kSymbolLimit{host::perBuild(size_t(256) << 20, size_t(128) << 20), "a symbol library"};
 constexpr size_t kMaxDepth = 1000;
 constexpr int kMaxParents = 16;
 

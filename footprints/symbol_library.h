@@ -36,8 +36,9 @@
 //    not empty, its own first; a chain of more than 16, or one that comes back on itself, or a
 //    parent the file lacks, gives the symbol no pins. A file that cannot
 //    be read or indexed is passed over, named in problems(); one that is no
-//    regular file or is larger than 256 MiB is named in refused(), for the
-//    run to stop on, as a footprint file would be.
+//    regular file or is larger than 256 MiB (128 MiB in a 32-bit build) is
+//    named in refused(), for the run to stop on, as a footprint file would
+//    be.
 #ifndef MORV_FOOTPRINTS_SYMBOL_LIBRARY_H
 #define MORV_FOOTPRINTS_SYMBOL_LIBRARY_H
 

@@ -5,7 +5,8 @@
 // Contract:
 //  - loadPlugin opens the library at run time and binds "typeName" and
 //    "fnWriteNetList"; on failure it returns false with a message naming
-//    the library and what went wrong, and holds nothing open.
+//    the library and what went wrong, and holds nothing open. A path that
+//    leads to a FIFO or a device is refused without opening it.
 //  - libraryFileName gives the platform's file name for a library,
 //    besideExecutable puts it in this program's folder.
 //  - commandLine returns the program's arguments (without its name) in
@@ -18,12 +19,38 @@
 //    limit is read however the file grows meanwhile. *refused, when
 //    given, is true for these two and false for a folder or a file that
 //    cannot be opened or read ("cannot read PATH: why").
+//    Every file readFile or readFileStart reads is kept in mind, by
+//    identity, for the rest of the process: readAs(path) is the name one
+//    was last read by when path names it, by any name (a link, a hard
+//    link, another spelling), and empty otherwise.
+//  - readFileStart reads at most `bytes` bytes from a regular file's
+//    start (all of a shorter one); false when it cannot be opened or read,
+//    or is no regular file (a FIFO is not waited for).
 //  - sameFile is true when both names exist and are one file, whatever
 //    the names (a link, a hard link, another spelling of the path).
+//  - isSpecialFile is true when path leads (through any links) to
+//    something that is neither a regular file nor a folder: a FIFO, a
+//    device, a socket. It looks without opening anything that could wait.
+//  - Replacing a file whole, for both programs: createTemporaryBeside
+//    makes a new, empty file for this process alone in path's folder,
+//    readable and writable as the umask allows, named after path cut short
+//    (at a whole UTF-8 character) so that the name is at most 255 bytes
+//    whatever path's is; writeTemporary puts bytes in it; putInPlace
+//    gets its bytes to the disk and then renames it over path in one step,
+//    so that path holds either its old bytes or all the new ones, another
+//    name of a hard link keeps the old, and a link at path is replaced
+//    itself, never followed; removeTemporary deletes it. Each false comes
+//    with the system's reason in *error.
+//  - ignoreFileSizeSignal makes a write past the file size limit (ulimit
+//    -f) fail with the system's reason instead of ending the process
+//    (POSIX's SIGXFSZ; Windows has no such signal). Only the programs call
+//    it (program_main.h): a plug-in lives in its host's process and leaves
+//    its signals be.
 //  - obstacleToWriting looks at the file system, changing nothing on it,
 //    for what keeps a file from being written at path; unknown when it
 //    sees nothing. The first that holds: path is a folder; its folder does
-//    not exist (or is no folder); no permission; the disk is full.
+//    not exist (or is no folder); no permission; the disk is full; a file
+//    size limit is set (POSIX), in limit bytes.
 //  - toHostCharacterSet gives the bytes a non-Unicode host holds for a
 //    UTF-8 text: on Windows the text in the process's ANSI code page, each
 //    character it cannot hold as the code page's default character (most
@@ -73,18 +100,37 @@ struct FileLimit {
     size_t bytes;
     const char* kind;
 };
+// A limit by the build's address space: a 32-bit program has 2 to 4 GB
+// for everything it holds, a 64-bit one far more.
+constexpr size_t perBuild(size_t bytes64, size_t bytes32) { return sizeof(void*) >= 8 ? bytes64 : bytes32; }
 bool readFile(const std::string& path, const FileLimit& limit, std::string* contents, std::string* error,
               bool* refused = nullptr);
 // In file_limit.cpp, the same on every platform: readFile's refusals.
 std::string notRegularFile(const std::string& path);
 std::string largerThanLimit(const std::string& path, const FileLimit& limit);
 
-bool sameFile(const std::string& first, const std::string& second);
+std::string readAs(const std::string& path);
+bool readFileStart(const std::string& path, size_t bytes, std::string* text);
 
-enum class WriteObstacle { isFolder, missingFolder, noPermission, diskFull, unknown };
+bool sameFile(const std::string& first, const std::string& second);
+bool isSpecialFile(const std::string& path);
+
+bool createTemporaryBeside(const std::string& path, std::string* temporary, std::string* error);
+bool writeTemporary(const std::string& temporary, const std::string& bytes, std::string* error);
+bool putInPlace(const std::string& temporary, const std::string& path, std::string* error);
+void removeTemporary(const std::string& temporary);
+// In output_files.cpp, the same on every platform: the temporary's name
+// in folder (ending in a separator, or empty) for a file called name, the
+// given suffix after name cut to fit.
+std::string temporaryName(const std::string& folder, const std::string& name, const std::string& suffix);
+
+void ignoreFileSizeSignal();
+
+enum class WriteObstacle { isFolder, missingFolder, noPermission, diskFull, fileSizeLimit, unknown };
 struct WriteLook {
     WriteObstacle obstacle;
-    std::string folder; // the folder path would be written in
+    std::string folder;      // the folder path would be written in
+    unsigned long long limit; // the file size limit, in bytes, for fileSizeLimit
 };
 WriteLook obstacleToWriting(const std::string& path);
 

@@ -3,18 +3,25 @@
 // beside it), reads a netlist described in JSON, asks the plug-in for its
 // type name and has it write the netlist.
 //
+// The plug-in writes a new file beside the output, which takes the
+// output's place once the plug-in says it is written: a failure leaves the
+// old output as it was, and no link at the output is followed.
+//
 // Exit status: 0 written; 1 written with the plug-in's too-many-pins error
 // line; 2 bad usage or input (nothing written), an output that is one of
-// its inputs among them; 3 the plug-in could not write the file, with the
-// reason a look at the path gives; 4 the plug-in was given no netlist; 5
-// an unknown result.
+// its inputs or no regular file among them, out of memory, or stdout not
+// written; 3 the file could not be written, with the reason a look at the
+// path gives; 4 the plug-in was given no netlist; 5 an unknown result.
 #include <stdio.h>
 #include <string.h>
+
 #include <string>
 #include <vector>
 
 #include "host_platform.h"
+#include "json_problem.h"
 #include "netlist_json.h"
+#include "program_main.h"
 #include "utf.h"
 
 namespace {
@@ -25,7 +32,8 @@ constexpr int kExitBadInput = 2;
 constexpr int kExitNotWritten = 3;
 constexpr int kExitNoNetList = 4;
 constexpr int kExitUnknownResult = 5;
-// The JSON of a board of 100,000 parts is some tens of MB.
+// The JSON of a board of 100,000 parts is some tens of MB; read, it takes
+// about twice its size, which a 32-bit build holds too (docs/json-input.md).
 constexpr host::FileLimit kJsonLimit{size_t(256) << 20, "a JSON netlist"};
 
 // The plug-in loaded without --plugin, and the other one, by library name.
@@ -67,9 +75,11 @@ const char kHelp[] =
     "  0  written\n"
     "  1  written, but a component has more pins than the plug-in takes; the\n"
     "     file ends with the plug-in's error line\n"
-    "  2  bad usage or input, or OUTPUT.net is NETLIST.json or the plug-in;\n"
-    "     nothing written\n"
-    "  3  the plug-in could not create or write the file (and why)\n"
+    "  2  bad usage or input, OUTPUT.net is NETLIST.json, the plug-in or no\n"
+    "     regular file, or out of memory: nothing written; or stdout could\n"
+    "     not be written\n"
+    "  3  the file could not be created or written (and why); an OUTPUT.net\n"
+    "     there before is left as it was\n"
     "  4  the plug-in was given no netlist (--null-netlist)\n"
     "  5  the plug-in returned a result this program does not know\n";
 
@@ -163,17 +173,25 @@ void dropFootprintLibraries(host::OwnedNetList* netList) {
     }
 }
 
-// The plug-in says only that it could not write; the path may say why.
-std::string whyNotWritten(const std::string& output) {
+// The plug-in says only that it could not write; the path may say why,
+// else the system's reason, when there is one.
+std::string whyNotWritten(const std::string& output, const std::string& reason = "") {
     const host::WriteLook look = host::obstacleToWriting(output);
     switch (look.obstacle) {
     case host::WriteObstacle::isFolder: return "it is a folder";
     case host::WriteObstacle::missingFolder: return "the folder " + look.folder + " does not exist";
     case host::WriteObstacle::noPermission: return "no permission to write in " + look.folder;
     case host::WriteObstacle::diskFull: return "the disk is full";
+    case host::WriteObstacle::fileSizeLimit:
+        return "the file size limit (ulimit -f) of " + std::to_string(look.limit) + " bytes is smaller than the netlist";
     case host::WriteObstacle::unknown: break;
     }
-    return "for a reason the file system does not show";
+    return reason.empty() ? "for a reason the file system does not show" : reason;
+}
+
+int notWritten(const std::string& output, const std::string& why) {
+    fprintf(stderr, "morv-host: cannot write %s: %s\n", output.c_str(), why.c_str());
+    return kExitNotWritten;
 }
 
 // Whether output is the netlist or the plug-in this run reads: the
@@ -197,11 +215,13 @@ void warnOfLegacyLibraries(const std::string& typeName, const Options& options, 
         if (named++ == 0) first = &component;
     }
     if (first == nullptr) return;
+    // The texts are the JSON's: a control character there would break the line.
+    const std::string reference = host::oneLine(first->refPrefix != nullptr ? first->refPrefix : "");
+    const std::string footprint = host::oneLine(first->footprint);
     fprintf(stderr,
             "morv-host: warning: %d footprint%s name%s a library (%s%d: %s), which KiCad never finds in a \"KiCAD\" "
             "file; give --bare-footprints\n",
-            named, named == 1 ? "" : "s", named == 1 ? "s" : "", first->refPrefix != nullptr ? first->refPrefix : "",
-            first->refNumber, first->footprint);
+            named, named == 1 ? "" : "s", named == 1 ? "s" : "", reference.c_str(), first->refNumber, footprint.c_str());
 }
 
 int reportResult(int32_t result, const std::string& output, const NetList& records) {
@@ -226,6 +246,18 @@ int reportResult(int32_t result, const std::string& output, const NetList& recor
     }
 }
 
+// The plug-in's file in the output's place, when it holds what the result
+// says; else it is removed. False, with the output left as it was, when it
+// cannot be put there.
+bool keepWhatWasWritten(int32_t result, const std::string& temporary, const std::string& output) {
+    std::string why;
+    const bool written = result == morv::kWritten || result == morv::kTooManyPins || result == morv::kNoNetList;
+    if (written && host::putInPlace(temporary, output, &why)) return true;
+    host::removeTemporary(temporary);
+    if (written) notWritten(output, whyNotWritten(output, why));
+    return !written;
+}
+
 int run(const Options& options) {
     std::string json, error = checkFileNames(options);
     if (!error.empty()) return badInput(error);
@@ -244,6 +276,7 @@ int run(const Options& options) {
         options.plugin.empty() ? host::besideExecutable(host::libraryFileName(kDefaultPlugin)) : options.plugin;
     error = outputIsAnInput(options.output, {options.input, library});
     if (!error.empty()) return badInput(error);
+    if (host::isSpecialFile(options.output)) return badInput(host::notRegularFile(options.output));
     host::Plugin plugin;
     if (!host::loadPlugin(library, &plugin, &error)) return badInput(error);
 
@@ -254,15 +287,20 @@ int run(const Options& options) {
     fflush(stdout);
     warnOfLegacyLibraries(typeName, options, netList.records);
 
-    const std::u16string path = host::utf8ToUtf16(options.output);
+    std::string temporary;
+    if (host::obstacleToWriting(options.output).obstacle == host::WriteObstacle::isFolder ||
+        !host::createTemporaryBeside(options.output, &temporary, &error)) {
+        host::unloadPlugin(&plugin);
+        return notWritten(options.output, whyNotWritten(options.output, error));
+    }
+    const std::u16string path = host::utf8ToUtf16(temporary);
     const int32_t result = plugin.writeNetList(path.c_str(), options.nullNetList ? nullptr : &netList.records);
     host::unloadPlugin(&plugin);
+    if (!keepWhatWasWritten(result, temporary, options.output)) return kExitNotWritten;
     return reportResult(result, options.output, netList.records);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int dispatch(int argc, char** argv) {
     Options options;
     const std::string problem = parseArguments(host::commandLine(argc, argv), &options);
     if (!problem.empty()) return badUsage(problem);
@@ -275,4 +313,12 @@ int main(int argc, char** argv) {
         return kExitWritten;
     }
     return run(options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    static_assert(kExitBadInput == host::kExitFailed, "out of memory and stdout are bad input's status");
+    return host::programMain({"morv-host", "the netlist needs more than this process can have (docs/json-input.md)", dispatch},
+                             argc, argv);
 }

@@ -5,6 +5,11 @@
 namespace host {
 
 bool loadPlugin(const std::string& path, Plugin* plugin, std::string* error) {
+    // The loader would wait on a FIFO for a writer that may never come.
+    if (isSpecialFile(path)) {
+        *error = "cannot load the plug-in " + path + ": " + notRegularFile(path);
+        return false;
+    }
     std::string reason;
     void* library = openLibrary(path, &reason);
     if (library == nullptr) {

@@ -1,27 +1,11 @@
-// What files.h needs that std::filesystem has no form of on POSIX: a new
-// file made for this process alone and synced to disk before it takes a
-// name's place, and the environment, KiCad's folders and names' case.
+// What files.h needs that differs on POSIX: the environment, KiCad's
+// folders and names' case.
 #include "files.h"
 
-#include <errno.h>
-#include <fcntl.h>
 #include <stdlib.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace footprints {
 namespace {
-
-bool writeAll(int file, const std::string& bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t wrote = write(file, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
 
 std::string home() {
     const char* value = getenv("HOME");
@@ -29,25 +13,6 @@ std::string home() {
 }
 
 } // namespace
-
-bool replaceFile(const std::string& path, const std::string& bytes, std::string* error) {
-    std::string temporary = path + ".morv-XXXXXX";
-    const int file = mkstemp(&temporary[0]);
-    if (file < 0) {
-        *error = "cannot create a file beside " + path + ": " + strerror(errno);
-        return false;
-    }
-    // mkstemp makes the file for its owner alone; a netlist is as readable as any file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool done = fchmod(file, 0666 & ~mask) == 0 && writeAll(file, bytes) && fsync(file) == 0;
-    const int writeError = errno;
-    done = close(file) == 0 && done;
-    if (done && rename(temporary.c_str(), path.c_str()) == 0) return true;
-    *error = "cannot write " + path + ": " + strerror(done ? errno : writeError);
-    unlink(temporary.c_str());
-    return false;
-}
 
 bool environmentVariable(const std::string& name, std::string* value) {
     const char* found = getenv(name.c_str());

@@ -1,6 +1,5 @@
-// What files.h needs that differs on Windows: the replacing of a file
-// (std::filesystem::rename is not enough; CONTRIBUTING.md, "Platform
-// code"), the environment in UTF-16, KiCad's folders, names without case.
+// What files.h needs that differs on Windows: the environment in UTF-16,
+// KiCad's folders, names without case.
 #include "files.h"
 
 #include <windows.h>
@@ -8,44 +7,9 @@
 #include "wide_text.h"
 
 namespace footprints {
-namespace {
 
-using host::lastErrorText;
 using host::narrow;
 using host::wide;
-
-bool writeAll(HANDLE file, const std::string& bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        const DWORD chunk = static_cast<DWORD>(bytes.size() - done > 1u << 30 ? 1u << 30 : bytes.size() - done);
-        DWORD wrote = 0;
-        if (!WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) return false;
-        done += wrote;
-    }
-    return true;
-}
-
-} // namespace
-
-bool replaceFile(const std::string& path, const std::string& bytes, std::string* error) {
-    const std::string temporary = path + ".morv-" + std::to_string(GetCurrentProcessId()) + ".tmp";
-    const HANDLE file = CreateFileW(wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        *error = "cannot create a file beside " + path + ": " + lastErrorText();
-        return false;
-    }
-    bool done = writeAll(file, bytes) && FlushFileBuffers(file);
-    done = CloseHandle(file) && done;
-    // Not std::filesystem::rename: libstdc++ 12 lets MoveFileExW copy
-    // across volumes, leaves out the write-through and turns most failures
-    // into "Input/output error".
-    if (done && MoveFileExW(wide(temporary).c_str(), wide(path).c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    *error = "cannot write " + path + ": " + lastErrorText();
-    DeleteFileW(wide(temporary).c_str());
-    return false;
-}
 
 bool environmentVariable(const std::string& name, std::string* value) {
     const std::wstring key = wide(name);

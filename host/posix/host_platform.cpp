@@ -4,10 +4,17 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace host {
 
@@ -38,6 +45,23 @@ std::vector<std::string> commandLine(int argc, char** argv) { return std::vector
 
 namespace {
 
+using Identity = std::pair<dev_t, ino_t>;
+
+// Every file read so far, and the name it was read by.
+std::map<Identity, std::string>& filesRead() {
+    static std::map<Identity, std::string> files;
+    return files;
+}
+std::mutex filesReadLock;
+
+void keepInMind(const struct stat& info, const std::string& path) {
+    const std::lock_guard<std::mutex> held(filesReadLock);
+    filesRead()[Identity{info.st_dev, info.st_ino}] = path;
+}
+
+// Opening a FIFO must not wait for its writer: O_NONBLOCK.
+int openToRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+
 // Up to limit.bytes + 1 bytes of an open regular file: enough to tell one
 // that grew past the limit.
 bool readUpTo(int file, const FileLimit& limit, size_t expected, std::string* text) {
@@ -58,8 +82,7 @@ bool readUpTo(int file, const FileLimit& limit, size_t expected, std::string* te
 
 bool readFile(const std::string& path, const FileLimit& limit, std::string* contents, std::string* error, bool* refused) {
     bool refusal = false, done = false;
-    // O_NONBLOCK: opening a FIFO must not wait for its writer; it is refused below.
-    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int file = openToRead(path);
     struct stat info {};
     std::string text;
     if (file < 0 || fstat(file, &info) != 0) {
@@ -79,10 +102,42 @@ bool readFile(const std::string& path, const FileLimit& limit, std::string* cont
         *error = largerThanLimit(path, limit);
     } else {
         *contents = std::move(text);
+        keepInMind(info, path);
         done = true;
     }
     if (file >= 0) close(file);
     if (refused != nullptr) *refused = refusal;
+    return done;
+}
+
+std::string readAs(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return "";
+    const std::lock_guard<std::mutex> held(filesReadLock);
+    const auto found = filesRead().find(Identity{info.st_dev, info.st_ino});
+    return found != filesRead().end() ? found->second : "";
+}
+
+bool readFileStart(const std::string& path, size_t bytes, std::string* text) {
+    const int file = openToRead(path);
+    struct stat info {};
+    bool done = file >= 0 && fstat(file, &info) == 0 && S_ISREG(info.st_mode);
+    if (done) {
+        text->assign(bytes, '\0');
+        size_t got = 0;
+        while (got < bytes) {
+            const ssize_t part = read(file, &(*text)[got], bytes - got);
+            if (part < 0 && errno == EINTR) continue;
+            if (part <= 0) {
+                done = part == 0;
+                break;
+            }
+            got += static_cast<size_t>(part);
+        }
+        text->resize(got);
+    }
+    if (done) keepInMind(info, path);
+    if (file >= 0) close(file);
     return done;
 }
 
@@ -92,20 +147,89 @@ bool sameFile(const std::string& first, const std::string& second) {
            a.st_ino == b.st_ino;
 }
 
+bool isSpecialFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+namespace {
+
+bool failed(std::string* error) {
+    *error = strerror(errno);
+    return false;
+}
+
+// The folder of path, with its '/', or empty for a name alone.
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+bool writeAll(int file, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = write(file, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+} // namespace
+
+bool createTemporaryBeside(const std::string& path, std::string* temporary, std::string* error) {
+    const size_t slash = path.rfind('/');
+    std::string name = temporaryName(folderOf(path), slash == std::string::npos ? path : path.substr(slash + 1),
+                                     ".morv-XXXXXX");
+    const int file = mkstemp(&name[0]);
+    if (file < 0) return failed(error);
+    // mkstemp makes the file for its owner alone; an output is as readable as any file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    const bool done = fchmod(file, 0666 & ~mask) == 0 || failed(error);
+    close(file);
+    if (!done) unlink(name.c_str());
+    if (done) *temporary = name;
+    return done;
+}
+
+bool writeTemporary(const std::string& temporary, const std::string& bytes, std::string* error) {
+    const int file = open(temporary.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0) return failed(error);
+    bool done = writeAll(file, bytes) || failed(error);
+    if (close(file) != 0 && done) done = failed(error);
+    return done;
+}
+
+bool putInPlace(const std::string& temporary, const std::string& path, std::string* error) {
+    const int file = open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0) return failed(error);
+    const bool synced = fsync(file) == 0 || failed(error);
+    close(file);
+    return synced && (rename(temporary.c_str(), path.c_str()) == 0 || failed(error));
+}
+
+void removeTemporary(const std::string& temporary) { unlink(temporary.c_str()); }
+
+void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
+
 WriteLook obstacleToWriting(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     struct stat info {};
     const bool exists = stat(path.c_str(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode)) return {WriteObstacle::isFolder, folder};
+    if (exists && S_ISDIR(info.st_mode)) return {WriteObstacle::isFolder, folder, 0};
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return {errno == EACCES ? WriteObstacle::noPermission : WriteObstacle::missingFolder, folder};
+        return {errno == EACCES ? WriteObstacle::noPermission : WriteObstacle::missingFolder, folder, 0};
     if (access(exists ? path.c_str() : folder.c_str(), W_OK) != 0 &&
         (errno == EACCES || errno == EPERM || errno == EROFS))
-        return {WriteObstacle::noPermission, folder};
+        return {WriteObstacle::noPermission, folder, 0};
     struct statvfs space {};
-    if (statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0) return {WriteObstacle::diskFull, folder};
-    return {WriteObstacle::unknown, folder};
+    if (statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0) return {WriteObstacle::diskFull, folder, 0};
+    struct rlimit size {};
+    if (getrlimit(RLIMIT_FSIZE, &size) == 0 && size.rlim_cur != RLIM_INFINITY)
+        return {WriteObstacle::fileSizeLimit, folder, static_cast<unsigned long long>(size.rlim_cur)};
+    return {WriteObstacle::unknown, folder, 0};
 }
 
 bool toHostCharacterSet(const std::string& utf8, std::string* bytes) {

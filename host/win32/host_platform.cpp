@@ -1,7 +1,12 @@
 #include "host_platform.h"
 
 #include <stdint.h>
+#include <stdio.h>
 #include <windows.h>
+
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "utf.h"
 #include "wide_text.h"
@@ -44,6 +49,29 @@ std::vector<std::string> commandLine(int, char**) {
 
 namespace {
 
+using Identity = std::tuple<DWORD, DWORD, DWORD>; // volume, index high, index low
+
+Identity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return Identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// Every file read so far, and the name it was read by.
+std::map<Identity, std::string>& filesRead() {
+    static std::map<Identity, std::string> files;
+    return files;
+}
+std::mutex filesReadLock;
+
+void keepInMind(const BY_HANDLE_FILE_INFORMATION& info, const std::string& path) {
+    const std::lock_guard<std::mutex> held(filesReadLock);
+    filesRead()[identityOf(info)] = path;
+}
+
+HANDLE openToRead(const std::string& path) {
+    return CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
 // Up to limit.bytes + 1 bytes of an open file: enough to tell one that
 // grew past the limit.
 bool readUpTo(HANDLE file, const FileLimit& limit, uint64_t expected, std::string* text) {
@@ -63,8 +91,7 @@ bool readUpTo(HANDLE file, const FileLimit& limit, uint64_t expected, std::strin
 
 bool readFile(const std::string& path, const FileLimit& limit, std::string* contents, std::string* error, bool* refused) {
     bool refusal = false, done = false;
-    const HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE file = openToRead(path);
     const bool opened = file != INVALID_HANDLE_VALUE;
     const bool onDisk = opened && GetFileType(file) == FILE_TYPE_DISK;
     BY_HANDLE_FILE_INFORMATION info{};
@@ -86,10 +113,28 @@ bool readFile(const std::string& path, const FileLimit& limit, std::string* cont
         *error = largerThanLimit(path, limit);
     } else {
         *contents = std::move(text);
+        keepInMind(info, path);
         done = true;
     }
     if (opened) CloseHandle(file);
     if (refused != nullptr) *refused = refusal;
+    return done;
+}
+
+bool readFileStart(const std::string& path, size_t bytes, std::string* text) {
+    const HANDLE file = openToRead(path);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    bool done = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) != 0 &&
+                (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (done) {
+        text->assign(bytes, '\0');
+        DWORD got = 0;
+        done = bytes == 0 || ReadFile(file, &(*text)[0], static_cast<DWORD>(bytes), &got, nullptr) != 0;
+        text->resize(got);
+    }
+    if (done) keepInMind(info, path);
+    CloseHandle(file);
     return done;
 }
 
@@ -129,9 +174,94 @@ bool deniedWriting(const std::string& path, bool exists) {
 
 bool sameFile(const std::string& first, const std::string& second) {
     BY_HANDLE_FILE_INFORMATION a, b;
-    return identify(first, &a) && identify(second, &b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    return identify(first, &a) && identify(second, &b) && identityOf(a) == identityOf(b);
 }
+
+std::string readAs(const std::string& path) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!identify(path, &info)) return "";
+    const std::lock_guard<std::mutex> held(filesReadLock);
+    const auto found = filesRead().find(identityOf(info));
+    return found != filesRead().end() ? found->second : "";
+}
+
+// A device (NUL, CON, COM1) or a pipe, opened to be looked at only.
+bool isSpecialFile(const std::string& path) {
+    const HANDLE file = openToLookAt(path);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool special = GetFileType(file) != FILE_TYPE_DISK;
+    CloseHandle(file);
+    return special;
+}
+
+namespace {
+
+bool failed(std::string* error) {
+    *error = lastErrorText();
+    return false;
+}
+
+bool writeAll(HANDLE file, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const DWORD chunk = static_cast<DWORD>(bytes.size() - done > 1u << 30 ? 1u << 30 : bytes.size() - done);
+        DWORD wrote = 0;
+        if (!WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) return false;
+        done += wrote;
+    }
+    return true;
+}
+
+HANDLE openToWrite(const std::string& path, DWORD disposition) {
+    return CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+} // namespace
+
+// Named by the process and a count, made with CREATE_NEW until a name is free.
+bool createTemporaryBeside(const std::string& path, std::string* temporary, std::string* error) {
+    static unsigned made = 0;
+    const size_t separator = path.find_last_of("\\/");
+    const std::string folder = separator == std::string::npos ? "" : path.substr(0, separator + 1);
+    const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        snprintf(suffix, sizeof suffix, ".morv-%lx-%u", static_cast<unsigned long>(GetCurrentProcessId()), made++);
+        const std::string candidate = temporaryName(folder, name, suffix);
+        const HANDLE file = openToWrite(candidate, CREATE_NEW);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            *temporary = candidate;
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return failed(error);
+    }
+    return failed(error);
+}
+
+bool writeTemporary(const std::string& temporary, const std::string& bytes, std::string* error) {
+    const HANDLE file = openToWrite(temporary, TRUNCATE_EXISTING);
+    if (file == INVALID_HANDLE_VALUE) return failed(error);
+    bool done = writeAll(file, bytes) || failed(error);
+    if (!CloseHandle(file) && done) done = failed(error);
+    return done;
+}
+
+// Not std::filesystem::rename: libstdc++ 12 lets MoveFileExW copy across
+// volumes, leaves out the write-through and turns most failures into
+// "Input/output error" (CONTRIBUTING.md, "Platform code").
+bool putInPlace(const std::string& temporary, const std::string& path, std::string* error) {
+    const HANDLE file = openToWrite(temporary, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE) return failed(error);
+    const bool flushed = FlushFileBuffers(file) || failed(error);
+    CloseHandle(file);
+    return flushed && (MoveFileExW(wide(temporary).c_str(), wide(path).c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
+                       failed(error));
+}
+
+void removeTemporary(const std::string& temporary) { DeleteFileW(wide(temporary).c_str()); }
+
+void ignoreFileSizeSignal() {}
 
 WriteLook obstacleToWriting(const std::string& path) {
     const size_t separator = path.find_last_of("\\/");
@@ -140,16 +270,16 @@ WriteLook obstacleToWriting(const std::string& path) {
     const std::string folder = separator == std::string::npos ? "." : path.substr(0, separator + (root ? 1 : 0));
     const DWORD attributes = GetFileAttributesW(wide(path).c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (isFolder(attributes)) return {WriteObstacle::isFolder, folder};
+    if (isFolder(attributes)) return {WriteObstacle::isFolder, folder, 0};
     if (!isFolder(GetFileAttributesW(wide(folder).c_str())))
         return {GetLastError() == ERROR_ACCESS_DENIED ? WriteObstacle::noPermission : WriteObstacle::missingFolder,
-                folder};
+                folder, 0};
     if ((exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) || deniedWriting(path, exists))
-        return {WriteObstacle::noPermission, folder};
+        return {WriteObstacle::noPermission, folder, 0};
     ULARGE_INTEGER available;
     if (GetDiskFreeSpaceExW(wide(folder).c_str(), &available, nullptr, nullptr) && available.QuadPart == 0)
-        return {WriteObstacle::diskFull, folder};
-    return {WriteObstacle::unknown, folder};
+        return {WriteObstacle::diskFull, folder, 0};
+    return {WriteObstacle::unknown, folder, 0};
 }
 
 // No best fit: a character the code page lacks becomes the default

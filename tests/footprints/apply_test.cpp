@@ -203,6 +203,44 @@ TEST(SexprRewrite, AddsAMissingFootprintWithTheFileLineEnds) {
     }
 }
 
+// A '\\' is escaped whether or not the text holds a '"' too: KiCad reads
+// an unescaped one as the start of an escape (Lib:R\\n0805 coming back
+// with a line feed in it).
+TEST(SexprRewrite, KeepsEachBackslashEscaped) {
+    const char kBoard[] = "(export (version \"E\")\n  (components\n"
+                          "    (comp (ref \"R1\") (value \"10k\") (footprint \"0805\") (tstamps \"00000001\"))\n"
+                          "    (comp (ref \"R2\") (value \"10k\") (footprint \"0805\") (tstamps \"00000002\"))\n"
+                          "    (comp (ref \"R3\") (value \"10k\") (footprint \"0805\") (tstamps \"00000003\"))))\n";
+    const std::vector<std::string> targets = {"Lib:R\\n0805", "C:\\new\\lib:R", "Lib:R\\"};
+    std::string rewritten, problem;
+    ASSERT_TRUE(footprints::rewriteNetlist(kBoard, read(kBoard), footprintsOnly(targets), &rewritten, &problem)) << problem;
+    // KiCad's lexer gives the very text after each (footprint.
+    std::vector<std::string> texts, footprintTexts;
+    std::string error;
+    ASSERT_TRUE(kicad::lexTexts(rewritten, &texts, &error)) << error << "\n" << rewritten;
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        if (texts[i] == "footprint") footprintTexts.push_back(texts[i + 1]);
+    EXPECT_EQ(footprintTexts, targets) << rewritten;
+}
+
+// Parts are a (components ...)'s (comp ...) children, up to the first
+// child that is none, where KiCad stops: no (comp ...) below another list,
+// nor one after such a child, nor in (libparts ...), is a part.
+TEST(SexprNetlist, ReadsPartsFromTheComponentsCompChildrenAlone) {
+    const Netlist netlist = read("(export (version \"E\")\n"
+                                 "  (components\n"
+                                 "    (comp (ref \"R1\") (value \"1k\") (footprint \"A\") (tstamps \"1\")\n"
+                                 "      (property (comp (ref \"X1\") (value \"inner\"))))\n"
+                                 "    (group (comp (ref \"X2\") (value \"grouped\")))\n"
+                                 "    (comp (ref \"X3\") (value \"after\") (footprint \"B\") (tstamps \"3\")))\n"
+                                 "  (libparts (libpart (comp (ref \"X4\") (value \"libpart\"))))\n"
+                                 "  (nets))\n");
+    ASSERT_EQ(netlist.parts.size(), 1u);
+    EXPECT_EQ(netlist.parts[0].reference, "R1");
+    EXPECT_EQ(netlist.parts[0].value, "1k");
+    EXPECT_EQ(netlist.parts[0].footprint, "A");
+}
+
 std::vector<std::string> crlfLines(const std::string& text) {
     std::vector<std::string> lines;
     for (size_t start = 0; start < text.size();) {
@@ -550,6 +588,24 @@ TEST(Maps, TheMoreSpecificLineWins) {
     EXPECT_EQ(footprints::targetOf(map, {"Q7", "TO92", "Q", "2N3904"})->pins, footprints::PinMap({{"E", "3"}}));
 }
 
+// A footprint-and-prefix line beats a value line that matches the same
+// part, whichever comes first and in whichever map.
+TEST(Maps, AFootprintLineBeatsAValueLine) {
+    const std::string byFootprint = "\"0805\" \"R\" \"Lib:ByFootprint\"\n", byValue = "'10k' 'Lib:ByValue'\n";
+    for (const std::vector<std::string>& maps : {std::vector<std::string>{byFootprint + byValue},
+                                                 std::vector<std::string>{byValue + byFootprint},
+                                                 std::vector<std::string>{byValue, byFootprint}}) {
+        footprints::FootprintMap map;
+        footprints::Problem problem;
+        for (size_t i = 0; i < maps.size(); ++i)
+            ASSERT_TRUE(footprints::readMap(maps[i], "map" + std::to_string(i), &map, &problem)) << problem.text();
+        const footprints::MapLine* line = footprints::targetOf(map, {"R1", "0805", "R", "10k"});
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->target, "Lib:ByFootprint") << maps.front();
+        EXPECT_EQ(footprints::targetOf(map, {"R1", "0603", "R", "10k"})->target, "Lib:ByValue");
+    }
+}
+
 // One key, two contents (footprint or pairs): refused at the later line,
 // naming the earlier, whether the two are in one map or in two. The same
 // content again, the same pairs in another order, or another key that
@@ -638,6 +694,77 @@ TEST(Maps, MapWritesThePairsApplyReads) {
     ASSERT_TRUE(footprints::readMap(text, "board.map", &map, &problem)) << problem.text();
     ASSERT_EQ(map.lines.size(), 1u);
     EXPECT_EQ(map.lines[0].pins, pins);
+}
+
+// Every line map writes applies once the user fills it in: its first
+// suggestion as it stands, each other suggestion with its '#' taken off,
+// a group without suggestions with a footprint for its "?", a pinout
+// nobody knows with a pad for each "?" as well.
+TEST(Maps, EveryLineMapWritesAppliesOnceFilledIn) {
+    footprints::Netlist netlist;
+    footprints::Check check;
+    const auto addGroup = [&](const char* reference, const char* value, const char* footprint, const char* prefix) {
+        footprints::NetlistPart part;
+        part.reference = reference;
+        part.value = value;
+        part.footprint = footprint;
+        netlist.parts.push_back(part);
+        check.verdicts.emplace_back();
+        check.verdicts.back().reason = std::string("no library holds a footprint named '") + footprint + "'";
+        footprints::PartGroup group;
+        group.footprint = footprint;
+        group.prefix = prefix;
+        group.parts = {netlist.parts.size() - 1};
+        check.groups.push_back(group);
+        return &check.groups.back();
+    };
+    const auto suggestion = [](const char* name, footprints::PinMap pins, const char* source) {
+        footprints::Suggestion made;
+        made.library = "Lib";
+        made.name = name;
+        made.pinMap = std::move(pins);
+        made.pinMapSource = source;
+        return made;
+    };
+    addGroup("U1", "XYZZY", "XYZZY_FOO", "U")->ranked = 0;
+    footprints::PartGroup* crowded = addGroup("U2", "LM358", "SO8", "U");
+    crowded->ranked = 12;
+    crowded->pins = {"1", "9"};
+    footprints::PartGroup* unknown = addGroup("Q6", "2N2222", "TO92", "Q");
+    unknown->byValue = true;
+    unknown->value = "2N2222";
+    unknown->pins = {"E", "B", "C"};
+    unknown->ranked = 3;
+    unknown->unmapped = suggestion("TO-92_Inline", {}, "");
+    footprints::PartGroup* mapped = addGroup("Q1", "2N3904", "TO92", "Q");
+    mapped->suggestions = {suggestion("TO-92_Inline", {{"E", "1"}, {"B", "2"}, {"C", "3"}}, "Transistor_BJT:2N3904, KiCad's symbol"),
+                           suggestion("TO-92_Wide", {{"E", "1"}, {"B", "2"}, {"C", "3"}}, "the makers' table"),
+                           suggestion("TO-92", {}, "")};
+    const footprints::LibrarySet libraries;
+    const std::string text = footprints::mapText(footprints::Report{"board.net", netlist, libraries, check}, "1.0");
+
+    size_t lines = 0;
+    // After the header, whose words are no line to fill in.
+    for (size_t start = text.find("\n\n"); start < text.size();) {
+        const size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("# \"", 0) == 0) line.erase(0, 2);
+        if (line.empty() || line[0] != '"') continue;
+        for (size_t at = line.find("=\"?\""); at != std::string::npos; at = line.find("=\"?\""))
+            line.replace(at, 4, "=\"7\"");
+        const size_t hole = line.find("\"?\"");
+        if (hole != std::string::npos) line.replace(hole, 3, "\"Lib:Mine\"");
+        SCOPED_TRACE(line);
+        footprints::FootprintMap map;
+        footprints::Problem problem;
+        ASSERT_TRUE(footprints::readMap(line + "\n", "board.map", &map, &problem)) << problem.text();
+        ASSERT_EQ(map.lines.size(), 1u);
+        EXPECT_EQ(map.lines[0].target.rfind("Lib:", 0), 0u);
+        for (const auto& pair : map.lines[0].pins) EXPECT_NE(pair.second, "?");
+        ++lines;
+    }
+    EXPECT_EQ(lines, 6u) << text; // two without suggestions, one of a pinout nobody knows, three suggestions
 }
 
 } // namespace

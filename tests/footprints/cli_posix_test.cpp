@@ -5,10 +5,12 @@
 // POSIX only: it starts the program in a child process.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -730,6 +732,166 @@ TEST_F(Cli, ReplacesAnOutputWholeOrNotAtAll) {
         EXPECT_EQ(readBytes(out), "old\n");
         for (const std::string& name : listFolder(folder.path())) EXPECT_EQ(name.find(".morv-"), std::string::npos) << name;
     }
+}
+
+} // namespace
+
+namespace {
+
+constexpr bool kSanitized = MORV_SANITIZED;
+
+// No output may be a file the run reads, by any name: check's page and
+// map's file are refused over the netlist, the tables, kicad_common.json,
+// a footprint file and a symbol library the run read (for Q1's pins), and
+// each is left as it was.
+TEST_F(Cli, RefusesAnOutputThatIsOneOfTheRunsInputs) {
+    const std::string project = folder.file("project");
+    makeFolders(project);
+    writeFootprint(folder.file("Lib.pretty"), "TO-92_Inline", {"1", "2", "3"});
+    std::string board = kBoard;
+    board.replace(board.find("  (nets"), 0,
+                  "    (comp (ref \"Q1\") (value \"MINE1\") (footprint \"TO92\") (tstamps \"00000004\")))\n");
+    board.replace(board.find("(tstamps \"00000003\")))"), 22, "(tstamps \"00000003\"))");
+    board.replace(board.rfind(")))"), 0, ") (net (code \"3\") (name \"Q\") (node (ref \"Q1\") (pin \"E\"))");
+    writeBytes(folder.file("board.net"), board);
+    writeBytes(project + "/Mine.kicad_sym",
+               symbolLibrary({{"MINE1", "", "Lib:TO-92_Inline", {{"E", "1"}, {"B", "2"}, {"C", "3"}}}}));
+    writeBytes(project + "/sym-lib-table", libraryTable({{"Mine", "${KIPRJMOD}/Mine.kicad_sym"}}, "sym_lib_table"));
+    writeBytes(folder.file("config/10.0/kicad_common.json"), "{\"environment\": {\"vars\": {}}}");
+    const std::string table = folder.file("config/10.0/fp-lib-table"), other = folder.file("other-name");
+    ASSERT_EQ(link(table.c_str(), other.c_str()), 0);
+    const std::string inputs[] = {folder.file("board.net"), table, other, folder.file("config/10.0/kicad_common.json"),
+                                  folder.file("Lib.pretty/R_0805_2012Metric.kicad_mod"), project + "/Mine.kicad_sym",
+                                  project + "/sym-lib-table"};
+    for (const std::string& input : inputs) {
+        const std::string before = readBytes(input);
+        for (const char* command : {"check", "map"}) {
+            SCOPED_TRACE(std::string(command) + " over " + input);
+            const ProgramRun refused = run({command, folder.file("board.net"), command[0] == 'c' ? "--html" : "-o", input,
+                                            "--project", project});
+            EXPECT_EQ(refused.status, 2) << refused.err;
+            EXPECT_EQ(refused.err.rfind("morv-footprints: the output " + input + " is ", 0), 0u) << refused.err;
+            EXPECT_NE(refused.err.find(", which this run reads\n"), std::string::npos) << refused.err;
+            EXPECT_EQ(refused.out, "");
+            EXPECT_TRUE(readBytes(input) == before);
+        }
+    }
+}
+
+// An output that exists and is no regular file (a FIFO, a device, a link
+// to one) is refused and left as it is: never opened, never replaced.
+TEST_F(Cli, RefusesAnOutputThatIsNoRegularFile) {
+    const std::string fifo = folder.file("fifo"), linkToNull = folder.file("null-link"), device = folder.file("null");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/null", linkToNull.c_str()), 0);
+    std::vector<std::string> outputs = {fifo, linkToNull};
+    // Only root makes a device, here a null device of the test's own.
+    if (geteuid() == 0 && mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) outputs.push_back(device);
+    writeBytes(folder.file("good.map"), "\"0805\" \"R\" \"Lib:R_0805_2012Metric\"\n");
+    for (const std::string& output : outputs) {
+        struct stat was {};
+        ASSERT_EQ(lstat(output.c_str(), &was), 0);
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"check", folder.file("board.net"), "--html", output},
+              std::vector<std::string>{"map", folder.file("board.net"), "-o", output},
+              std::vector<std::string>{"apply", folder.file("board.net"), folder.file("good.map"), "-o", output}}) {
+            SCOPED_TRACE(arguments[0] + " to " + output);
+            const ProgramRun refused = run(arguments);
+            EXPECT_EQ(refused.status, 2);
+            EXPECT_EQ(refused.err, "morv-footprints: " + output + " is not a regular file\n");
+            struct stat is {};
+            ASSERT_EQ(lstat(output.c_str(), &is), 0);
+            EXPECT_EQ(is.st_mode, was.st_mode);
+            EXPECT_EQ(is.st_ino, was.st_ino);
+        }
+    }
+}
+
+// apply --in-place on a netlist named through a link writes the file the
+// link names, and the link stays; a name of 250 bytes, all a file system
+// takes and more than one with a suffix after it, is written too.
+TEST_F(Cli, WritesInPlaceThroughALinkAndUnderALongName) {
+    writeBytes(folder.file("good.map"), "\"0805\" \"R\" \"Lib:R_0805_2012Metric\"\n");
+    makeFolders(folder.file("real"));
+    writeBytes(folder.file("real/board.net"), kBoard);
+    ASSERT_EQ(symlink(folder.file("real/board.net").c_str(), folder.file("link.net").c_str()), 0);
+    const ProgramRun inPlace = run({"apply", folder.file("link.net"), folder.file("good.map"), "--in-place"});
+    EXPECT_EQ(inPlace.status, 0) << inPlace.err;
+    struct stat info {};
+    ASSERT_EQ(lstat(folder.file("link.net").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_NE(readBytes(folder.file("real/board.net")).find("(footprint \"Lib:R_0805_2012Metric\") (tstamps \"00000002\")"),
+              std::string::npos);
+
+    const std::string longName = folder.file(std::string(246, 'm') + ".map");
+    const ProgramRun mapped = run({"map", folder.file("board.net"), "-o", longName});
+    EXPECT_EQ(mapped.status, 0) << mapped.err;
+    EXPECT_NE(readBytes(longName).find("\"0805\" \"R\" "), std::string::npos);
+    for (const std::string& name : listFolder(folder.path())) EXPECT_EQ(name.find(".morv-"), std::string::npos) << name;
+}
+
+// A pair that names a pin the part does not have changes nothing for it:
+// said once per line and pin, naming the line and a part, with how many
+// others of the line lack it too.
+TEST_F(Cli, WarnsOfAPairNamingAPinThePartLacks) {
+    writeBytes(folder.file("pins.map"), "# the resistors\n\"0805\" \"R\" \"Lib:R_0805_2012Metric\" \"1\"=\"1\" \"X\"=\"2\"\n"
+                                        "\"C1\" \"Lib:C_0805_2012Metric\" \"3\"=\"1\"\n");
+    const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("pins.map"), "-o", folder.file("out.net")});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    const std::string map = folder.file("pins.map");
+    EXPECT_EQ(applied.err, "morv-footprints: warning: " + map + " line 2: R2 has no pin 'X', so \"X\"=\"2\" changes nothing\n"
+                           "morv-footprints: warning: " + map + " line 3: C1 has no pin '3', so \"3\"=\"1\" changes nothing\n");
+}
+
+// Whatever goes to stdout must get there: a full disk, or a file size
+// limit the program was not told to survive, is exit status 2 and says
+// why; an output past that limit keeps the old file, with nothing beside it.
+TEST_F(Cli, FailsWhenAWriteFailsAndKeepsTheOldOutput) {
+    const ProgramRun full = runProgram(MORV_FOOTPRINTS,
+                                       {"check", folder.file("board.net"), "--json", "--kicad-config", folder.file("config"),
+                                        "--var", "MORV_LIBS=" + folder.path()},
+                                       folder, [] {
+                                           const int device = open("/dev/full", O_WRONLY);
+                                           return device >= 0 && dup2(device, 1) == 1;
+                                       });
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.err, "morv-footprints: cannot write to the standard output: No space left on device\n");
+
+    const std::string out = folder.file("out.map");
+    writeBytes(out, "old\n");
+    const ProgramRun limited = runProgram(MORV_FOOTPRINTS,
+                                          {"map", folder.file("board.net"), "-o", out, "--kicad-config",
+                                           folder.file("config"), "--var", "MORV_LIBS=" + folder.path()},
+                                          folder, [] {
+                                              const rlimit limit{200, 200};
+                                              return signal(SIGXFSZ, SIG_DFL) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+                                          });
+    EXPECT_EQ(limited.status, 2);
+    EXPECT_EQ(limited.err, "morv-footprints: cannot write " + out + ": File too large\n");
+    EXPECT_EQ(readBytes(out), "old\n");
+    for (const std::string& name : listFolder(folder.path())) EXPECT_EQ(name.find(".morv-"), std::string::npos) << name;
+}
+
+// Out of memory is one line and exit status 2, never an abort. Not under
+// the sanitizers, whose shadow memory takes more address space than the
+// limit gives.
+TEST_F(Cli, SaysWhenItRunsOutOfMemory) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+    std::string board = "(export (version \"E\")\n  (components\n";
+    for (int i = 1; i <= 200000; ++i)
+        board += "    (comp (ref \"R" + std::to_string(i) + "\") (value \"10k\") (footprint \"Lib:R_0805_2012Metric\"))\n";
+    writeBytes(folder.file("big.net"), board + "  )\n  (nets))\n");
+    const ProgramRun run = runProgram(MORV_FOOTPRINTS,
+                                      {"check", folder.file("big.net"), "--kicad-config", folder.file("config"), "--var",
+                                       "MORV_LIBS=" + folder.path()},
+                                      folder, [] {
+                                          const rlimit limit{48 << 20, 48 << 20};
+                                          return setrlimit(RLIMIT_AS, &limit) == 0;
+                                      });
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "morv-footprints: out of memory: the inputs need more than this process can have "
+                       "(docs/footprints.md, \"Limits\")\n");
+    EXPECT_EQ(run.out, "");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // replaceFile on either platform: all the new bytes in path's place and
 // nothing else touched, a hard link's other name keeping the old; a
-// failure says why and leaves no new file behind.
+// failure says why and leaves no new file behind; a device refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,5 +66,18 @@ TEST_P(RefusedReplaces, SayWhyAndLeaveNoNewFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RefusedReplaces, ::testing::ValuesIn(kRefusedReplaces), ByLabel());
+
+// A device is refused and left as it is; a name of 250 bytes, which leaves
+// no room for a suffix, is written like any other.
+TEST(ReplaceFile, RefusesADeviceAndWritesUnderAnyNameTheFolderTakes) {
+    std::string error;
+    EXPECT_FALSE(footprints::replaceFile(nullDevice(), "new", &error));
+    EXPECT_EQ(error, nullDevice() + " is not a regular file");
+    TempFolder folder;
+    const std::string path = folder.file(std::string(246, 'n') + ".map");
+    ASSERT_TRUE(footprints::replaceFile(path, "new", &error)) << error;
+    EXPECT_EQ(readBytes(path), "new");
+    EXPECT_EQ(listFolder(folder.path()).size(), 1u);
+}
 
 } // namespace

@@ -232,8 +232,11 @@ TEST_F(FootprintFileCache, RefuseAFileLargerThanTheLimit) {
     EXPECT_EQ(files.refused(), refusal);
 }
 
+// A 32-bit build holds half (docs/footprints.md, "Limits").
 TEST(FileLimit, IsNamedInMebibytes) {
-    EXPECT_EQ(host::largerThanLimit("f", footprints::kFootprintLimit), "f is larger than the 256 MiB a footprint file may be");
+    const std::string mebibytes = sizeof(void*) >= 8 ? "256" : "128";
+    EXPECT_EQ(host::largerThanLimit("f", footprints::kFootprintLimit),
+              "f is larger than the " + mebibytes + " MiB a footprint file may be");
     EXPECT_EQ(host::largerThanLimit("f", host::FileLimit{1000, "a map"}), "f is larger than the 1000 bytes a map may be");
 }
 

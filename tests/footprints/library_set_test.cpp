@@ -248,6 +248,8 @@ struct BadSetup {
     const char* message; // a part of what must be said
 };
 
+const std::string kHundredThousandDigits = "{\"environment\": {},\n \"x\": " + std::string(100000, '9') + "}";
+
 const BadSetup kBadSetups[] = {
     {"unset variable", "(fp_lib_table\n (lib (name \"A\")(type \"KiCad\")(uri \"/x\"))\n (lib (name \"B\")(type \"KiCad\")(uri \"${MORV_NOWHERE}/b\")))\n",
      nullptr, 3, "${MORV_NOWHERE} in the uri of \"B\" is set nowhere"},
@@ -256,6 +258,10 @@ const BadSetup kBadSetups[] = {
     {"row without uri", "(fp_lib_table\n\n (lib (name \"A\")(type \"KiCad\")))\n", nullptr, 3, "without (uri ...)"},
     {"table cut short", "(fp_lib_table\n (lib (name \"A\")(type \"KiCad\")(uri \"/x\"))\n", nullptr, 1, "never closed"},
     {"malformed settings", "(fp_lib_table)\n", "{\"environment\":\n {\"vars\": }}", 2, "malformed JSON"},
+    {"number past a double", "(fp_lib_table)\n", "{\"environment\":\n {\"vars\": {\"X\": \"x\"}},\n \"zoom\": 1e400}", 3,
+     "number 1e400 is too large to read"},
+    {"number of 100,000 digits", "(fp_lib_table)\n", kHundredThousandDigits.c_str(), 2,
+     "number 999999999999999999999999... (100000 characters) is too large to read"},
     {"NUL in a uri", "(fp_lib_table\n (lib (name \"A\")(type \"KiCad\")\n  (uri \"/x\0/y\")))\n"s, nullptr, 3,
      "(uri ...) holds a NUL byte"},
     {"relative Table row", "(fp_lib_table\n (lib (name \"T\")(type \"Table\")(uri \"t/fp-lib-table\")))\n", nullptr, 2,

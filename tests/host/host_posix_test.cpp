@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,8 @@
 namespace {
 
 using HostRun = ProgramRun;
+
+constexpr bool kSanitized = MORV_SANITIZED;
 
 HostRun runHost(const TempFolder& folder, const std::vector<std::string>& arguments) {
     return runProgram(MORV_HOST, arguments, folder);
@@ -123,7 +126,8 @@ TEST(PosixOnlyHost, ReportsEachResultOfThePlugin) {
     EXPECT_EQ(readBytes(folder.file("empty.net")), "");
 }
 
-// The plug-in returns only -1; the host looks at the path and says why,
+// The host makes the plug-in's file beside the output, and the plug-in
+// returns only -1: either way the host looks at the path and says why,
 // with exit status 3 in every case.
 TEST(PosixOnlyHost, SaysWhyThePluginCouldNotWrite) {
     TempFolder folder;
@@ -137,13 +141,15 @@ TEST(PosixOnlyHost, SaysWhyThePluginCouldNotWrite) {
         std::string output;
         std::function<bool()> setUp;
         std::string reason;
+        bool byThePlugin; // else the host could not make the plug-in's file
     };
     const Case cases[] = {
         {"missing folder", folder.file("missing/out.net"), nothing,
-         "the folder " + folder.file("missing") + " does not exist"},
-        {"a folder", locked, nothing, "it is a folder"},
-        {"no permission", locked + "/out.net", [&locked] { return lockOut(locked); }, "no permission to write in " + locked},
-        {"full disk", full + "/out.net", [&full] { return mountFullDisk(full); }, "the disk is full"},
+         "the folder " + folder.file("missing") + " does not exist", false},
+        {"a folder", locked, nothing, "it is a folder", false},
+        {"no permission", locked + "/out.net", [&locked] { return lockOut(locked); }, "no permission to write in " + locked,
+         false},
+        {"full disk", full + "/out.net", [&full] { return mountFullDisk(full); }, "the disk is full", true},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.label);
@@ -153,8 +159,133 @@ TEST(PosixOnlyHost, SaysWhyThePluginCouldNotWrite) {
             continue;
         }
         EXPECT_EQ(run.status, 3);
-        EXPECT_EQ(run.err, "morv-host: the plug-in could not create or write " + row.output + ": " + row.reason + "\n");
+        const std::string said = row.byThePlugin ? "the plug-in could not create or write " : "cannot write ";
+        EXPECT_EQ(run.err, "morv-host: " + said + row.output + ": " + row.reason + "\n");
     }
+}
+
+// A board of `parts` resistors, each on a net of its own.
+std::string resistors(int parts) {
+    std::string json = R"({"components": [)", nets;
+    for (int i = 1; i <= parts; ++i) {
+        const std::string n = std::to_string(i), comma = i > 1 ? "," : "";
+        json += comma + R"({"refPrefix": "R", "refNumber": )" + n + R"(, "value": "10k", "footprint": "R_0603"})";
+        nets += comma + R"({"name": "N)" + n + R"(", "nodes": [{"reference": "R)" + n + R"(", "pin": "1"}]})";
+    }
+    return json + R"(], "nets": [)" + nets + "]}";
+}
+
+// The plug-in writes a new file, which takes the output's place once it is
+// whole: a write that fails, here past a file size limit that would end
+// a process that does not ignore SIGXFSZ, leaves the old output and
+// nothing else, and says why.
+TEST(PosixOnlyHost, KeepsTheOldOutputWhenTheNewFileCannotBeWritten) {
+    TempFolder folder;
+    const std::string input = folder.file("in.json"), output = folder.file("out.net");
+    writeBytes(input, resistors(200));
+    for (const char* plugin : {MORV_SEXPR_PLUGIN, MORV_LEGACY_PLUGIN}) {
+        SCOPED_TRACE(plugin);
+        writeBytes(output, "keep me");
+        const HostRun run = runHostAfter(folder, {"--plugin", plugin, input, output}, [] {
+            const struct rlimit limit{4096, 4096};
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        });
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.err, "morv-host: the plug-in could not create or write " + output +
+                               ": the file size limit (ulimit -f) of 4096 bytes is smaller than the netlist\n");
+        EXPECT_EQ(readBytes(output), "keep me");
+        std::vector<std::string> names = listFolder(folder.path());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"in.json", "out.net", "stderr.txt", "stdout.txt"}));
+    }
+}
+
+// The new file replaces the output's name alone: a link there is replaced,
+// not followed, and another name of a hard link keeps the old bytes. A
+// name of 250 bytes takes a file beside it whose name still fits.
+TEST(PosixOnlyHost, ReplacesTheOutputsNameAndNothingElse) {
+    TempFolder folder;
+    const std::string target = folder.file("target.net"), symbolic = folder.file("symbolic.net");
+    const std::string hard = folder.file("hard.net"), other = folder.file("other.net");
+    writeBytes(target, "target");
+    writeBytes(hard, "hard");
+    ASSERT_EQ(symlink(target.c_str(), symbolic.c_str()), 0);
+    ASSERT_EQ(link(hard.c_str(), other.c_str()), 0);
+    const std::string longName = folder.file(std::string(246, 'n') + ".net");
+    for (const std::string& output : {symbolic, hard, longName}) {
+        SCOPED_TRACE(output);
+        const HostRun run = runHost(folder, {kWorkedExample, output});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(readBytes(output).rfind("(export (version \"E\")\n", 0), 0u);
+        struct stat info {};
+        EXPECT_EQ(lstat(output.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+    }
+    EXPECT_EQ(readBytes(target), "target");
+    EXPECT_EQ(readBytes(other), "hard");
+    EXPECT_EQ(listFolder(folder.path()).size(), 7u); // the four files, the long one and the program's two
+}
+
+// A FIFO or a device is never opened, as the output or as the plug-in:
+// refused at once, whether a writer ever comes or not.
+TEST(PosixOnlyHost, RefusesAnOutputOrPluginThatIsNoRegularFile) {
+    TempFolder folder;
+    const std::string fifo = folder.file("fifo"), output = folder.file("out.net");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string linkToNull = folder.file("null.net");
+    ASSERT_EQ(symlink("/dev/null", linkToNull.c_str()), 0);
+    const auto stopAHang = [] {
+        alarm(20);
+        return true;
+    };
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{kWorkedExample, fifo}, fifo + " is not a regular file"},
+        {{kWorkedExample, "/dev/null"}, "/dev/null is not a regular file"},
+        {{kWorkedExample, linkToNull}, linkToNull + " is not a regular file"},
+        {{"--plugin", fifo, kWorkedExample, output}, "cannot load the plug-in " + fifo + ": " + fifo + " is not a regular file"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.message);
+        const HostRun run = runHostAfter(folder, row.arguments, stopAHang);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "morv-host: " + row.message + "\n");
+    }
+    struct stat info {};
+    EXPECT_EQ(stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_FALSE(fileExists(output));
+}
+
+TEST(PosixOnlyHost, FailsWhenItsStandardOutputCannotBeWritten) {
+    TempFolder folder;
+    const HostRun run = runHostAfter(folder, {kWorkedExample, folder.file("out.net")}, [] {
+        const int full = open("/dev/full", O_WRONLY);
+        return full >= 0 && dup2(full, 1) == 1;
+    });
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "morv-host: cannot write to the standard output: No space left on device\n");
+}
+
+// Out of memory is one line and exit status 2, never an abort. Not under
+// the sanitizers, whose shadow memory takes more address space than the
+// limit gives.
+TEST(PosixOnlyHost, SaysWhenItRunsOutOfMemory) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+    TempFolder folder;
+    const std::string input = folder.file("in.json"), output = folder.file("out.net");
+    writeBytes(input, resistors(100000));
+    writeBytes(output, "keep me");
+    const HostRun run = runHostAfter(folder, {input, output}, [] {
+        const struct rlimit limit{24 << 20, 24 << 20};
+        return setrlimit(RLIMIT_AS, &limit) == 0;
+    });
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "morv-host: out of memory: the netlist needs more than this process can have (docs/json-input.md)\n");
+    EXPECT_TRUE(readBytes(output) == "keep me");
 }
 
 // An output that is the netlist or the plug-in, by any name, would be
@@ -207,6 +338,19 @@ TEST(PosixOnlyHost, WarnsOnceOfLibrariesInALegacyFile) {
     }
 }
 
+// The warning's texts come from the JSON: its control characters are
+// written as JSON writes them, and the warning stays one line.
+TEST(PosixOnlyHost, WritesTheJsonsControlCharactersInItsWarningEscaped) {
+    TempFolder folder;
+    const std::string input = folder.file("in.json"), output = folder.file("out.net");
+    writeBytes(input, R"({"components": [
+        {"refPrefix": "R\u001b[2J", "refNumber": 1, "value": "10k", "footprint": "Lib:R\n0603\u0007"}], "nets": []})");
+    const HostRun run = runHost(folder, {"--plugin", MORV_LEGACY_PLUGIN, input, output});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "morv-host: warning: 1 footprint names a library (R\\u001b[2J1: Lib:R\\n0603\\u0007), "
+                       "which KiCad never finds in a \"KiCAD\" file; give --bare-footprints\n");
+}
+
 TEST(PosixOnlyHost, ExplainsItsUsageAndTellsItsVersion) {
     TempFolder folder;
     const HostRun help = runHost(folder, {"--help"});
@@ -242,6 +386,8 @@ const BadInput kBadInputs[] = {
      "/components/0/refNumber: number 2147483648 is outside the 32-bit range"},
     {"too small", R"({"components": [{"refPrefix": "R", "refNumber": -2147483649, "value": "", "footprint": null}], "nets": []})",
      "/components/0/refNumber: number -2147483649 is outside the 32-bit range"},
+    {"number past a double", "{\"components\": [],\n \"nets\": [], \"x\": -1e400}",
+     "in.json: line 2, column 19: number -1e400 is too large to read"},
     {"fraction", R"({"components": [{"refPrefix": "R", "refNumber": 1.5, "value": "", "footprint": null}], "nets": []})",
      "/components/0/refNumber: expected a whole number, got a fractional number"},
     {"nul in text", R"({"components": [{"refPrefix": "R\u0000", "refNumber": 1, "value": "", "footprint": null}], "nets": []})",

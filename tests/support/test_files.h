@@ -43,5 +43,7 @@ std::vector<std::string> listFolder(const std::string& path);
 std::string makeTempFolder();
 void removeTree(const std::string& path);
 char pathSeparator();
+// The device that takes every byte and keeps none: /dev/null, NUL.
+std::string nullDevice();
 
 #endif

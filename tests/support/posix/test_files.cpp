@@ -34,6 +34,8 @@ void removeTree(const std::string& path) {
 
 char pathSeparator() { return '/'; }
 
+std::string nullDevice() { return "/dev/null"; }
+
 bool fileExists(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0;

@@ -42,6 +42,8 @@ void removeTree(const std::string& path) {
 
 char pathSeparator() { return '\\'; }
 
+std::string nullDevice() { return "NUL"; }
+
 void setEnvironment(const std::string& name, const std::string& value) {
     SetEnvironmentVariableW(wide(name).c_str(), wide(value).c_str());
 }

@@ -1,0 +1,43 @@
+// Where a JSON text stops parsing, and why, for the two programs' readers
+// of JSON (morv-host's netlist, morv-footprints' kicad_common.json); and
+// texts made safe for a message of one line, as JSON writes them.
+//
+// Contract:
+//  - jsonProblem turns nlohmann/json's report of a failed parse (the byte
+//    offset it had read to, counted from 1, and its exception) into the
+//    line and column of that byte, counted from 1, and one line of words:
+//    "malformed JSON: syntax error …" for text that is not JSON, or
+//    "number 1e400 is too large to read" for a number no double holds,
+//    placed at its first character, whose digits are cut after 24
+//    characters with the total given, so that a number of 100,000 digits
+//    makes a message of one short line.
+//  - locateJsonProblem parses text keeping nothing, in time linear in its
+//    length: true when it is JSON; false with *problem filled when not.
+//  - JsonProblem::text() is "line L, column C: what".
+//  - oneLine gives text with each character below U+0020 as JSON writes
+//    it in a string (\n, \t, \u0001) and every other byte as it is.
+#ifndef MORV_HOST_JSON_PROBLEM_H
+#define MORV_HOST_JSON_PROBLEM_H
+
+#include <stddef.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace host {
+
+struct JsonProblem {
+    size_t line = 0;
+    size_t column = 0;
+    std::string what;
+
+    std::string text() const;
+};
+
+JsonProblem jsonProblem(const std::string& text, size_t byte, const nlohmann::json::exception& error);
+bool locateJsonProblem(const std::string& text, JsonProblem* problem);
+std::string oneLine(const std::string& text);
+
+} // namespace host
+
+#endif

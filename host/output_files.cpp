@@ -1,0 +1,23 @@
+// What writing the programs' outputs takes on every platform: the name of
+// the new file that replaces an output.
+#include "host_platform.h"
+
+namespace host {
+namespace {
+
+// The most a name may hold: NAME_MAX bytes on Linux, 255 UTF-16 units on
+// NTFS, never fewer than a name's UTF-8 bytes.
+constexpr size_t kNameBytes = 255;
+
+bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+} // namespace
+
+std::string temporaryName(const std::string& folder, const std::string& name, const std::string& suffix) {
+    const size_t room = suffix.size() < kNameBytes ? kNameBytes - suffix.size() : 0;
+    size_t kept = name.size() < room ? name.size() : room;
+    while (kept > 0 && kept < name.size() && isContinuationByte(name[kept])) --kept;
+    return folder + name.substr(0, kept) + suffix;
+}
+
+} // namespace host
