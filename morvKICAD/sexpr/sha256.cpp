@@ -89,8 +89,7 @@ void digestOf(const uint32_t state[8], unsigned char digest[kSha256DigestSize]) 
 
 // Chosen as the library is loaded, before any call can need it: the
 // processor does not change under a running program.
-const Sha256Compress kChosenCompress = fastestSha256Compress();
-const Sha256CompressLanes kChosenCompressLanes = fastestSha256CompressLanes();
+const Sha256Functions kChosen = fastestSha256();
 
 } // namespace
 
@@ -99,7 +98,7 @@ void sha256CompressPortable(uint32_t state[8], const unsigned char* blocks, size
 }
 
 void sha256Compress(uint32_t state[8], const unsigned char* blocks, size_t count) {
-    kChosenCompress(state, blocks, count);
+    kChosen.compress(state, blocks, count);
 }
 
 void sha256CompressLanesPortable(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]) {
@@ -107,7 +106,7 @@ void sha256CompressLanesPortable(uint32_t (*states)[8], const unsigned char* con
 }
 
 void sha256CompressLanes(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]) {
-    kChosenCompressLanes(states, blocks);
+    kChosen.lanes(states, blocks);
 }
 
 void beginSha256(Sha256* hash) {

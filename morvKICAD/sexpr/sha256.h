@@ -15,11 +15,10 @@
 //    each in a zero-padded block of its own, as sha256OfZeroPaddedBlock
 //    gives each: kSha256Lanes at a time through sha256CompressLanes.
 //  - They compress with sha256Compress and sha256CompressLanes, which run
-//    the compression functions that fastestSha256Compress and
-//    fastestSha256CompressLanes gave when the library was loaded: the
-//    processor's own SHA instructions where it has them, otherwise
-//    sha256CompressPortable and sha256CompressLanesPortable, which run
-//    anywhere. Every one of them gives the same state for the same blocks;
+//    the compression functions that fastestSha256 gave when the library
+//    was loaded: the processor's own SHA instructions where it has them,
+//    otherwise sha256CompressPortable and sha256CompressLanesPortable,
+//    which run anywhere. Every one of them gives the same state for the same blocks;
 //    a lanes function leaves each of its states as a Sha256Compress of
 //    that state and its one block would.
 //  - Nothing is allocated and nothing is kept outside the Sha256.
@@ -47,9 +46,15 @@ void sha256Compress(uint32_t state[8], const unsigned char* blocks, size_t count
 void sha256CompressPortable(uint32_t state[8], const unsigned char* blocks, size_t count);
 void sha256CompressLanes(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]);
 void sha256CompressLanesPortable(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]);
-// Each asks the processor each time it is called.
-Sha256Compress fastestSha256Compress();
-Sha256CompressLanes fastestSha256CompressLanes();
+struct Sha256Functions {
+    Sha256Compress compress;
+    Sha256CompressLanes lanes;
+};
+// Each asks the processor each time it is called; the library asks once,
+// through fastestSha256, as it is loaded.
+Sha256Functions fastestSha256();
+inline Sha256Compress fastestSha256Compress() { return fastestSha256().compress; }
+inline Sha256CompressLanes fastestSha256CompressLanes() { return fastestSha256().lanes; }
 
 // The 64 round constants, for every compression function.
 extern const uint32_t kSha256RoundConstants[64];

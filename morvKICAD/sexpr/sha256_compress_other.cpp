@@ -4,7 +4,6 @@
 
 namespace morv {
 
-Sha256Compress fastestSha256Compress() { return sha256CompressPortable; }
-Sha256CompressLanes fastestSha256CompressLanes() { return sha256CompressLanesPortable; }
+Sha256Functions fastestSha256() { return Sha256Functions{sha256CompressPortable, sha256CompressLanesPortable}; }
 
 } // namespace morv

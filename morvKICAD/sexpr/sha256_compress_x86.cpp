@@ -109,12 +109,9 @@ bool hasShaInstructions() {
 
 } // namespace
 
-Sha256Compress fastestSha256Compress() {
-    return hasShaInstructions() ? compressWithShaInstructions : sha256CompressPortable;
-}
-
-Sha256CompressLanes fastestSha256CompressLanes() {
-    return hasShaInstructions() ? compressLanesWithShaInstructions : sha256CompressLanesPortable;
+Sha256Functions fastestSha256() {
+    if (hasShaInstructions()) return Sha256Functions{compressWithShaInstructions, compressLanesWithShaInstructions};
+    return Sha256Functions{sha256CompressPortable, sha256CompressLanesPortable};
 }
 
 } // namespace morv
