@@ -65,27 +65,14 @@ void appendQuotedReference(TextOutput* output, const ReferenceText& reference);
 inline const char* copyPlain(char*& at, char* end, const char* text) {
     const bool* const plain = kPlainBytes.of;
     while (static_cast<size_t>(end - at) >= 4) {
-        const char b0 = text[0];
-        if (!plain[static_cast<unsigned char>(b0)]) return text;
-        at[0] = b0;
-        const char b1 = text[1];
-        if (!plain[static_cast<unsigned char>(b1)]) {
-            at += 1;
-            return text + 1;
+#pragma GCC unroll 4
+        for (size_t i = 0; i < 4; ++i) {
+            if (!plain[static_cast<unsigned char>(text[i])]) {
+                at += i;
+                return text + i;
+            }
+            at[i] = text[i];
         }
-        at[1] = b1;
-        const char b2 = text[2];
-        if (!plain[static_cast<unsigned char>(b2)]) {
-            at += 2;
-            return text + 2;
-        }
-        at[2] = b2;
-        const char b3 = text[3];
-        if (!plain[static_cast<unsigned char>(b3)]) {
-            at += 3;
-            return text + 3;
-        }
-        at[3] = b3;
         at += 4;
         text += 4;
     }
