@@ -57,7 +57,6 @@ struct TextOutput {
 void appendQuoted(TextOutput* output, const char* text);
 void appendQuotedReference(TextOutput* output, const ReferenceText& reference);
 
-// At output->out's cursor.
 // The plain bytes a text starts with, copied at `at`, four a round while
 // there is room for four: one test of the room for four bytes. A byte is
 // read only once the one before it was found plain, so never past the
@@ -98,6 +97,7 @@ inline bool copyUtf8(Cursor& cursor, const char* text) {
     return true;
 }
 
+// `cursor` stands on output->out.
 inline void putQuoted(Cursor& cursor, TextOutput* output, const char* text) {
     for (;;) {
         char* at = cursor.at;
