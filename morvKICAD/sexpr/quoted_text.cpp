@@ -122,6 +122,12 @@ void appendNonAscii(TextOutput* output, const char* text) {
         appendRun(output->out, text, kUtf8Run);
         return;
     }
+    appendNotUtf8(output, text, invalid);
+}
+
+} // namespace
+
+void appendNotUtf8(TextOutput* output, const char* text, const char* invalid) {
     const char* end = invalid;
     while (*end != '\0') ++end;
     if (!readHostText(&output->host, text, static_cast<size_t>(end - text))) {
@@ -130,8 +136,6 @@ void appendNonAscii(TextOutput* output, const char* text) {
     }
     appendUnits(output->out, output->host.units);
 }
-
-} // namespace
 
 void appendQuoted(TextOutput* output, const char* text) {
     text = appendRun(output->out, text, kAsciiRun);

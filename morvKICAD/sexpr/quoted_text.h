@@ -13,7 +13,8 @@
 //    writes the same bytes, so a part and every node naming it agree.
 //  - putQuoted writes at a cursor what appendQuoted writes: the plain bytes
 //    a text starts with (isPlain) copied at the cursor, and a rest that is
-//    UTF-8 with nothing to escape too; any other rest through appendQuoted.
+//    UTF-8 with nothing to escape too; a rest found not to be UTF-8 through
+//    appendNotUtf8, any other through appendQuoted.
 //  - A text that needs memory it cannot have fails the output (failOutput).
 //  - ASCII and valid UTF-8 take one pass and no storage; another text takes
 //    time linear in its length.
@@ -56,6 +57,9 @@ struct TextOutput {
 
 void appendQuoted(TextOutput* output, const char* text);
 void appendQuotedReference(TextOutput* output, const ReferenceText& reference);
+// As appendQuoted writes the rest of a text from its first byte above
+// ASCII when `invalid`, in that rest, starts no UTF-8 sequence.
+void appendNotUtf8(TextOutput* output, const char* text, const char* invalid);
 
 // The plain bytes a text starts with, copied at `at`, four a round while
 // there is room for four: one test of the room for four bytes. A byte is
@@ -79,22 +83,31 @@ inline const char* copyPlain(char*& at, char* end, const char* text) {
     return text;
 }
 
+// What copyUtf8 did with the rest of a text.
+enum class Utf8Copy : uint8_t { kCopied, kNotUtf8, kNotCopied };
+
 // The rest of a text from a byte above ASCII copied at the cursor when it
 // is UTF-8 throughout, has no byte to escape and fits in the block, as most
-// such texts do; false, the cursor where it was, otherwise.
-inline bool copyUtf8(Cursor& cursor, const char* text) {
+// such texts do. Otherwise the cursor stays where it was: kNotUtf8, with
+// *invalid at the byte that starts no sequence, or kNotCopied when an
+// escape or the room stopped the copy before one was met.
+inline Utf8Copy copyUtf8(Cursor& cursor, const char* text, const char** invalid) {
     char* at = cursor.at;
     for (;;) {
         text = copyPlain(at, cursor.end, text);
         const auto* const sequence = reinterpret_cast<const unsigned char*>(text);
         if (*sequence == '\0') break;
-        if (*sequence < 0x80) return false;
+        if (*sequence < 0x80) return Utf8Copy::kNotCopied;
         const size_t length = utf8SequenceAt(sequence, SIZE_MAX);
-        if (length == 0 || static_cast<size_t>(cursor.end - at) < length) return false;
+        if (length == 0) {
+            *invalid = text;
+            return Utf8Copy::kNotUtf8;
+        }
+        if (static_cast<size_t>(cursor.end - at) < length) return Utf8Copy::kNotCopied;
         for (size_t i = 0; i < length; ++i) *at++ = *text++;
     }
     cursor.at = at;
-    return true;
+    return Utf8Copy::kCopied;
 }
 
 // `cursor` stands on output->out.
@@ -107,9 +120,16 @@ inline void putQuoted(Cursor& cursor, TextOutput* output, const char* text) {
         cursor.at = flushAt(cursor.out, at);
     }
     if (*text == '\0') return;
-    if (static_cast<unsigned char>(*text) >= 0x80 && copyUtf8(cursor, text)) return;
+    const char* invalid = nullptr;
+    const Utf8Copy copy = static_cast<unsigned char>(*text) >= 0x80 ? copyUtf8(cursor, text, &invalid)
+                                                                    : Utf8Copy::kNotCopied;
+    if (copy == Utf8Copy::kCopied) return;
     closeCursor(cursor);
-    appendQuoted(output, text);
+    if (copy == Utf8Copy::kNotUtf8) {
+        appendNotUtf8(output, text, invalid);
+    } else {
+        appendQuoted(output, text);
+    }
     cursor = openCursor(cursor.out);
 }
 
