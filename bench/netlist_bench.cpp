@@ -135,10 +135,18 @@ void setVisits(benchmark::State& state, const BenchBoard& b) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// A file of each benchmark's own, by its name, board and size: a run that
+// began by emptying the file of another, tens of megabytes perhaps still
+// being written out, would wait for that disk's work.
+std::string benchFile(const char* name, const benchmark::State& state, BoardKind kind, const char* suffix = "") {
+    return scratchFolder() + "/" + name + "-" + std::to_string(state.range(0)) + "-" +
+           std::to_string(static_cast<int>(kind)) + suffix + ".net";
+}
+
 void runWriter(benchmark::State& state, const char* library, const char* name,
                BoardKind kind = BoardKind::ascii) {
     const BenchBoard& b = board(static_cast<int>(state.range(0)), kind);
-    const std::string path = scratchFolder() + "/" + name + ".net";
+    const std::string path = benchFile(name, state, kind);
     const std::u16string wide = utf16(path);
     const host::Plugin& p = plugin(library);
     for (auto _ : state) {
@@ -151,10 +159,10 @@ void runWriter(benchmark::State& state, const char* library, const char* name,
 void runWriteFloor(benchmark::State& state, const char* library, const char* name,
                    BoardKind kind = BoardKind::ascii) {
     const BenchBoard& b = board(static_cast<int>(state.range(0)), kind);
-    const std::string source = scratchFolder() + "/" + name + "-source.net";
+    const std::string source = benchFile(name, state, kind, "-source");
     plugin(library).writeNetList(utf16(source).c_str(), &b.netList);
     const std::string bytes = readAll(source);
-    const std::string path = scratchFolder() + "/" + name + ".net";
+    const std::string path = benchFile(name, state, kind);
     for (auto _ : state) {
         const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (file < 0 || write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
