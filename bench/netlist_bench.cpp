@@ -20,12 +20,14 @@
 // so every byte above ASCII there becomes U+FFFD, through the same path);
 // and sexprOneReferenceWriter and its floor, every part R1: each part's
 // identity counts the parts of its reference before it. Apart, one part's
-// identity (partIdentity), and one block of SHA-256 through the portable
-// compression and through the processor's SHA instructions, which the
-// plug-in uses where it has them. With --sexpr-baseline=LIBRARY (any number
-// of times), another build of the "KiCAD S-expr" plug-in writes the ASCII
-// boards too, beside this one and the same floors, so that a change is
-// measured against what it replaces in one run.
+// identity (partIdentity) and a batch of them side by side as the writer
+// makes them (partIdentities, ns_per_part), and one block of SHA-256
+// through the portable compression and through the processor's SHA
+// instructions, which the plug-in uses where it has them. With
+// --sexpr-baseline=LIBRARY (any number of times), another build of the
+// "KiCAD S-expr" plug-in writes every one of these boards too, beside this
+// one and the same floors, so that a change is measured against what it
+// replaces in one run.
 // morv-host's reading of a board's JSON (hostJsonRead, host::readNetList)
 // beside a parse of the same text that keeps nothing (hostJsonFloor,
 // host::locateJsonProblem), at 460,000 and 1,000,000 parts: its largest
@@ -133,10 +135,18 @@ void setVisits(benchmark::State& state, const BenchBoard& b) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// A file of each benchmark's own, by its name, board and size: a run that
+// began by emptying the file of another, tens of megabytes perhaps still
+// being written out, would wait for that disk's work.
+std::string benchFile(const char* name, const benchmark::State& state, BoardKind kind, const char* suffix = "") {
+    return scratchFolder() + "/" + name + "-" + std::to_string(state.range(0)) + "-" +
+           std::to_string(static_cast<int>(kind)) + suffix + ".net";
+}
+
 void runWriter(benchmark::State& state, const char* library, const char* name,
                BoardKind kind = BoardKind::ascii) {
     const BenchBoard& b = board(static_cast<int>(state.range(0)), kind);
-    const std::string path = scratchFolder() + "/" + name + ".net";
+    const std::string path = benchFile(name, state, kind);
     const std::u16string wide = utf16(path);
     const host::Plugin& p = plugin(library);
     for (auto _ : state) {
@@ -149,10 +159,10 @@ void runWriter(benchmark::State& state, const char* library, const char* name,
 void runWriteFloor(benchmark::State& state, const char* library, const char* name,
                    BoardKind kind = BoardKind::ascii) {
     const BenchBoard& b = board(static_cast<int>(state.range(0)), kind);
-    const std::string source = scratchFolder() + "/" + name + "-source.net";
+    const std::string source = benchFile(name, state, kind, "-source");
     plugin(library).writeNetList(utf16(source).c_str(), &b.netList);
     const std::string bytes = readAll(source);
-    const std::string path = scratchFolder() + "/" + name + ".net";
+    const std::string path = benchFile(name, state, kind);
     for (auto _ : state) {
         const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (file < 0 || write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
@@ -194,6 +204,30 @@ void partIdentity(benchmark::State& state) {
         morv::sexpr::partIdentityOfBytes("C1234", 5, 0, identity);
         benchmark::DoNotOptimize(identity);
     }
+}
+
+// A batch of identities as the writer makes them, side by side; ns_per_part
+// is one part's share.
+void partIdentities(benchmark::State& state) {
+    constexpr size_t kCount = morv::sexpr::kPartBatch;
+    uint64_t heads[kCount];
+    size_t lengths[kCount];
+    uint32_t occurrences[kCount] = {};
+    for (size_t i = 0; i < kCount; ++i) {
+        const std::string reference = "C" + std::to_string(1234 + i);
+        heads[i] = 0;
+        for (size_t at = 0; at < reference.size(); ++at)
+            heads[i] |= uint64_t{static_cast<unsigned char>(reference[at])} << (8 * at);
+        lengths[i] = reference.size();
+    }
+    char identities[kCount][morv::sexpr::kPartIdentityLength];
+    for (auto _ : state) {
+        morv::sexpr::partIdentitiesOfHeads(heads, lengths, occurrences, kCount, identities);
+        benchmark::DoNotOptimize(identities);
+    }
+    state.counters["ns_per_part"] = benchmark::Counter(static_cast<double>(kCount) * 1e-9,
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
 }
 
 void sha256Block(benchmark::State& state, morv::Sha256Compress compress) {
@@ -351,8 +385,19 @@ BENCHMARK(sexpr1252Floor)->Apply(sexprTextSizes);
 BENCHMARK(sexprOneReferenceWriter)->Apply(sexprTextSizes);
 BENCHMARK(sexprOneReferenceFloor)->Apply(sexprTextSizes);
 BENCHMARK(partIdentity);
+BENCHMARK(partIdentities);
 BENCHMARK(sha256BlockPortable);
 BENCHMARK(sha256BlockFastest);
+
+// The boards beyond ASCII, as the table names them and their benchmarks.
+struct TextBoard {
+    const char* label;
+    const char* name;
+    BoardKind kind;
+};
+const TextBoard kTextBoards[] = {{"UTF-8", "Utf8", BoardKind::utf8},
+                                 {"1252", "1252", BoardKind::windows1252},
+                                 {"R1 only", "OneReference", BoardKind::oneReference}};
 
 // The libraries given with --sexpr-baseline, in order.
 std::vector<std::string> baselines;
@@ -402,9 +447,15 @@ void printSexprTable(MedianReporter& m) {
         for (size_t i = 0; i < baselines.size(); ++i)
             printSexprRow(m, "base " + std::to_string(i + 1), "Baseline" + std::to_string(i + 1), size, "sexprFloor");
     }
-    for (int size : kSexprTextSizes) printSexprRow(m, "UTF-8", "Utf8", size, "sexprUtf8Floor");
-    for (int size : kSexprTextSizes) printSexprRow(m, "1252", "1252", size, "sexpr1252Floor");
-    for (int size : kSexprTextSizes) printSexprRow(m, "R1 only", "OneReference", size, "sexprOneReferenceFloor");
+    for (const auto& text : kTextBoards) {
+        for (int size : kSexprTextSizes) {
+            const std::string floorName = std::string("sexpr") + text.name + "Floor";
+            printSexprRow(m, text.label, text.name, size, floorName);
+            for (size_t i = 0; i < baselines.size(); ++i)
+                printSexprRow(m, "base " + std::to_string(i + 1), "Baseline" + std::to_string(i + 1) + "_" + text.name, size,
+                              floorName);
+        }
+    }
     for (size_t i = 0; i < baselines.size(); ++i) printf("base %zu: %s\n", i + 1, baselines[i].c_str());
 }
 
@@ -465,11 +516,18 @@ int main(int argc, char** argv) {
     }
     for (size_t i = 0; i < baselines.size(); ++i) {
         const std::string library = baselines[i];
-        benchmark::RegisterBenchmark(("sexprBaseline" + std::to_string(i + 1) + "Writer").c_str(),
+        const std::string name = "sexprBaseline" + std::to_string(i + 1);
+        benchmark::RegisterBenchmark((name + "Writer").c_str(),
                                      [library](benchmark::State& state) {
                                          runWriter(state, library.c_str(), "sexpr-baseline");
                                      })
             ->Apply(sexprSizes);
+        for (const auto& text : kTextBoards)
+            benchmark::RegisterBenchmark((name + "_" + text.name + "Writer").c_str(),
+                                         [library, text](benchmark::State& state) {
+                                             runWriter(state, library.c_str(), "sexpr-baseline", text.kind);
+                                         })
+                ->Apply(sexprTextSizes);
     }
     MedianReporter reporter;
     if (!runInterleaved(arguments, &reporter)) return 1;

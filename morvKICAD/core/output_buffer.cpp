@@ -22,15 +22,39 @@ void appendLong(OutputBuffer* out, const char* bytes, size_t length) {
     }
 }
 
+namespace {
+
+// The two digits of each number below a hundred.
+struct DecimalPairs {
+    char digits[100][2];
+    constexpr DecimalPairs() : digits() {
+        for (int pair = 0; pair < 100; ++pair) {
+            digits[pair][0] = static_cast<char>('0' + pair / 10);
+            digits[pair][1] = static_cast<char>('0' + pair % 10);
+        }
+    }
+};
+constexpr DecimalPairs kDecimalPairs;
+
+} // namespace
+
+// Two digits a step: half the divisions of one a step.
 char* decimalBefore(char* end, int64_t value) {
     char* start = end;
-    // Negated digit by digit so that the most negative value needs no care.
     const bool negative = value < 0;
-    do {
-        const int64_t digit = value % 10;
-        *--start = static_cast<char>('0' + (negative ? -digit : digit));
-        value /= 10;
-    } while (value != 0);
+    // The magnitude in unsigned arithmetic, where the most negative value has one.
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    while (magnitude >= 100) {
+        start -= 2;
+        memcpy(start, kDecimalPairs.digits[magnitude % 100], 2);
+        magnitude /= 100;
+    }
+    if (magnitude >= 10) {
+        start -= 2;
+        memcpy(start, kDecimalPairs.digits[magnitude], 2);
+    } else {
+        *--start = static_cast<char>('0' + magnitude);
+    }
     if (negative) *--start = '-';
     return start;
 }

@@ -5,15 +5,17 @@
 
 namespace morv {
 
+// The digits are written before a run of zeros and copied with them, the
+// whole of `number` at once: a copy of a fixed size, and its terminator.
 ReferenceText makeReferenceText(const Component& component) {
-    ReferenceText reference{};
+    ReferenceText reference;
     reference.prefix = component.refPrefix != nullptr ? component.refPrefix : "";
     reference.prefixLength = strlen(reference.prefix);
-    char digits[kDecimalRoom];
-    const char* const start = decimalBefore(digits + sizeof digits, component.refNumber);
-    reference.numberLength = static_cast<size_t>(digits + sizeof digits - start);
-    memcpy(reference.number, start, reference.numberLength);
-    reference.number[reference.numberLength] = '\0';
+    char digits[kDecimalRoom + sizeof reference.number] = {};
+    char* const end = digits + kDecimalRoom;
+    const char* const start = decimalBefore(end, component.refNumber);
+    reference.numberLength = static_cast<size_t>(end - start);
+    memcpy(reference.number, start, sizeof reference.number);
     return reference;
 }
 

@@ -3,9 +3,6 @@
 namespace morv {
 namespace {
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // The code point of a well-formed sequence of `length` bytes.
 uint32_t decodeSequence(const unsigned char* at, size_t length) {
     static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
@@ -30,6 +27,10 @@ size_t decodeUtf8Replacing(const char* bytes, size_t length, char16_t* units) {
     const auto* at = reinterpret_cast<const unsigned char*>(bytes);
     size_t count = 0;
     for (size_t i = 0; i < length;) {
+        if (at[i] < 0x80) { // most of a text, even where it is not ASCII
+            units[count++] = at[i++];
+            continue;
+        }
         const size_t sequence = utf8SequenceAt(at + i, length - i);
         if (sequence == 0) {
             units[count++] = static_cast<char16_t>(kReplacementCharacter);
@@ -47,33 +48,6 @@ bool isWellFormedUtf8(const char* bytes, size_t length) {
     for (size_t i = 0, sequence; i < length; i += sequence)
         if ((sequence = utf8SequenceAt(at + i, length - i)) == 0) return false;
     return true;
-}
-
-uint32_t nextCodePoint(const char16_t*& text) {
-    const char16_t unit = *text++;
-    if (isHighSurrogate(unit)) {
-        if (!isLowSurrogate(*text)) return kNotACodePoint;
-        const char16_t low = *text++;
-        return 0x10000u + ((static_cast<uint32_t>(unit) - 0xD800u) << 10) + (low - 0xDC00u);
-    }
-    if (isLowSurrogate(unit)) return kNotACodePoint;
-    return unit;
-}
-
-uint32_t nextCodePointReplacing(const char16_t*& text) {
-    const uint32_t codePoint = nextCodePoint(text);
-    return codePoint == kNotACodePoint ? kReplacementCharacter : codePoint;
-}
-
-size_t encodeUtf8(uint32_t codePoint, char* out) {
-    static constexpr unsigned char kLeads[] = {0x00, 0x00, 0xC0, 0xE0, 0xF0};
-    const size_t length = codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
-    for (size_t i = length - 1; i > 0; --i) {
-        out[i] = static_cast<char>(0x80u | (codePoint & 0x3Fu));
-        codePoint >>= 6;
-    }
-    out[0] = static_cast<char>(kLeads[length] | codePoint);
-    return length;
 }
 
 bool utf16ToUtf8(const char16_t* text, char* buffer, size_t capacity) {

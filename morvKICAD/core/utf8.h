@@ -42,9 +42,9 @@ constexpr uint32_t kNotACodePoint = 0xFFFFFFFFu;
 inline size_t utf8SequenceAt(const unsigned char* at, size_t available);
 size_t decodeUtf8Replacing(const char* bytes, size_t length, char16_t* units);
 bool isWellFormedUtf8(const char* bytes, size_t length);
-uint32_t nextCodePoint(const char16_t*& text);
-uint32_t nextCodePointReplacing(const char16_t*& text);
-size_t encodeUtf8(uint32_t codePoint, char* out);
+inline uint32_t nextCodePoint(const char16_t*& text);
+inline uint32_t nextCodePointReplacing(const char16_t*& text);
+inline size_t encodeUtf8(uint32_t codePoint, char* out);
 bool utf16ToUtf8(const char16_t* text, char* buffer, size_t capacity);
 
 // Inline, as a text's scan calls it for every byte above ASCII. The
@@ -72,6 +72,38 @@ inline size_t utf8SequenceAt(const unsigned char* at, size_t available) {
     if (available < length || at[1] < low || at[1] > high) return 0;
     for (size_t i = 2; i < length; ++i)
         if ((at[i] & 0xC0u) != 0x80u) return 0;
+    return length;
+}
+
+inline bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Inline too, for the texts that are read through the host's character
+// set: a call per character cost more than the character.
+inline uint32_t nextCodePoint(const char16_t*& text) {
+    const char16_t unit = *text++;
+    if (isHighSurrogate(unit)) {
+        if (!isLowSurrogate(*text)) return kNotACodePoint;
+        const char16_t low = *text++;
+        return 0x10000u + ((static_cast<uint32_t>(unit) - 0xD800u) << 10) + (low - 0xDC00u);
+    }
+    if (isLowSurrogate(unit)) return kNotACodePoint;
+    return unit;
+}
+
+inline uint32_t nextCodePointReplacing(const char16_t*& text) {
+    const uint32_t codePoint = nextCodePoint(text);
+    return codePoint == kNotACodePoint ? kReplacementCharacter : codePoint;
+}
+
+inline size_t encodeUtf8(uint32_t codePoint, char* out) {
+    constexpr unsigned char kLeads[] = {0x00, 0x00, 0xC0, 0xE0, 0xF0};
+    const size_t length = codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+    for (size_t i = length - 1; i > 0; --i) {
+        out[i] = static_cast<char>(0x80u | (codePoint & 0x3Fu));
+        codePoint >>= 6;
+    }
+    out[0] = static_cast<char>(kLeads[length] | codePoint);
     return length;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdlib.h>
-#include <string.h>
 
 #include "core/records.h"
 #include "sexpr/look_ahead.h"
@@ -13,10 +12,20 @@ namespace {
 
 constexpr char kUnnamedPrefix[] = "N-00000";
 
+// Byte by byte, stopping at the first that differs (a name's terminator
+// among them): most names part from the prefix by their second byte, where
+// a call to strncmp for every net cost more than the comparison (4 % of
+// the writer's work at 100,000 parts, as profiled).
+bool startsUnnamed(const char* name) {
+    for (size_t i = 0; i + 1 < sizeof kUnnamedPrefix; ++i)
+        if (name[i] != kUnnamedPrefix[i]) return false;
+    return true;
+}
+
 // The k of a name "N-00000" + k, k written without leading zeros; 0 for
 // any other name. Codes never pass 2^32, so longer numbers cannot clash.
 uint64_t codeNamedBy(const char* name) {
-    if (name == nullptr || name[0] != 'N' || strncmp(name, kUnnamedPrefix, sizeof kUnnamedPrefix - 1) != 0) return 0;
+    if (name == nullptr || !startsUnnamed(name)) return 0;
     const char* digits = name + sizeof kUnnamedPrefix - 1;
     if (*digits < '1' || *digits > '9') return 0;
     uint64_t code = 0;

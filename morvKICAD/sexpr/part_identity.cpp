@@ -61,7 +61,41 @@ void identityOfPieces(const char* const pieces[2], const size_t lengths[2], uint
     writeIdentity(digest, text);
 }
 
+// The message of a reference given as a head laid out in a zeroed block,
+// with copies of fixed sizes; its length.
+size_t layHead(uint64_t head, size_t length, uint32_t occurrence, unsigned char block[kSha256BlockSize]) {
+    memset(block, 0, kSha256BlockSize);
+    memcpy(block, kPartNamespace, sizeof kPartNamespace);
+    unsigned char* const reference = block + sizeof kPartNamespace;
+    for (size_t i = 0; i < kPartHeadBytes; ++i) reference[i] = static_cast<unsigned char>(head >> (8 * i));
+    // The head's zeros past the reference give the NUL; the occurrence's
+    // digits come from the start of a run of zeros.
+    constexpr size_t kDigitsCopy = 16;
+    char digits[kDecimalRoom + kDigitsCopy] = {};
+    const char* const decimal = decimalBefore(digits + kDecimalRoom, occurrence);
+    memcpy(reference + length + 1, decimal, kDigitsCopy);
+    const size_t decimalLength = static_cast<size_t>(digits + kDecimalRoom - decimal);
+    static_assert(sizeof kPartNamespace + kPartHeadBytes + 1 + kDigitsCopy <= kSha256BlockSize, "fits the block");
+    static_assert(sizeof kPartNamespace + kPartHeadBytes + 1 + 10 <= kSha256OneBlock, "one block for any occurrence");
+    return sizeof kPartNamespace + length + 1 + decimalLength;
+}
+
 } // namespace
+
+void partIdentityOfHead(uint64_t head, size_t length, uint32_t occurrence, char text[kPartIdentityLength]) {
+    unsigned char block[kSha256BlockSize], digest[kSha256DigestSize];
+    sha256OfZeroPaddedBlock(block, layHead(head, length, occurrence, block), digest);
+    writeIdentity(digest, text);
+}
+
+void partIdentitiesOfHeads(const uint64_t* heads, const size_t* lengths, const uint32_t* occurrences, size_t count,
+                           char (*texts)[kPartIdentityLength]) {
+    unsigned char blocks[kPartBatch][kSha256BlockSize], digests[kPartBatch][kSha256DigestSize];
+    size_t messageLengths[kPartBatch] = {};
+    for (size_t i = 0; i < count; ++i) messageLengths[i] = layHead(heads[i], lengths[i], occurrences[i], blocks[i]);
+    sha256OfZeroPaddedBlocks(blocks, messageLengths, count, digests);
+    for (size_t i = 0; i < count; ++i) writeIdentity(digests[i], texts[i]);
+}
 
 void partIdentity(const ReferenceText& reference, uint32_t occurrence, char text[kPartIdentityLength]) {
     const char* const pieces[2] = {reference.prefix, reference.number};

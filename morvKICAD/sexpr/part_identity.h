@@ -36,6 +36,17 @@ constexpr unsigned char kPartNamespace[16] = {0x59, 0x2f, 0xf2, 0x56, 0xd6, 0x38
                                               0xb2, 0x48, 0x52, 0xc0, 0xc4, 0xcf, 0x32, 0x01};
 
 void partIdentity(const ReferenceText& reference, uint32_t occurrence, char text[kPartIdentityLength]);
+// The same for a reference of at most kPartHeadBytes bytes given as a
+// number holding byte i in bits 8i to 8i + 7 and zero past its last byte,
+// as the reference set's key heads do (reference_set.h): laid out with
+// copies of fixed sizes, for the most common references.
+constexpr size_t kPartHeadBytes = 8;
+void partIdentityOfHead(uint64_t head, size_t length, uint32_t occurrence, char text[kPartIdentityLength]);
+// The identities of `count` such references, at most kPartBatch, each as
+// partIdentityOfHead gives it: their hashes side by side (sha256.h).
+constexpr size_t kPartBatch = 32;
+void partIdentitiesOfHeads(const uint64_t* heads, const size_t* lengths, const uint32_t* occurrences, size_t count,
+                           char (*texts)[kPartIdentityLength]);
 // The same for a reference given as `length` bytes.
 void partIdentityOfBytes(const char* reference, size_t length, uint32_t occurrence, char text[kPartIdentityLength]);
 

@@ -57,23 +57,35 @@ inline const char* appendRun(OutputBuffer* out, const char* text, const Actions&
     }
 }
 
-// The code points of NUL-terminated UTF-16 in UTF-8, escaping.
+// The code points of NUL-terminated UTF-16 in UTF-8, escaping, each
+// encoded where it goes: room for the longest is made first.
 void appendUnits(OutputBuffer* out, const char16_t* units) {
+    constexpr size_t kLongest = 4;
+    Cursor cursor = openCursor(out);
     while (*units != 0) {
-        const uint32_t codePoint = nextCodePointReplacing(units);
-        if (codePoint < 0x80 && isEscaped(static_cast<unsigned char>(codePoint))) {
-            appendEscape(out, static_cast<char>(codePoint));
+        makeRoom(cursor, kLongest);
+        const char16_t unit = *units;
+        if (unit >= 0x80) {
+            cursor.at += encodeUtf8(nextCodePointReplacing(units), cursor.at);
+        } else if (isEscaped(static_cast<unsigned char>(unit))) {
+            cursor.at[0] = '\\';
+            cursor.at[1] = escapeLetter(static_cast<char>(unit));
+            cursor.at += 2;
+            ++units;
         } else {
-            char bytes[4];
-            appendBytes(out, bytes, encodeUtf8(codePoint, bytes));
+            *cursor.at++ = static_cast<char>(unit); // most of such a text, in any character set
+            ++units;
         }
     }
+    closeCursor(cursor);
 }
 
 // The rest of a text that is UTF-8 copied into the block in the same pass
 // that checks it, as most such texts are; false, the block as it was,
-// when the text is not UTF-8 or would not fit in the room that is left.
-bool appendUtf8InPlace(OutputBuffer* out, const char* text) {
+// when the text is not UTF-8 or would not fit in the room that is left,
+// with *stop at the first sequence not taken: one that is not UTF-8, or
+// the first that had no room.
+bool appendUtf8InPlace(OutputBuffer* out, const char* text, const char** stop) {
     char* const block = out->block;
     const size_t capacity = out->capacity;
     size_t used = out->used;
@@ -81,6 +93,7 @@ bool appendUtf8InPlace(OutputBuffer* out, const char* text) {
     for (;;) {
         uint8_t action;
         while ((action = kAsciiRun.of[*at]) == kCopy && used < capacity) block[used++] = static_cast<char>(*at++);
+        *stop = reinterpret_cast<const char*>(at);
         if (used == capacity) return false;
         if (action == kEscape) {
             if (capacity - used < 2) return false;
@@ -100,21 +113,29 @@ bool appendUtf8InPlace(OutputBuffer* out, const char* text) {
 // The rest of a text from its first byte above ASCII. What came before is
 // ASCII, which reads the same in every character set the host may use.
 void appendNonAscii(TextOutput* output, const char* text) {
-    if (appendUtf8InPlace(output->out, text)) return;
-    const char* invalid = endOfValidUtf8(text);
+    const char* stop;
+    if (appendUtf8InPlace(output->out, text, &stop)) return;
+    // Checked as far as the copy came; a short text's end found inline, not
+    // through a call to strlen for each.
+    const char* const invalid = endOfValidUtf8(stop);
     if (*invalid == '\0') {
         appendRun(output->out, text, kUtf8Run);
         return;
     }
-    const size_t length = static_cast<size_t>(invalid - text) + strlen(invalid);
-    if (!readHostText(&output->host, text, length)) {
+    appendNotUtf8(output, text, invalid);
+}
+
+} // namespace
+
+void appendNotUtf8(TextOutput* output, const char* text, const char* invalid) {
+    const char* end = invalid;
+    while (*end != '\0') ++end;
+    if (!readHostText(&output->host, text, static_cast<size_t>(end - text))) {
         failOutput(output->out);
         return;
     }
     appendUnits(output->out, output->host.units);
 }
-
-} // namespace
 
 void appendQuoted(TextOutput* output, const char* text) {
     text = appendRun(output->out, text, kAsciiRun);

@@ -11,13 +11,6 @@ namespace morv {
 namespace sexpr {
 namespace {
 
-uint32_t finishHash(uint64_t head, uint32_t length, uint32_t tailHash) {
-    uint64_t mixed = (head ^ (static_cast<uint64_t>(length) << 56) ^ tailHash) * 0x9E3779B97F4A7C15ull;
-    return static_cast<uint32_t>(mixed >> 32);
-}
-
-uint32_t slotIndex(const ReferenceSet& set, uint32_t hash) { return hash >> set.shift; }
-
 // Room for `needed` more bytes in the tails, whose offsets the slots hold
 // in 32 bits.
 bool growTails(ReferenceSet* set, size_t needed) {
@@ -27,38 +20,6 @@ bool growTails(ReferenceSet* set, size_t needed) {
     set->tails = static_cast<char*>(tails);
     return grown;
 }
-
-bool sameText(const ReferenceSet& set, const ReferenceSlot& slot, const ReferenceKey& key, const char* text) {
-    if (slot.head != key.head || slot.length != key.length) return false;
-    return key.length <= kHeadBytes || memcmp(set.tails + slot.tail, text + kHeadBytes, key.length - kHeadBytes) == 0;
-}
-
-// Takes a text's bytes one at a time, as readKey and referenceKey give them.
-struct KeyBuilder {
-    unsigned char head[kHeadBytes] = {};
-    size_t length = 0;
-    uint32_t tailHash = 2166136261u; // FNV-1a over the bytes past the head
-    bool plain = true;
-
-    void add(unsigned char byte) {
-        if (length < kHeadBytes) {
-            head[length] = byte;
-        } else {
-            tailHash = (tailHash ^ byte) * 16777619u;
-        }
-        plain &= byte < 0x80 && !isEscaped(byte);
-        ++length;
-    }
-
-    bool finish(ReferenceKey* key) const {
-        if (length > UINT32_MAX) return false;
-        memcpy(&key->head, head, kHeadBytes);
-        key->length = static_cast<uint32_t>(length);
-        key->hash = finishHash(key->head, key->length, tailHash);
-        key->plain = plain;
-        return true;
-    }
-};
 
 // Most boards repeat no reference, so the counts wait for the first repeat.
 bool countRepeat(ReferenceSet* set, uint32_t slot, uint32_t* occurrence) {
@@ -70,15 +31,29 @@ bool countRepeat(ReferenceSet* set, uint32_t slot, uint32_t* occurrence) {
     return true;
 }
 
-} // namespace
-
-bool readKey(const char* text, ReferenceKey* key) {
-    KeyBuilder builder;
-    for (const auto* byte = reinterpret_cast<const unsigned char*>(text); *byte != '\0'; ++byte) builder.add(*byte);
-    return builder.finish(key);
+// A reference that its head holds whole, as most do, without a test of
+// the length for each byte; the number's digits are plain.
+bool shortReferenceKey(const ReferenceText& reference, ReferenceKey* key) {
+    uint64_t head = 0;
+    bool plain = true;
+    const size_t prefixLength = reference.prefixLength;
+    for (size_t i = 0; i < prefixLength; ++i) {
+        const auto byte = static_cast<unsigned char>(reference.prefix[i]);
+        head |= uint64_t{byte} << (8 * i);
+        plain &= kPlainBytes.of[byte];
+    }
+    for (size_t i = 0; i < reference.numberLength; ++i)
+        head |= uint64_t{static_cast<unsigned char>(reference.number[i])} << (8 * (prefixLength + i));
+    const auto length = static_cast<uint32_t>(prefixLength + reference.numberLength);
+    *key = ReferenceKey{head, length, finishHash(head, length, kFnvBasis), plain};
+    return true;
 }
 
+} // namespace
+
 bool referenceKey(const ReferenceText& reference, ReferenceKey* key) {
+    if (reference.numberLength <= kHeadBytes && reference.prefixLength <= kHeadBytes - reference.numberLength)
+        return shortReferenceKey(reference, key);
     KeyBuilder builder;
     for (size_t i = 0; i < reference.prefixLength; ++i) builder.add(static_cast<unsigned char>(reference.prefix[i]));
     for (size_t i = 0; i < reference.numberLength; ++i) builder.add(static_cast<unsigned char>(reference.number[i]));
@@ -123,16 +98,8 @@ bool addReference(ReferenceSet* set, const ReferenceText& reference, const Refer
     }
 }
 
-const ReferenceSlot* firstSlotOf(const ReferenceSet& set, const ReferenceKey& key) {
-    return set.slots + slotIndex(set, key.hash);
-}
-
-bool containsKey(const ReferenceSet& set, const ReferenceKey& key, const char* text) {
-    for (uint32_t i = slotIndex(set, key.hash);; i = (i + 1) & set.mask) {
-        const ReferenceSlot& slot = set.slots[i];
-        if (slot.length == 0) return false;
-        if (sameText(set, slot, key, text)) return true;
-    }
+bool sameTail(const ReferenceSet& set, const ReferenceSlot& slot, const char* text) {
+    return memcmp(set.tails + slot.tail, text + kHeadBytes, slot.length - kHeadBytes) == 0;
 }
 
 void freeReferenceSet(ReferenceSet* set) {

@@ -21,6 +21,7 @@
 #include <stdint.h>
 
 #include "core/reference_text.h"
+#include "sexpr/quoted_text.h"
 
 namespace morv {
 namespace sexpr {
@@ -28,7 +29,9 @@ namespace sexpr {
 constexpr size_t kHeadBytes = 8;
 
 // A text as the set compares it: its first bytes, zero-padded, its length
-// and a hash of all of it.
+// and a hash of all of it. The head holds byte i of the text in bits 8i to
+// 8i + 7 (headBytes gives them back), built in a register as the text is
+// read: eight byte stores read back as one word would wait for all eight.
 struct ReferenceKey {
     uint64_t head;
     uint32_t length;
@@ -57,15 +60,96 @@ struct ReferenceSet {
 bool initReferenceSet(ReferenceSet* set, int32_t count);
 // The key of a NUL-terminated text, or of a reference text; false for a
 // text longer than 4 GiB, which is not keyed.
-bool readKey(const char* text, ReferenceKey* key);
+inline bool readKey(const char* text, ReferenceKey* key);
 bool referenceKey(const ReferenceText& reference, ReferenceKey* key);
 // Adds a reference text under its key and gives how often it had been
 // added before.
 bool addReference(ReferenceSet* set, const ReferenceText& reference, const ReferenceKey& key, uint32_t* occurrence);
 // The slot a key's lookup starts at, for fetching it early.
-const ReferenceSlot* firstSlotOf(const ReferenceSet& set, const ReferenceKey& key);
-bool containsKey(const ReferenceSet& set, const ReferenceKey& key, const char* text);
+inline const ReferenceSlot* firstSlotOf(const ReferenceSet& set, const ReferenceKey& key);
+inline bool containsKey(const ReferenceSet& set, const ReferenceKey& key, const char* text);
 void freeReferenceSet(ReferenceSet* set);
+
+// The bytes of a head, in the text's order.
+inline void headBytes(uint64_t head, char (&bytes)[kHeadBytes]) {
+    for (size_t i = 0; i < kHeadBytes; ++i) bytes[i] = static_cast<char>(head >> (8 * i));
+}
+
+// readKey, firstSlotOf and containsKey are inline: the node stream calls
+// them for every node, and a call apiece cost more than a short text's key.
+
+constexpr uint32_t kFnvBasis = 2166136261u;
+constexpr uint32_t kFnvPrime = 16777619u;
+
+inline uint32_t finishHash(uint64_t head, uint32_t length, uint32_t tailHash) {
+    uint64_t mixed = (head ^ (static_cast<uint64_t>(length) << 56) ^ tailHash) * 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(mixed >> 32);
+}
+
+inline uint32_t slotIndex(const ReferenceSet& set, uint32_t hash) { return hash >> set.shift; }
+
+// Takes a text's bytes one at a time, as readKey and referenceKey give them.
+struct KeyBuilder {
+    uint64_t head = 0;
+    size_t length = 0;
+    uint32_t tailHash = kFnvBasis; // FNV-1a over the bytes past the head
+    bool plain = true;
+
+    void add(unsigned char byte) {
+        if (length < kHeadBytes) {
+            head |= uint64_t{byte} << (8 * length);
+        } else {
+            tailHash = (tailHash ^ byte) * kFnvPrime;
+        }
+        plain &= kPlainBytes.of[byte];
+        ++length;
+    }
+
+    bool finish(ReferenceKey* key) const {
+        if (length > UINT32_MAX) return false;
+        key->head = head;
+        key->length = static_cast<uint32_t>(length);
+        key->hash = finishHash(key->head, key->length, tailHash);
+        key->plain = plain;
+        return true;
+    }
+};
+
+// The head and the tail in loops of their own: no test of the length for
+// each byte of a short text, as most are.
+inline bool readKey(const char* text, ReferenceKey* key) {
+    const auto* at = reinterpret_cast<const unsigned char*>(text);
+    KeyBuilder builder;
+    for (; builder.length < kHeadBytes && at[builder.length] != '\0'; ++builder.length) {
+        builder.head |= uint64_t{at[builder.length]} << (8 * builder.length);
+        builder.plain &= kPlainBytes.of[at[builder.length]];
+    }
+    for (; at[builder.length] != '\0'; ++builder.length) {
+        builder.tailHash = (builder.tailHash ^ at[builder.length]) * kFnvPrime;
+        builder.plain &= kPlainBytes.of[at[builder.length]];
+    }
+    return builder.finish(key);
+}
+
+inline const ReferenceSlot* firstSlotOf(const ReferenceSet& set, const ReferenceKey& key) {
+    return set.slots + slotIndex(set, key.hash);
+}
+
+// The bytes past the head of a text as long as the slot's.
+bool sameTail(const ReferenceSet& set, const ReferenceSlot& slot, const char* text);
+
+inline bool sameText(const ReferenceSet& set, const ReferenceSlot& slot, const ReferenceKey& key, const char* text) {
+    if (slot.head != key.head || slot.length != key.length) return false;
+    return key.length <= kHeadBytes || sameTail(set, slot, text);
+}
+
+inline bool containsKey(const ReferenceSet& set, const ReferenceKey& key, const char* text) {
+    for (uint32_t i = slotIndex(set, key.hash);; i = (i + 1) & set.mask) {
+        const ReferenceSlot& slot = set.slots[i];
+        if (slot.length == 0) return false;
+        if (sameText(set, slot, key, text)) return true;
+    }
+}
 
 } // namespace sexpr
 } // namespace morv

@@ -18,6 +18,7 @@
 #include "core/type_name.h"
 #include "core/write_netlist.h"
 #include "morvKICAD.h"
+#include "sexpr/cursor.h"
 #include "sexpr/look_ahead.h"
 #include "sexpr/net_codes.h"
 #include "sexpr/node_stream.h"
@@ -41,25 +42,77 @@ void writeDesign(OutputBuffer* out, const ClockReading& clock) {
     appendLiteral(out, "\")\n    (tool \"morvKICAD " MORV_VERSION "\"))");
 }
 
+// A reference text that a key holds whole, from the key's head: one copy
+// of a fixed size, for most references.
+void putHead(Cursor& cursor, uint64_t head, size_t length) {
+    char bytes[kHeadBytes];
+    headBytes(head, bytes);
+    putPadded<kHeadBytes>(cursor, bytes, length);
+}
+
+void putComponentReference(Cursor& cursor, TextOutput* text, const ReferenceText& reference,
+                           const ReferenceKey& key) {
+    if (!key.plain) {
+        closeCursor(cursor);
+        appendQuotedReference(text, reference);
+        cursor = openCursor(text->out);
+    } else if (key.length <= kHeadBytes) {
+        putHead(cursor, key.head, key.length);
+    } else {
+        putBytes(cursor, reference.prefix, reference.prefixLength);
+        putPadded<sizeof reference.number>(cursor, reference.number, reference.numberLength);
+    }
+}
+
 // Quotes are written with the literals around each text, so that a line
 // costs as few appends as it can.
-void writeComponent(TextOutput* text, const Component& component, const ReferenceText& reference,
-                    const char (&identity)[kPartIdentityLength]) {
-    OutputBuffer* out = text->out;
-    appendLiteral(out, "\n    (comp (ref \"");
-    appendQuotedReference(text, reference);
-    appendLiteral(out, "\")\n      (value \"");
-    appendQuoted(text, orMissing(component.value));
+void writeComponent(Cursor& cursor, TextOutput* text, const Component& component, const ReferenceText& reference,
+                    const ReferenceKey& key, const char (&identity)[kPartIdentityLength]) {
+    put(cursor, "\n    (comp (ref \"");
+    putComponentReference(cursor, text, reference, key);
+    put(cursor, "\")\n      (value \"");
+    putQuoted(cursor, text, orMissing(component.value));
     // KiCad reads an empty footprint as none; leaving it out says the same.
     if (component.footprint != nullptr && component.footprint[0] != '\0') {
-        appendLiteral(out, "\")\n      (footprint \"");
-        appendQuoted(text, component.footprint);
+        put(cursor, "\")\n      (footprint \"");
+        putQuoted(cursor, text, component.footprint);
     }
     // The root sheet, and the part's identity: its path on the board is
     // /identity, the same on every export (part_identity.h).
-    appendLiteral(out, "\")\n      (sheetpath (names \"/\") (tstamps \"/\"))\n      (tstamps \"");
-    appendBytes(out, identity, kPartIdentityLength);
-    appendLiteral(out, "\"))");
+    put(cursor, "\")\n      (sheetpath (names \"/\") (tstamps \"/\"))\n      (tstamps \"");
+    putBytes(cursor, identity, kPartIdentityLength);
+    put(cursor, "\"))");
+}
+
+static_assert(kPartHeadBytes == kHeadBytes && kPartBatch >= kLookAhead, "a key's head is a part's head");
+
+// Adds a batch's reference texts to the set and gives the parts'
+// identities: side by side when the heads hold every text whole, as they
+// most often do (bench/: 41 ns a part, against 67 one at a time).
+bool identify(const ReferenceText* references, const ReferenceKey* keys, size_t count, ReferenceSet* set,
+              char (*identities)[kPartIdentityLength]) {
+    uint32_t occurrences[kLookAhead] = {};
+    uint64_t heads[kLookAhead] = {};
+    size_t lengths[kLookAhead] = {};
+    bool allInHeads = true;
+    for (size_t i = 0; i < count; ++i) {
+        if (!addReference(set, references[i], keys[i], &occurrences[i])) return false;
+        heads[i] = keys[i].head;
+        lengths[i] = keys[i].length;
+        allInHeads &= keys[i].length <= kPartHeadBytes;
+    }
+    if (allInHeads) {
+        partIdentitiesOfHeads(heads, lengths, occurrences, count, identities);
+        return true;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (keys[i].length <= kPartHeadBytes) {
+            partIdentityOfHead(heads[i], lengths[i], occurrences[i], identities[i]);
+        } else {
+            partIdentity(references[i], occurrences[i], identities[i]);
+        }
+    }
+    return true;
 }
 
 // Writes `count` components from `first` on, at most kLookAhead, and adds
@@ -67,8 +120,8 @@ void writeComponent(TextOutput* text, const Component& component, const Referenc
 // for the parts' identities; false when the set cannot grow. The slots of
 // the batch are fetched before the first is filled (bench/: some 10 % at
 // 100,000 parts), and the texts of the components kLookAhead further on.
-bool writeBatch(TextOutput* text, const Records<Component>& components, const Component* first, size_t count,
-                ReferenceSet* set) {
+bool writeBatch(Cursor& cursor, TextOutput* text, const Records<Component>& components, const Component* first,
+                size_t count, ReferenceSet* set) {
     ReferenceText references[kLookAhead];
     ReferenceKey keys[kLookAhead];
     for (size_t i = 0; i < count; ++i) {
@@ -77,54 +130,53 @@ bool writeBatch(TextOutput* text, const Records<Component>& components, const Co
         if (!referenceKey(references[i], &keys[i])) return false;
         prefetch(firstSlotOf(*set, keys[i]));
     }
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t occurrence;
-        if (!addReference(set, references[i], keys[i], &occurrence)) return false;
-        char identity[kPartIdentityLength];
-        partIdentity(references[i], occurrence, identity);
-        writeComponent(text, first[i], references[i], identity);
-    }
+    char identities[kLookAhead][kPartIdentityLength];
+    if (!identify(references, keys, count, set, identities)) return false;
+    for (size_t i = 0; i < count; ++i) writeComponent(cursor, text, first[i], references[i], keys[i], identities[i]);
     return true;
 }
 
 bool writeComponents(TextOutput* text, const NetList& netList, ReferenceSet* set) {
     OutputBuffer* out = text->out;
-    appendLiteral(out, "\n  (components");
+    Cursor cursor = openCursor(out);
+    put(cursor, "\n  (components");
     const Records<Component> components = componentsOf(netList);
-    for (const Component* first = components.begin(); first != components.end() && !out->failed;) {
+    bool written = true;
+    for (const Component* first = components.begin(); first != components.end() && !out->failed && written;) {
         const size_t count = std::min(static_cast<size_t>(kLookAhead), static_cast<size_t>(components.end() - first));
-        if (!writeBatch(text, components, first, count, set)) return false;
+        written = writeBatch(cursor, text, components, first, count, set);
         first += count;
     }
-    appendLiteral(out, ")");
-    return true;
+    put(cursor, ")");
+    closeCursor(cursor);
+    return written;
 }
 
 // A node naming no component is left out: KiCad would refuse the file.
-void writeNode(TextOutput* text, const NodeLookup& lookup) {
+void writeNode(Cursor& cursor, TextOutput* text, const NodeLookup& lookup) {
     if (!lookup.found) return;
-    OutputBuffer* out = text->out;
-    appendLiteral(out, "\n      (node (ref \"");
-    if (lookup.plain) {
-        appendBytes(out, lookup.node->reference, lookup.length);
+    put(cursor, "\n      (node (ref \"");
+    if (lookup.plain && lookup.length <= kHeadBytes) {
+        putHead(cursor, lookup.head, lookup.length);
+    } else if (lookup.plain) {
+        putBytes(cursor, lookup.node->reference, lookup.length);
     } else {
-        appendQuoted(text, lookup.node->reference);
+        putQuoted(cursor, text, lookup.node->reference);
     }
-    appendLiteral(out, "\")\n        (pin \"");
-    appendQuoted(text, orMissing(lookup.node->pin));
-    appendLiteral(out, "\"))");
+    put(cursor, "\")\n        (pin \"");
+    putQuoted(cursor, text, orMissing(lookup.node->pin));
+    put(cursor, "\"))");
 }
 
-void writeNet(TextOutput* text, const Net& net, uint64_t code, NodeStream* nodes) {
-    OutputBuffer* out = text->out;
-    appendLiteral(out, "\n    (net (code \"");
-    appendDecimal(out, static_cast<int64_t>(code), 0, ' ');
-    appendLiteral(out, "\")\n      (name \"");
-    appendQuoted(text, net.name != nullptr ? net.name : "");
-    appendLiteral(out, "\")");
+void writeNet(Cursor& cursor, TextOutput* text, const Net& net, uint64_t code, NodeStream* nodes) {
+    put(cursor, "\n    (net (code \"");
+    putDecimal(cursor, static_cast<int64_t>(code));
+    put(cursor, "\")\n      (name \"");
+    putQuoted(cursor, text, net.name != nullptr ? net.name : "");
+    put(cursor, "\")");
     // The stream gives this net's nodes next, as many as nodesOf(net) has.
-    for (size_t i = nodesOf(net).size(); i > 0; --i) writeNode(text, nextNode(nodes));
-    appendLiteral(out, ")");
+    for (size_t i = nodesOf(net).size(); i > 0; --i) writeNode(cursor, text, nextNode(nodes));
+    put(cursor, ")");
 }
 
 bool writeNets(TextOutput* text, const NetList& netList, const ReferenceSet& set) {
@@ -134,14 +186,16 @@ bool writeNets(TextOutput* text, const NetList& netList, const ReferenceSet& set
     if (ready) {
         NodeStream nodes;
         initNodeStream(&nodes, netList, set);
-        appendLiteral(out, "\n  (nets");
+        Cursor cursor = openCursor(out);
+        put(cursor, "\n  (nets");
         const Records<Net> nets = netsOf(netList);
         for (const Net& net : nets) {
             if (out->failed) break;
             if (const Net* ahead = recordAhead(nets, net)) prefetch(ahead->name);
-            writeNet(text, net, nextNetCode(&codes), &nodes);
+            writeNet(cursor, text, net, nextNetCode(&codes), &nodes);
         }
-        appendLiteral(out, "))\n");
+        put(cursor, "))\n");
+        closeCursor(cursor);
     }
     freeNetCodes(&codes);
     return ready;

@@ -69,13 +69,18 @@ inline void storeBigEndian32(uint32_t value, unsigned char* at) {
     memcpy(at, &value, sizeof value);
 }
 
+// The message's length in bits, in the block's last eight bytes.
+void storeLength(unsigned char* block, uint64_t totalBytes) {
+    const uint64_t bits = totalBytes * 8;
+    storeBigEndian32(static_cast<uint32_t>(bits >> 32), block + kSha256BlockSize - 8);
+    storeBigEndian32(static_cast<uint32_t>(bits), block + kSha256BlockSize - 4);
+}
+
 // After the message and its 0x80 (`used` bytes): zeros up to 56 bytes into
 // the block, then the message's length in bits.
 void padLastBlock(unsigned char* block, size_t used, uint64_t totalBytes) {
     memset(block + used, 0, kSha256BlockSize - 8 - used);
-    const uint64_t bits = totalBytes * 8;
-    storeBigEndian32(static_cast<uint32_t>(bits >> 32), block + kSha256BlockSize - 8);
-    storeBigEndian32(static_cast<uint32_t>(bits), block + kSha256BlockSize - 4);
+    storeLength(block, totalBytes);
 }
 
 void digestOf(const uint32_t state[8], unsigned char digest[kSha256DigestSize]) {
@@ -84,7 +89,7 @@ void digestOf(const uint32_t state[8], unsigned char digest[kSha256DigestSize]) 
 
 // Chosen as the library is loaded, before any call can need it: the
 // processor does not change under a running program.
-const Sha256Compress kChosenCompress = fastestSha256Compress();
+const Sha256Functions kChosen = fastestSha256();
 
 } // namespace
 
@@ -93,7 +98,15 @@ void sha256CompressPortable(uint32_t state[8], const unsigned char* blocks, size
 }
 
 void sha256Compress(uint32_t state[8], const unsigned char* blocks, size_t count) {
-    kChosenCompress(state, blocks, count);
+    kChosen.compress(state, blocks, count);
+}
+
+void sha256CompressLanesPortable(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]) {
+    for (size_t lane = 0; lane < kSha256Lanes; ++lane) compressBlock(states[lane], blocks[lane]);
+}
+
+void sha256CompressLanes(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]) {
+    kChosen.lanes(states, blocks);
 }
 
 void beginSha256(Sha256* hash) {
@@ -135,13 +148,38 @@ void finishSha256(Sha256* hash, unsigned char digest[kSha256DigestSize]) {
     digestOf(hash->state, digest);
 }
 
-void sha256OfOneBlock(unsigned char block[kSha256BlockSize], size_t length, unsigned char digest[kSha256DigestSize]) {
+void sha256OfZeroPaddedBlock(unsigned char block[kSha256BlockSize], size_t length,
+                             unsigned char digest[kSha256DigestSize]) {
     block[length] = 0x80;
-    padLastBlock(block, length + 1, length);
+    storeLength(block, length);
     uint32_t state[8];
     memcpy(state, kInitialState, sizeof kInitialState);
     sha256Compress(state, block, 1);
     digestOf(state, digest);
+}
+
+void sha256OfZeroPaddedBlocks(unsigned char (*blocks)[kSha256BlockSize], const size_t* lengths, size_t count,
+                              unsigned char (*digests)[kSha256DigestSize]) {
+    size_t first = 0;
+    for (; first + kSha256Lanes <= count; first += kSha256Lanes) {
+        uint32_t states[kSha256Lanes][8];
+        const unsigned char* lanes[kSha256Lanes];
+        for (size_t lane = 0; lane < kSha256Lanes; ++lane) {
+            unsigned char* const block = blocks[first + lane];
+            block[lengths[first + lane]] = 0x80;
+            storeLength(block, lengths[first + lane]);
+            memcpy(states[lane], kInitialState, sizeof kInitialState);
+            lanes[lane] = block;
+        }
+        sha256CompressLanes(states, lanes);
+        for (size_t lane = 0; lane < kSha256Lanes; ++lane) digestOf(states[lane], digests[first + lane]);
+    }
+    for (; first < count; ++first) sha256OfZeroPaddedBlock(blocks[first], lengths[first], digests[first]);
+}
+
+void sha256OfOneBlock(unsigned char block[kSha256BlockSize], size_t length, unsigned char digest[kSha256DigestSize]) {
+    memset(block + length, 0, kSha256BlockSize - length);
+    sha256OfZeroPaddedBlock(block, length, digest);
 }
 
 } // namespace morv

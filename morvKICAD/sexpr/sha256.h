@@ -8,12 +8,19 @@
 //    of all the bytes in order, whatever the pieces.
 //  - sha256OfOneBlock gives the same digest for a message of at most
 //    kSha256OneBlock bytes, laid at the start of a block it may overwrite,
-//    in one compression and no copy.
-//  - Both compress with sha256Compress, which runs the compression function
-//    that fastestSha256Compress gave when the library was loaded: the
-//    processor's own SHA instructions where it has them, otherwise
-//    sha256CompressPortable, which runs anywhere. Every one of them gives
-//    the same state for the same blocks.
+//    in one compression and no copy. sha256OfZeroPaddedBlock gives it for
+//    such a message in a block whose other bytes are all zero, writing no
+//    byte of the block but the padding's 0x80 and the length.
+//  - sha256OfZeroPaddedBlocks gives the digests of `count` such messages,
+//    each in a zero-padded block of its own, as sha256OfZeroPaddedBlock
+//    gives each: kSha256Lanes at a time through sha256CompressLanes.
+//  - They compress with sha256Compress and sha256CompressLanes, which run
+//    the compression functions that fastestSha256 gave when the library
+//    was loaded: the processor's own SHA instructions where it has them,
+//    otherwise sha256CompressPortable and sha256CompressLanesPortable,
+//    which run anywhere. Every one of them gives the same state for the same blocks;
+//    a lanes function leaves each of its states as a Sha256Compress of
+//    that state and its one block would.
 //  - Nothing is allocated and nothing is kept outside the Sha256.
 #ifndef MORVKICAD_SHA256_H
 #define MORVKICAD_SHA256_H
@@ -31,10 +38,23 @@ constexpr size_t kSha256OneBlock = kSha256BlockSize - 9;
 // Runs the compression function on each of `count` 64-byte blocks.
 using Sha256Compress = void (*)(uint32_t state[8], const unsigned char* blocks, size_t count);
 
+// Runs it on one block for each of kSha256Lanes states at once.
+constexpr size_t kSha256Lanes = 4;
+using Sha256CompressLanes = void (*)(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]);
+
 void sha256Compress(uint32_t state[8], const unsigned char* blocks, size_t count);
 void sha256CompressPortable(uint32_t state[8], const unsigned char* blocks, size_t count);
-// Asks the processor each time it is called.
-Sha256Compress fastestSha256Compress();
+void sha256CompressLanes(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]);
+void sha256CompressLanesPortable(uint32_t (*states)[8], const unsigned char* const (&blocks)[kSha256Lanes]);
+struct Sha256Functions {
+    Sha256Compress compress;
+    Sha256CompressLanes lanes;
+};
+// Each asks the processor each time it is called; the library asks once,
+// through fastestSha256, as it is loaded.
+Sha256Functions fastestSha256();
+inline Sha256Compress fastestSha256Compress() { return fastestSha256().compress; }
+inline Sha256CompressLanes fastestSha256CompressLanes() { return fastestSha256().lanes; }
 
 // The 64 round constants, for every compression function.
 extern const uint32_t kSha256RoundConstants[64];
@@ -51,6 +71,10 @@ void addSha256(Sha256* hash, const void* bytes, size_t length);
 void finishSha256(Sha256* hash, unsigned char digest[kSha256DigestSize]);
 
 void sha256OfOneBlock(unsigned char block[kSha256BlockSize], size_t length, unsigned char digest[kSha256DigestSize]);
+void sha256OfZeroPaddedBlock(unsigned char block[kSha256BlockSize], size_t length,
+                             unsigned char digest[kSha256DigestSize]);
+void sha256OfZeroPaddedBlocks(unsigned char (*blocks)[kSha256BlockSize], const size_t* lengths, size_t count,
+                              unsigned char (*digests)[kSha256DigestSize]);
 
 } // namespace morv
 

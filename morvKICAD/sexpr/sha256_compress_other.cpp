@@ -4,6 +4,6 @@
 
 namespace morv {
 
-Sha256Compress fastestSha256Compress() { return sha256CompressPortable; }
+Sha256Functions fastestSha256() { return Sha256Functions{sha256CompressPortable, sha256CompressLanesPortable}; }
 
 } // namespace morv

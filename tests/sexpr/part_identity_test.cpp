@@ -33,6 +33,14 @@ std::vector<std::pair<const char*, morv::Sha256Compress>> compressions() {
     return all;
 }
 
+std::vector<std::pair<const char*, morv::Sha256CompressLanes>> laneCompressions() {
+    std::vector<std::pair<const char*, morv::Sha256CompressLanes>> all = {
+        {"portable", morv::sha256CompressLanesPortable}};
+    if (morv::fastestSha256CompressLanes() != morv::sha256CompressLanesPortable)
+        all.emplace_back("processor's SHA instructions", morv::fastestSha256CompressLanes());
+    return all;
+}
+
 std::string hex(const unsigned char* bytes, size_t length) {
     static const char kDigits[] = "0123456789abcdef";
     std::string text;
@@ -103,6 +111,34 @@ TEST(Sha256, EveryCompressionGivesThePortableState) {
     printf("SHA-256 here: %s\n", compressions().back().first);
 }
 
+// Each lane of a lanes function from a state and a block of its own, as
+// the portable function leaves that state.
+TEST(Sha256, EveryLanesCompressionGivesEachLaneThePortableState) {
+    std::mt19937 random(20261223u);
+    for (int round = 0; round < 200; ++round) {
+        uint32_t start[morv::kSha256Lanes][8];
+        unsigned char blocks[morv::kSha256Lanes][morv::kSha256BlockSize];
+        for (auto& state : start)
+            for (uint32_t& word : state) word = static_cast<uint32_t>(random());
+        for (auto& block : blocks)
+            for (unsigned char& byte : block) byte = static_cast<unsigned char>(random());
+        const unsigned char* lanes[morv::kSha256Lanes];
+        for (size_t lane = 0; lane < morv::kSha256Lanes; ++lane) lanes[lane] = blocks[lane];
+        for (const auto& compression : laneCompressions()) {
+            uint32_t states[morv::kSha256Lanes][8];
+            memcpy(states, start, sizeof start);
+            compression.second(states, lanes);
+            for (size_t lane = 0; lane < morv::kSha256Lanes; ++lane) {
+                uint32_t portable[8];
+                memcpy(portable, start[lane], sizeof portable);
+                morv::sha256CompressPortable(portable, blocks[lane], 1);
+                EXPECT_EQ(memcmp(states[lane], portable, sizeof portable), 0)
+                    << compression.first << ", round " << round << ", lane " << lane;
+            }
+        }
+    }
+}
+
 // At every length around the blocks: whole, byte by byte, and in place in
 // one block where the message fits.
 TEST(Sha256, EveryWayAgreesAtEveryLengthAroundTheBlocks) {
@@ -116,6 +152,10 @@ TEST(Sha256, EveryWayAgreesAtEveryLengthAroundTheBlocks) {
             memcpy(block, message.data(), length);
             morv::sha256OfOneBlock(block, length, digest);
             EXPECT_EQ(hex(digest, sizeof digest), whole) << "one block of " << length;
+            unsigned char zeroed[morv::kSha256BlockSize] = {};
+            memcpy(zeroed, message.data(), length);
+            morv::sha256OfZeroPaddedBlock(zeroed, length, digest);
+            EXPECT_EQ(hex(digest, sizeof digest), whole) << "one zero-padded block of " << length;
         }
         message += static_cast<char>(random());
     }
@@ -144,11 +184,63 @@ const Pinned kPinned[] = {
     {std::string(100, 'X') + "1", 0, "dff582d3-802d-8172-a2c5-25e30a76135a"},
 };
 
+// A reference's bytes as a head: byte i in bits 8i to 8i + 7.
+uint64_t headOf(const std::string& bytes) {
+    uint64_t head = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) head |= uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    return head;
+}
+
 TEST(PartIdentity, PinnedValues) {
     for (const Pinned& row : kPinned) {
         char identity[morv::sexpr::kPartIdentityLength];
         morv::sexpr::partIdentityOfBytes(row.reference.data(), row.reference.size(), row.occurrence, identity);
         EXPECT_EQ(std::string(identity, sizeof identity), row.identity) << row.reference << " #" << row.occurrence;
+        if (row.reference.size() > morv::sexpr::kPartHeadBytes) continue;
+        morv::sexpr::partIdentityOfHead(headOf(row.reference), row.reference.size(), row.occurrence, identity);
+        EXPECT_EQ(std::string(identity, sizeof identity), row.identity) << "head of " << row.reference;
+    }
+}
+
+// Every length a head holds, bytes of every kind, occurrences of one digit
+// to ten.
+TEST(PartIdentity, OfAHeadIsThatOfItsBytes) {
+    const std::string bytes = "R\xB5\"9 x\x01\xFF";
+    for (size_t length = 0; length <= morv::sexpr::kPartHeadBytes; ++length) {
+        const std::string reference = bytes.substr(0, length);
+        for (uint32_t occurrence : {0u, 9u, 10u, 65535u, 4294967295u}) {
+            char fromHead[morv::sexpr::kPartIdentityLength], fromBytes[morv::sexpr::kPartIdentityLength];
+            morv::sexpr::partIdentityOfHead(headOf(reference), length, occurrence, fromHead);
+            morv::sexpr::partIdentityOfBytes(reference.data(), length, occurrence, fromBytes);
+            EXPECT_EQ(std::string(fromHead, sizeof fromHead), std::string(fromBytes, sizeof fromBytes))
+                << length << " bytes #" << occurrence;
+        }
+    }
+}
+
+// Batches of every size up to a full one, the lanes' groups and what is
+// left over: each part as partIdentityOfHead gives it.
+TEST(PartIdentity, InABatchAsEachAlone) {
+    std::mt19937 random(20261224u);
+    for (size_t count = 0; count <= morv::sexpr::kPartBatch; ++count) {
+        uint64_t heads[morv::sexpr::kPartBatch] = {};
+        size_t lengths[morv::sexpr::kPartBatch] = {};
+        uint32_t occurrences[morv::sexpr::kPartBatch] = {};
+        for (size_t i = 0; i < count; ++i) {
+            lengths[i] = random() % (morv::sexpr::kPartHeadBytes + 1);
+            std::string reference;
+            for (size_t at = 0; at < lengths[i]; ++at) reference += static_cast<char>(1 + random() % 255);
+            heads[i] = headOf(reference);
+            occurrences[i] = random() % 3 == 0 ? static_cast<uint32_t>(random()) : 0;
+        }
+        char batch[morv::sexpr::kPartBatch][morv::sexpr::kPartIdentityLength];
+        morv::sexpr::partIdentitiesOfHeads(heads, lengths, occurrences, count, batch);
+        for (size_t i = 0; i < count; ++i) {
+            char alone[morv::sexpr::kPartIdentityLength];
+            morv::sexpr::partIdentityOfHead(heads[i], lengths[i], occurrences[i], alone);
+            EXPECT_EQ(std::string(batch[i], sizeof alone), std::string(alone, sizeof alone))
+                << "part " << i << " of " << count;
+        }
     }
 }
 

@@ -58,6 +58,27 @@ TEST(KiCadReads, OnlyTheNodesThatNameAPart) {
     EXPECT_TRUE(kicadReadsTheHostsBoard(builder.records()));
 }
 
+// References of every length around the eight bytes a key's head holds,
+// numbers of one to eleven characters among them: each node naming a part
+// reaches it, and one that differs from a part's in its last byte does
+// not.
+TEST(KiCadReads, ReferencesOfEveryLengthAroundTheHead) {
+    NetListBuilder builder;
+    std::vector<std::string> named;
+    const int32_t numbers[] = {0, 7, -1, 42, 12345678, -12345678, INT32_MAX, INT32_MIN};
+    for (size_t length = 0; length <= 10; ++length) {
+        const std::string prefix = std::string("ABCDEFGHIJ").substr(0, length);
+        for (int32_t number : numbers) {
+            builder.component(prefix.c_str(), number, "v", nullptr);
+            named.push_back(prefix + std::to_string(number));
+            named.push_back(prefix + std::to_string(number) + "9"); // no such part
+        }
+    }
+    for (size_t at = 0; at < named.size(); at += 2)
+        builder.net(("N" + std::to_string(at)).c_str(), {{named[at].c_str(), "1"}, {named[at + 1].c_str(), "2"}});
+    EXPECT_TRUE(kicadReadsTheHostsBoard(builder.records()));
+}
+
 // Thousands of references that share their first eight bytes and their
 // length, so that lookups meet many of them in the set: each node naming
 // one reaches its part, each naming another of the same head and length
