@@ -608,6 +608,37 @@ TEST(PartNumbers, OrderCodesBySeriesAndMakersGluedToWords) {
     }
 }
 
+// An order code of ten digits or more in a footprint's name names its
+// series in all but its last three digits, the part's value: another value
+// of the series finds it (Wuerth's 74439346100 for a 74439346068), a code
+// that differs before those three, one of another length, or a shorter
+// code that differs anywhere does not.
+TEST(PartNumbers, OrderCodesInNamesByTheirSeries) {
+    TempFolder folder;
+    const std::string library = folder.file("Parts.pretty");
+    writeFootprint(library, "L_Maker_74439346100", {"1", "2"});
+    writeFootprint(library, "TerminalBlock_Maker_123456789", {"1", "2"});
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable({{"Parts", library}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+    footprints::FootprintFiles files;
+    const footprints::SuggestionIndex index(set, &files);
+    const struct {
+        const char* name;
+        const char* found;
+    } kCodes[] = {{"74439346068", "L_Maker_74439346100"}, {"74439346100", "L_Maker_74439346100"},
+                  {"74439356100", ""},                    {"74439340068", ""},
+                  {"744393461000", ""},
+                  {"7443934610", ""},                     {"123456789", "TerminalBlock_Maker_123456789"},
+                  {"123456780", ""}};
+    for (const auto& code : kCodes) {
+        const std::vector<footprints::Suggestion> suggestions = index.suggest({code.name, "L", {"X"}, {"1", "2"}}, 5);
+        EXPECT_EQ(suggestions.empty() ? "" : suggestions.front().name, code.found) << code.name;
+    }
+}
+
 // The one place that decides whether a footprint takes a part's pins.
 TEST(FitsPins, NeedsAPadOfTheSameNumberForEveryPin) {
     footprints::Footprint usb;
