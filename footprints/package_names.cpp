@@ -4,6 +4,7 @@
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 
@@ -262,6 +263,10 @@ const OutlineBody kOutlineBodies[] = {
     {"TSSOP", 20, 4.4, 6.5, 0.65}, {"TSSOP", 24, 4.4, 7.8, 0.65}, {"TSSOP", 28, 4.4, 9.7, 0.65}, {"SSOP", 14, 5.3, 6.2, 0.65},
     {"SSOP", 16, 5.3, 6.2, 0.65},  {"SSOP", 20, 5.3, 7.2, 0.65},  {"SSOP", 24, 5.3, 8.2, 0.65},  {"SSOP", 28, 5.3, 10.2, 0.65},
     {"MSOP", 8, 3, 3, 0.65},       {"MSOP", 10, 3, 3, 0.5},
+    // JEDEC MO-220's commonest square QFN of each count, at 0.5 mm.
+    {"QFN", 16, 3, 3, 0.5},        {"QFN", 20, 4, 4, 0.5},        {"QFN", 24, 4, 4, 0.5},        {"QFN", 28, 5, 5, 0.5},
+    {"QFN", 32, 5, 5, 0.5},        {"QFN", 36, 6, 6, 0.5},        {"QFN", 40, 6, 6, 0.5},        {"QFN", 44, 7, 7, 0.5},
+    {"QFN", 48, 7, 7, 0.5},        {"QFN", 56, 8, 8, 0.5},        {"QFN", 64, 9, 9, 0.5},        {"QFN", 72, 10, 10, 0.5},
 };
 
 void likelyOutline(const Reading& r, const std::string& family, int pins) {
@@ -670,13 +675,15 @@ void quadFlat(const Reading& r, Templates* out) {
 }
 
 // QFN and DFN and their thin (T, V, W, U, X) kinds: that kind first, then
-// the plain one of the family.
+// the plain one of the family; a plain QFN (Amkor's MLF) of a count
+// MO-220 gives most often in one body is likelier in that body.
 void quadNoLead(const Reading& r, Templates* out) {
     if (ipcPitch(r.m[3])) return;
     const std::string& given = r.m[1];
     const bool dual = given.find("DFN") != std::string::npos || given.find("SON") != std::string::npos;
     const std::string family = dual ? "DFN" : "QFN";
     statePins(r, whole(r.m[2]));
+    if (given == "QFN" || given == "MLF" || given == "MLP") likelyOutline(r, family, whole(r.m[2]));
     if (given != family && given != "MLF" && given != "MLP") {
         add(out, given + "-" + r.m[2] + "-1EP_", 96);
         add(out, given + "-" + r.m[2] + "_", 91);
@@ -726,7 +733,13 @@ void gedaCrystal(const Reading& r, Templates* out) {
     add(out, "Crystal_HC49-4H_Vertical", 100);
 }
 
-void anyCrystal(const Reading&, Templates* out) {
+// A crystal of three leads is an HC-49 with its can's lead, or a ceramic
+// resonator with its capacitors inside.
+void anyCrystal(const Reading& r, Templates* out) {
+    if (r.pins == 3) {
+        add(out, "Crystal_HC49-U-3Pin_Vertical", 90);
+        add(out, "Resonator", 90);
+    }
     add(out, "Crystal_HC49-U_Vertical", 90);
     add(out, "Crystal_HC49-4H_Vertical", 85);
 }
@@ -892,8 +905,10 @@ void dinResistor(const Reading& r, Templates* out) {
 
 void radialPitch(const Reading& r, Templates* out) {
     if (r.kind == PartKind::led) return;
-    statePitch(r, number(r.m[2]) * 25.4);
-    radialCapacitor(out, number(r.m[2]) * 25.4);
+    const double pitch = number(r.m[2]) * 25.4;
+    statePitch(r, pitch);
+    if (r.stated->polarised == 1) return add(out, "CP_Radial_", 100, {"_P" + millimetres(metricPitch(pitch)) + "mm"});
+    radialCapacitor(out, pitch);
 }
 
 void radialCan(const Reading& r, Templates* out) {
@@ -1056,13 +1071,53 @@ void terminalPitch(const Reading& r, Templates* out) {
 }
 
 // Radial and axial leads this many millimetres apart.
+// Whether a number is a radial can's diameter and no can's lead pitch
+// (RADIAL_8MM's 8, not RADIAL_5MM's 5): KiCad's cans stand on 1.5 to 10 mm.
+bool canDiameterOnly(double millimetre) {
+    static const double kCanPitches[] = {1.5, 2, 2.5, 3.5, 3.8, 5, 7.5, 10};
+    for (double pitch : kCanPitches)
+        if (fabs(pitch - millimetre) < 0.05) return false;
+    return millimetre >= 4 && millimetre <= 40;
+}
+
 void radialMillimetres(const Reading& r, Templates* out) {
     if (r.kind == PartKind::led) return;
     const double pitch = number(r.m[2]);
+    if (r.stated->polarised == 1 && r.m[3].empty() && canDiameterOnly(pitch)) {
+        r.stated->diameter = measureAbout(pitch, 0.03);
+        if (radialCanPitch(pitch) > 0) r.likely->pitch = measureAbout(radialCanPitch(pitch), 0.03);
+        return add(out, "CP_Radial_D", 100);
+    }
     statePitch(r, pitch);
     if (!r.m[3].empty()) r.stated->diameter = measureAbout(number(r.m[3]), 0.06);
     if (r.stated->polarised == 1) return add(out, "CP_Radial_D", 100);
     radialCapacitor(out, pitch);
+}
+
+// A polarised can on leads, no size given: CPOL-RADIAL, ELKO_RAD.
+void polarisedRadial(const Reading& r, Templates* out) {
+    r.stated->polarised = 1;
+    r.stated->dielectric = Dielectric::aluminium;
+    add(out, "CP_Radial_", 90);
+}
+
+// Panasonic's case codes of its SMD aluminium cans (Eagle's PANASONIC_D,
+// PANASONIC_D8): A 3x5.4, B 4x5.4, C 5x5.4, D 6.3x5.4, D8 6.3x7.7, E 8x6.2,
+// F 8x10.2, G 10x10.2 mm.
+void panasonicCan(const Reading& r, Templates* out) {
+    static const struct {
+        const char* code;
+        const char *diameter, *height;
+    } kCases[] = {{"A", "3", "5.4"}, {"B", "4", "5.4"},   {"C", "5", "5.4"},  {"D", "6.3", "5.4"},
+                  {"D8", "6.3", "7.7"}, {"E", "8", "6.2"}, {"F", "8", "10.2"}, {"G", "10", "10.2"}};
+    if (r.kind != PartKind::capacitor) return;
+    const std::string code = r.m[1] + r.m[2];
+    for (const auto& each : kCases) {
+        if (code != each.code) continue;
+        stateCan(r, each.diameter, each.height);
+        add(out, std::string("CP_Elec_") + each.diameter + "x" + each.height, 100);
+        add(out, std::string("CP_Elec_") + each.diameter + "x", 95);
+    }
 }
 
 void axialMillimetres(const Reading& r, Templates* out) { axialLeads(r, number(r.m[2]), r.kind, out); }
@@ -1605,6 +1660,8 @@ const Rule kRules[] = {
     // Radial capacitors: RAD0.1 (pitch), RB.2/.4 (pitch, can), Eagle's E2,5-5 and C025-024X044, gEDA/PCB's RCY100P.
     {"(RAD|RADIAL) (<0.n>)", radialPitch, {}, kTht},
     {"(RB|CP|CPOL) (<0.n>) (<0.n>)", radialCan, {}, kTht},
+    {"[C|CAP|CAPACITOR] (CP|CPOL|POL|ELKO|ELCO|ECAP|E CAP|ELCAP|ELEC|ELECTROLYTIC|ALU) [CAP|CAPACITOR] (RAD|RADIAL) ...",
+     polarisedRadial, {}, kTht},
     {"E (<n.n>) (<n.n>)", radialMetric, {}, kTht},
     {"C (<n>) [(<n>)] (<n>) X (<n>)", eagleFilm, {}, kTht},
     {"RCY (<n.n>) [(MM)] [P]", gedaRadial, {}, kTht},
@@ -1616,6 +1673,7 @@ const Rule kRules[] = {
      "ELECTROLYTIC|CP RADIAL|CAP POL|POL CAP) "
      "[(SMD|SMT|THT|RADIAL|RAD|V)] (<n.n>) X (<n.n>) [MM] [<A>]", canBySize, {}},
     {"(C|CP) (<d>) V (<n.n>)", kicad3Can, {}, kTht},
+    {"[C|CAP|CP|CPOL|ELKO|ELEC|SMD] PANASONIC [CASE|SIZE] (A|B|C|D|E|F|G) [(8)]", panasonicCan, {}, kSmd},
     {"(<n.n>) MM", bareMeasure, {}},
     // Leads so many millimetres apart (names giving mil or inches are read in millimetres).
     {"[C|CAP|CAPACITOR|CP|CPOL] (RAD|RADIAL) [<A>] (<n.n>) MM [(<n.n>) MM] [<A>]", radialMillimetres, {}, kTht},
@@ -1997,10 +2055,49 @@ NameReading readNameWith(const std::string& oldName, PartKind kind, size_t pins,
     return out;
 }
 
+// A capacitor's value in microfarads, as schematics write it (100u,
+// 4u7, 0.1uF, 1000µF/25V, 2.2nF, 1F); negative when it gives no unit.
+double microfarads(const std::string& value) {
+    size_t at = 0;
+    std::string digits;
+    while (at < value.size() && (isdigit(static_cast<unsigned char>(value[at])) || value[at] == '.' || value[at] == ',')) {
+        digits += value[at] == ',' ? '.' : value[at];
+        ++at;
+    }
+    if (digits.empty() || digits == "." || at == value.size()) return -1;
+    static const struct {
+        const char* unit;
+        double scale;
+    } kUnits[] = {{"p", 1e-6}, {"P", 1e-6}, {"n", 1e-3}, {"N", 1e-3}, {"u", 1}, {"U", 1}, {"\xC2\xB5", 1}, {"F", 1e6}};
+    for (const auto& each : kUnits) {
+        const size_t size = strlen(each.unit);
+        if (value.compare(at, size, each.unit) != 0) continue;
+        // The unit as the decimal mark: 4u7.
+        std::string fraction;
+        for (at += size; at < value.size() && isdigit(static_cast<unsigned char>(value[at])) && digits.find('.') == std::string::npos; ++at)
+            fraction += value[at];
+        return strtod((digits + (fraction.empty() ? "" : "." + fraction)).c_str(), nullptr) * each.scale;
+    }
+    return -1;
+}
+
+// More than KiCad's discs and film boxes hold: a capacitor on leads of
+// more than this is an aluminium can.
+constexpr double kLargestUnpolarised = 10;
+
+// readNameWith, and where the name reads as a capacitor on leads of no
+// stated polarity whose value only a can holds, read again as polarised.
+NameReading readNameOfValue(const std::string& oldName, PartKind kind, size_t pins, const std::string& value, int pinsPolarity) {
+    NameReading out = readNameWith(oldName, kind, pins, value, pinsPolarity);
+    const bool can = out.stated.polarised < 0 && out.stated.surfaceMount == kTht && out.stated.dielectric == Dielectric::unstated &&
+                     refinedKind(kind, out.kind) == PartKind::capacitor && microfarads(value) > kLargestUnpolarised;
+    return can ? readNameWith(oldName, kind, pins, value, 1) : out;
+}
+
 } // namespace
 
 NameReading readName(const std::string& oldName, PartKind kind, size_t pins, const std::string& value) {
-    return readNameWith(oldName, kind, pins, value, -1);
+    return readNameOfValue(oldName, kind, pins, value, -1);
 }
 
 NameReading readName(const std::string& oldName, PartKind kind, const std::vector<std::string>& pins, const std::string& value) {
@@ -2008,7 +2105,7 @@ NameReading readName(const std::string& oldName, PartKind kind, const std::vecto
     unsigned roles = 0;
     for (const std::string& pin : pins) roles |= pinRoles(pin);
     const bool signs = (roles & (kPlus | kMinus)) != 0 || (roles & (kAnode | kCathode)) == (kAnode | kCathode);
-    NameReading out = readNameWith(oldName, kind, pins.size(), value, signs ? 1 : -1);
+    NameReading out = readNameOfValue(oldName, kind, pins.size(), value, signs ? 1 : -1);
     readPins(pins, refinedKind(kind, out.kind), &out);
     return out;
 }

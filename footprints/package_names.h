@@ -44,6 +44,19 @@
 //    The rules read the name for the kind refinedKind gives.
 //  - Sizes are read in millimetres: 200MIL and 0.2IN as 5.08 MM, 3MM5
 //    (the unit as the decimal mark) as 3.5 MM.
+//  - A capacitor the name reads on leads, of no polarity nor dielectric it
+//    states, whose value is more than 10 uF (47u, 470uF/25V; 4u7 is
+//    4.7 uF; a value without a unit says nothing) is read as polarised, an
+//    aluminium can; a polarised can's RADIAL <n>MM is its diameter where n
+//    is no can's lead pitch (8, 12.5; not 2.5, 5), and the pitch makers
+//    give that diameter likely. A polarised word before RADIAL (CPOL-RADIAL,
+//    ELKO_RAD) reads a radial can of any size; Panasonic's case codes of
+//    SMD cans (PANASONIC_D, _D8: A, B, C, D, D8, E, F, G) their size, for
+//    a capacitor alone.
+//  - A plain QFN or MLF of a count JEDEC's MO-220 gives most often in one
+//    body (16 to 72 pins) makes that body and 0.5 mm likely: QFN32 5x5 mm.
+//  - A crystal's generic name (CRYSTAL, XTAL) with three pins reads the
+//    HC-49 with its can's lead and the ceramic resonators first.
 //  - A name no rule reads whole, nor as KiCad writes them, is read
 //    without up to two words before the rest and three parts after it (a
 //    library's prefix, a file's extension, a maker's or a lead order's

@@ -222,6 +222,18 @@ const ReadingCase kReadings[] = {
      {"PinHeader_1x02_P2.54mm_Vertical", "PinSocket_1x02_P2.54mm_Vertical", "PinHeader_1x02_P2.54mm_Horizontal"}},
     {"the_name_before_the_value", "HDR1X3", PartKind::connector, 3, "HDR-1*2",
      {"PinHeader_1x03_P2.54mm_Vertical", "PinSocket_1x03_P2.54mm_Vertical", "PinHeader_1x03_P2.54mm_Horizontal"}},
+    // Panasonic's case codes of SMD cans, for a capacitor alone.
+    {"panasonic_case", "PANASONIC_D", PartKind::capacitor, 2, "", {"CP_Elec_6.3x5.4", "CP_Elec_6.3x"}},
+    {"panasonic_case_and_height", "PANASONIC_D8", PartKind::capacitor, 2, "", {"CP_Elec_6.3x7.7", "CP_Elec_6.3x", "PANASONIC_"}},
+    {"panasonic_case_under_a_word", "CAP-PANASONIC-G", PartKind::capacitor, 2, "", {"CP_Elec_10x10.2", "CP_Elec_10x"}},
+    {"panasonic_case_of_no_capacitor", "PANASONIC_D", PartKind::resistor, 2, "", {}},
+    {"panasonic_no_case", "PANASONIC_H", PartKind::capacitor, 2, "", {}},
+    // A polarised can on leads of no size.
+    {"polarised_radial", "CPOL-RADIAL-10UF-25V", PartKind::capacitor, 2, "", {"CP_Radial_"}},
+    {"electrolytic_radial", "ELKO_RAD", PartKind::capacitor, 2, "", {"CP_Radial_"}},
+    // A crystal of three leads: the HC-49 with its can's lead, or a resonator.
+    {"crystal_of_three_leads", "CRYSTAL", PartKind::crystal, 3, "16MHz",
+     {"Crystal_HC49-U-3Pin_Vertical", "Resonator", "Crystal_HC49-U_Vertical", "Crystal_HC49-4H_Vertical"}},
 };
 
 class Readings : public ::testing::TestWithParam<ReadingCase> {};
@@ -386,6 +398,58 @@ TEST(Readings, WeighIpcNamesOfEveryFamily) {
     EXPECT_EQ(heaviest("TO254P1524X457-4N", PartKind::chip, 4), "TO-263-3_TabPin2");
     EXPECT_EQ(heaviest("TO254P1524X457-6N", PartKind::chip, 6), "TO-263-5");
     EXPECT_EQ(heaviest("TO254P3000X457-3N", PartKind::chip, 3), "");
+}
+
+// A capacitor on leads whose value no disc nor film box holds (more than
+// 10 uF, the unit as its decimal mark read as one) is an aluminium can:
+// RADIAL_8MM is then its can's diameter, a number that is no can's pitch;
+// an SMD chip's value says nothing of it, nor does a value without a unit.
+TEST(Readings, TakeACapacitorsValueForItsCan) {
+    const struct {
+        const char* name;
+        const char* value;
+        int polarised;
+        double pitch, diameter, likelyPitch;
+        const char* first;
+    } kCases[] = {
+        {"RADIAL_8MM", "100u", 1, 0, 8, 3.5, "CP_Radial_D"},   {"RADIAL_8MM", "100n", -1, 8, 0, 0, "C_Disc_"},
+        {"RADIAL_5MM", "220uF", 1, 5, 0, 0, "CP_Radial_D"},    {"RAD0.2", "470uF/25V", 1, 5.08, 0, 0, "CP_Radial_"},
+        {"RAD0.2", "47u", 1, 5.08, 0, 0, "CP_Radial_"},        {"RAD0.2", "4u7", -1, 5.08, 0, 0, "C_Disc_"},
+        {"RAD0.2", "10uF", -1, 5.08, 0, 0, "C_Disc_"},         {"RAD0.2", "22,5u", 1, 5.08, 0, 0, "CP_Radial_"},
+        {"RAD0.2", "2200\xC2\xB5" "F", 1, 5.08, 0, 0, "CP_Radial_"}, {"RAD0.2", "1F", 1, 5.08, 0, 0, "CP_Radial_"},
+        {"RAD0.2", "100", -1, 5.08, 0, 0, "C_Disc_"},          {"RAD0.2", "100nF", -1, 5.08, 0, 0, "C_Disc_"},
+        {"C0805", "22u", -1, 0, 0, 0, "C_0805_2012Metric"},     {"RADIAL_12.5MM", "1000u", 1, 0, 12.5, 5, "CP_Radial_D"},
+    };
+    const auto value = [](const footprints::Measure& measure) { return measure.stated() ? measure.value : 0; };
+    for (const auto& c : kCases) {
+        const footprints::NameReading reading = footprints::readName(c.name, PartKind::capacitor, 2, c.value);
+        const std::string label = std::string(c.name) + " " + c.value;
+        EXPECT_EQ(reading.stated.polarised, c.polarised) << label;
+        EXPECT_NEAR(value(reading.stated.pitch), c.pitch, 1e-9) << label;
+        EXPECT_NEAR(value(reading.stated.diameter), c.diameter, 1e-9) << label;
+        EXPECT_NEAR(value(reading.likely.pitch), c.likelyPitch, 1e-9) << label;
+        ASSERT_FALSE(reading.templates.empty()) << label;
+        EXPECT_EQ(reading.templates.front().start, c.first) << label;
+    }
+}
+
+// A plain QFN (or MLF) that gives no body is likelier in the body MO-220
+// gives that count most often; its thin kinds and the DFNs are not.
+TEST(Readings, MakeTheCommonestBodyOfAQfnLikely) {
+    const struct {
+        const char* name;
+        size_t pins;
+        double side, pitch;
+    } kCases[] = {{"QFN32", 33, 5, 0.5}, {"MLF44", 44, 7, 0.5}, {"QFN-64", 65, 9, 0.5}, {"QFN16", 16, 3, 0.5},
+                  {"QFN-18", 18, 0, 0},  {"VQFN-20", 21, 0, 0}, {"DFN-8", 8, 0, 0}};
+    const auto value = [](const footprints::Measure& measure) { return measure.stated() ? measure.value : 0; };
+    for (const auto& c : kCases) {
+        const footprints::NameReading reading = footprints::readName(c.name, PartKind::chip, c.pins, "");
+        EXPECT_NEAR(value(reading.likely.sideA), c.side, 1e-9) << c.name;
+        EXPECT_NEAR(value(reading.likely.sideB), c.side, 1e-9) << c.name;
+        EXPECT_NEAR(value(reading.likely.pitch), c.pitch, 1e-9) << c.name;
+        EXPECT_FALSE(reading.stated.sideA.stated()) << c.name;
+    }
 }
 
 // A value read for a name that names nothing ranks, but leaves the name unread.
