@@ -503,6 +503,15 @@ void sod(const Reading& r, Templates* out) { sodOutline(r.m[2], !r.m[3].empty(),
 
 void scSod(const Reading&, Templates* out) { sodOutline("323", false, out); }
 
+// An outline KiCad names by its number, where no other rule read it.
+void addOutline(Templates* out, const std::string& name) {
+    if (std::none_of(out->begin(), out->end(), [&name](const NameTemplate& shape) { return shape.start == name; })) addWhole(out, name, 90);
+}
+
+void outlineByNumber(const Reading& r, Templates* out) { addOutline(out, r.m[1] + "-" + r.m[2] + r.m[3]); }
+
+void sodByNumber(const Reading& r, Templates* out) { addOutline(out, "D_SOD-" + r.m[1] + r.m[2]); }
+
 void sot23Leads(const std::string& family, std::string leads, size_t pins, Templates* out) {
     if (leads.empty() && (pins == 5 || pins == 6)) leads = std::to_string(pins);
     if (!leads.empty() && leads != "3") return addWhole(out, family + "-" + leads, 100);
@@ -1154,7 +1163,7 @@ void kicad4Resistor(const Reading& r, Templates* out) {
 
 void roundLed(std::string diameter, size_t pins, Templates* out) {
     if (diameter.find('.') == std::string::npos) diameter += ".0";
-    add(out, "LED_D" + diameter + "mm" + (pins == 3 ? "-3" : ""), 100);
+    add(out, "LED_D" + diameter + "mm" + (pins == 3 ? "-3" : pins == 4 ? "-4" : ""), 100);
     add(out, "LED_D" + diameter + "mm", 95);
 }
 
@@ -1568,6 +1577,10 @@ const Rule kRules[] = {
     {"(SOT 89|SC 62|TO 243 [AA]) [(3|5)]", sot89, {}, kSmd},
     {"(SOT 223|SC 73|TO 261 [AA]) [(3|4|5)]", sot223, {}, kSmd},
     {"SOT 143", fixedNames, {"SOT-143"}, kSmd},
+    // Any other outline KiCad names by its number alone: SOT-563, SOT-723, SC-82AA, SOD-882.
+    {"(SOT) (<n>) [(F|FL|R|T|W)]", outlineByNumber, {}, kSmd},
+    {"(SC) (<n>) [(A|AA|AB)]", outlineByNumber, {}, kSmd},
+    {"SOD (<n>) [(D|F|W)]", sodByNumber, {}, kSmd},
     // Power packages; Eagle's TO220BH lies, KiCad 4's TO-220_Neutral123_Vertical stands.
     {"(DPAK|D PAK|DPACK|D PACK|TO 252 [AA]|SC 63) [(<d>)]", tabbed, {"TO-252"}, kSmd},
     {"(D 2 PAK|D 2 PACK|DDPAK|DD PAK|TO 263 [AB]|SOT 404) [(<d>)]", tabbed, {"TO-263"}, kSmd},
@@ -1679,7 +1692,7 @@ const Rule kRules[] = {
     {"[C|CAP|CAPACITOR|CP|CPOL] (RAD|RADIAL) [<A>] (<n.n>) MM [(<n.n>) MM] [<A>]", radialMillimetres, {}, kTht},
     {"[R|RES|RESISTOR|D|DIODE|L|C|CAP] (AXIAL|AX|AXIAL LEAD) [<A>] (<n.n>) MM", axialMillimetres, {}, kTht},
     // Round LEDs: LED5MM, LED-3MM, LED_3mm, T1, T1-3/4.
-    {"(LED|LED D) (1.8|2|3|5|8|10) [MM]", ledDiameter, {}, kTht},
+    {"(LED|LED D|DUOLED|DUO LED|BILED|BI LED|RGBLED|RGB LED|LED RGB|LED DUO|LED BI) (1.8|2|3|5|8|10) [MM]", ledDiameter, {}, kTht},
     {"T 1 [(3 4)]", ledT1, {}, kTht},
     // Fuses and fuse holders.
     {"[FUSE|FUSEHOLDER|FUSE HOLDER|FH] 5 X 20 ...|FUSE|FUSE 1|FUSE 2|FUSEHOLDER", fixedNames, {"Fuseholder_Clip-5x20mm_", "Fuseholder_Cylinder-5x20mm_"}, kTht},
@@ -2055,6 +2068,28 @@ NameReading readNameWith(const std::string& oldName, PartKind kind, size_t pins,
     return out;
 }
 
+// A part with an exposed pad: the -1EP footprints of each family its
+// reading counts the pins of are read too, and those of a small outline's
+// H kind (SO-8EP as SOIC-8-1EP and HSOIC-8-1EP).
+void exposedPadKinds(NameReading* reading) {
+    const size_t read = reading->templates.size();
+    const auto addOnce = [reading](const std::string& start, const NameTemplate& like) {
+        for (const NameTemplate& shape : reading->templates)
+            if (shape.start == start) return;
+        add(&reading->templates, start, like.weight, like.holds, like.likelier);
+    };
+    for (size_t i = 0; i < read; ++i) {
+        const NameTemplate shape = reading->templates[i];
+        const size_t dash = shape.start.find('-');
+        const size_t end = std::min(shape.start.find('_'), shape.start.size());
+        if (dash == std::string::npos || dash > end || !countsPins(upper(shape.start.substr(0, dash)))) continue;
+        const std::string family = shape.start.substr(0, end);
+        if (family.find("-1EP") != std::string::npos) continue;
+        addOnce(family + "-1EP_", shape);
+        if (family[0] == 'S' || family[0] == 'T' || family[0] == 'M') addOnce("H" + family + "-1EP_", shape);
+    }
+}
+
 // A capacitor's value in microfarads, as schematics write it (100u,
 // 4u7, 0.1uF, 1000µF/25V, 2.2nF, 1F); negative when it gives no unit.
 double microfarads(const std::string& value) {
@@ -2089,9 +2124,13 @@ constexpr double kLargestUnpolarised = 10;
 // stated polarity whose value only a can holds, read again as polarised.
 NameReading readNameOfValue(const std::string& oldName, PartKind kind, size_t pins, const std::string& value, int pinsPolarity) {
     NameReading out = readNameWith(oldName, kind, pins, value, pinsPolarity);
+    if (out.stated.exposedPad == 1) exposedPadKinds(&out);
     const bool can = out.stated.polarised < 0 && out.stated.surfaceMount == kTht && out.stated.dielectric == Dielectric::unstated &&
                      refinedKind(kind, out.kind) == PartKind::capacitor && microfarads(value) > kLargestUnpolarised;
-    return can ? readNameWith(oldName, kind, pins, value, 1) : out;
+    if (!can) return out;
+    out = readNameWith(oldName, kind, pins, value, 1);
+    if (out.stated.exposedPad == 1) exposedPadKinds(&out);
+    return out;
 }
 
 } // namespace
@@ -2111,8 +2150,7 @@ NameReading readName(const std::string& oldName, PartKind kind, const std::vecto
 }
 
 // A pin of an exposed pad beside numbered ones: the part has one, whatever
-// its family's name says (a TSSOP-20 with a PAD), so the family's -1EP
-// footprints are read too, and those of a small outline's H kind.
+// its family's name says (a TSSOP-20 with a PAD).
 void exposedPadPin(const std::vector<std::string>& pins, NameReading* reading) {
     bool pad = false, numbered = false;
     for (const std::string& pin : pins) {
@@ -2121,22 +2159,7 @@ void exposedPadPin(const std::vector<std::string>& pins, NameReading* reading) {
     }
     if (!pad || !numbered) return;
     reading->stated.exposedPad = 1;
-    const size_t read = reading->templates.size();
-    const auto addOnce = [reading](const std::string& start, const NameTemplate& like) {
-        for (const NameTemplate& shape : reading->templates)
-            if (shape.start == start) return;
-        add(&reading->templates, start, like.weight, like.holds, like.likelier);
-    };
-    for (size_t i = 0; i < read; ++i) {
-        const NameTemplate shape = reading->templates[i];
-        const size_t dash = shape.start.find('-');
-        const size_t end = std::min(shape.start.find('_'), shape.start.size());
-        if (dash == std::string::npos || dash > end || !countsPins(upper(shape.start.substr(0, dash)))) continue;
-        const std::string family = shape.start.substr(0, end);
-        if (family.find("-1EP") != std::string::npos) continue;
-        addOnce(family + "-1EP_", shape);
-        if (family[0] == 'S' || family[0] == 'T' || family[0] == 'M') addOnce("H" + family + "-1EP_", shape);
-    }
+    exposedPadKinds(reading);
 }
 
 void readPins(const std::vector<std::string>& pins, PartKind kind, NameReading* reading) {

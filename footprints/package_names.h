@@ -57,6 +57,13 @@
 //    body (16 to 72 pins) makes that body and 0.5 mm likely: QFN32 5x5 mm.
 //  - A crystal's generic name (CRYSTAL, XTAL) with three pins reads the
 //    HC-49 with its can's lead and the ceramic resonators first.
+//  - An exposed pad the name states (SO-8EP, SOIC8_EP) reads the -1EP
+//    kinds of each family that counts its pins, and their H kinds
+//    (SOIC-8-1EP, HSOIC-8-1EP), as a pin of one does (readPins).
+//  - SOT, SC and SOD outlines that no other rule reads are KiCad's of that
+//    number (SOT563 as SOT-563, SC82AA as SC-82AA, SOD882 as D_SOD-882).
+//  - A round LED's diameter reads after LED, and after DUOLED, BILED and
+//    RGBLED; its pin count picks KiCad's -3 and -4 kinds.
 //  - A name no rule reads whole, nor as KiCad writes them, is read
 //    without up to two words before the rest and three parts after it (a
 //    library's prefix, a file's extension, a maker's or a lead order's

@@ -231,6 +231,19 @@ const ReadingCase kReadings[] = {
     // A polarised can on leads of no size.
     {"polarised_radial", "CPOL-RADIAL-10UF-25V", PartKind::capacitor, 2, "", {"CP_Radial_"}},
     {"electrolytic_radial", "ELKO_RAD", PartKind::capacitor, 2, "", {"CP_Radial_"}},
+    // An exposed pad the name's word states: the -1EP kinds of its families, and their H kinds.
+    {"exposed_pad_word", "SO-8EP", PartKind::chip, 9, "",
+     {"SOIC-8_3.9x", "SO-8_3.9x", "SOP-8_", "SOIC-8_", "SOIC-8-1EP_", "HSOIC-8-1EP_", "SO-8-1EP_", "HSO-8-1EP_", "SOP-8-1EP_",
+      "HSOP-8-1EP_"}},
+    // Outlines KiCad names by their number alone; one a rule reads, once.
+    {"outline_by_number", "SOT563", PartKind::chip, 6, "", {"SOT-563"}},
+    {"outline_by_number_and_letters", "SC82AA", PartKind::transistor, 3, "", {"SC-82AA"}},
+    {"sod_by_number", "SOD882", PartKind::diode, 2, "", {"D_SOD-882"}},
+    {"outline_its_rule_reads", "SOT23", PartKind::transistor, 3, "", {"SOT-23", "SOT-23-3"}},
+    {"outline_and_other_letters", "SOT23X", PartKind::transistor, 3, "", {"SOT-23", "SOT-23-3"}},
+    // A round LED of two colours, three leads.
+    {"led_of_two_colours", "DUOLED5MM", PartKind::led, 3, "", {"LED_D5.0mm-3", "LED_D5.0mm"}},
+    {"led_of_three_colours", "RGBLED-5MM", PartKind::led, 4, "", {"LED_D5.0mm-4", "LED_D5.0mm"}},
     // A crystal of three leads: the HC-49 with its can's lead, or a resonator.
     {"crystal_of_three_leads", "CRYSTAL", PartKind::crystal, 3, "16MHz",
      {"Crystal_HC49-U-3Pin_Vertical", "Resonator", "Crystal_HC49-U_Vertical", "Crystal_HC49-4H_Vertical"}},
