@@ -1628,8 +1628,8 @@ const Rule kRules[] = {
     {"(CRYSTAL|XTAL) (<n>)", gedaCrystal, {}, kTht},
     {"(CRYSTAL|XTAL|QUARTZ|XTAL <d>|CRYSTAL <d>|WATCH XTAL|TC 26|TC 38) WATCH", watchCan, {}, kTht},
     // Pin headers: HDR1X4, PINHD-1X04, 1X04 and 1X02/90 (Eagle), HEADER4, CON4, SIP4, PIN_ARRAY_4x1 (KiCad 3).
-    {"[HDR|PINHD|PIN HD|HEADER|PINHEAD|PINHEADER|CONN|CON|PIN ARRAY|PINARRAY|JP|HEAD] (<n>) X (<n>) (...)", headerGrid, {}, kTht},
-    {"(HDR|HEADER|PINHD|CONN|CON|SIP|SIL|PINS|JUMPER|JP|CN) (<n>)", headerRow, {}, kTht},
+    {"[HDR|PINHD|PIN HD|HEADER|PIN HEADER|PINHEAD|PINHEADER|CONN|CON|PIN ARRAY|PINARRAY|JP|HEAD] (<n>) X (<n>) (...)", headerGrid, {}, kTht},
+    {"(HDR|HEADER|PIN HEADER|PINHD|CONN|CON|SIP|SIL|PINS|JUMPER|JP|CN) (<n>)", headerRow, {}, kTht},
     // gEDA/PCB's HEADER6_2 (pins, rows) and CONNECTOR 2 3 (rows, columns); an MTA-style 100-2-1 (mil, pins, rows).
     {"(HEADER|100) (<n>) [(<n>)]", gedaHeader, {}, kTht},
     {"CONNECTOR (<n>) (<n>)", gedaConnector, {}, kTht},

@@ -35,11 +35,16 @@ constexpr double kOtherMounting = 250;
 // A footprint that names the maker's part number the old name holds.
 constexpr double kPartNumber = 150;
 constexpr size_t kPartNumbersRead = 4;
+// One whose name holds it followed by options' letters: the series, not
+// the very part (PTS645 in SW_SPST_PTS645Sx43SMTR92).
+constexpr double kSeriesNumber = kPartNumber - 5;
 // The shortest a part number is: a run of letters and digits, and runs
 // joined by '-' (SJ1-3523N; a dashed number, 22-27-2021, is 8 or more).
 constexpr size_t kShortestRun = 6, kShortestDashed = 7;
-// The old name's distinct words, at most, that a footprint's word may start.
+// The old name's distinct words, at most, that a footprint's word may start,
+// and how much of a word such a meeting is.
 constexpr size_t kPrefixedWords = 16;
+constexpr double kPrefixShare = 0.75;
 // An order code of this many digits or more names its series in all but its
 // last digits, the part's value (Wuerth's 74439346100 and 74439346068).
 constexpr size_t kSeriesDigits = 10, kValueDigits = 3;
@@ -288,6 +293,9 @@ public:
                 const size_t series = std::min(kept - at, end - at - kValueDigits);
                 keep(&series_[{end - at, series}][text.substr(at, series)], entry);
             }
+            // A series and its options: PTS645 in PTS645Sx43SMTR92.
+            for (size_t option = at + kShortestRun; option < end; ++option)
+                if (isDigit(text[option - 1]) && !isDigit(text[option])) keep(&optioned_[text.substr(at, option - at)], entry);
             at = end;
         }
         for (size_t at = 0; at < text.size();) {
@@ -319,6 +327,13 @@ public:
         return found;
     }
 
+    // The texts holding a run that is the number, letters and digits
+    // ending in a digit, followed by letters of options.
+    std::vector<size_t> withOptions(const std::string& number) const {
+        const auto found = optioned_.find(number);
+        return found == optioned_.end() ? std::vector<size_t>{} : found->second;
+    }
+
 private:
     static void keep(std::vector<size_t>* entries, size_t entry) {
         if (entries->empty() || entries->back() != entry) entries->push_back(entry);
@@ -332,6 +347,9 @@ private:
     std::map<std::pair<size_t, size_t>, std::unordered_map<std::string, std::vector<size_t>>> series_;
     // Runs of letters, digits and '-' that hold a '-'.
     std::unordered_map<std::string, std::vector<size_t>> dashed_;
+    // The starts of runs of letters and digits that end in a digit a
+    // letter follows, six long and more.
+    std::unordered_map<std::string, std::vector<size_t>> optioned_;
 };
 
 // The old name's words, each with how often it comes: a name of a million
@@ -339,11 +357,19 @@ private:
 struct Wanted {
     std::unordered_map<std::string, size_t> count;
     size_t total = 0;
+    // Two words of letters in a row, written as one (MICRO_SD's MICROSD).
+    std::unordered_map<std::string, std::pair<std::string, std::string>> joined;
 };
+
+bool isLetters(const std::string& word) { return !word.empty() && isalpha(static_cast<unsigned char>(word[0])) != 0; }
 
 Wanted wantedWords(const std::vector<std::string>& words) {
     Wanted wanted;
-    for (const std::string& word : words) ++wanted.count[word];
+    for (size_t i = 0; i < words.size(); ++i) {
+        ++wanted.count[words[i]];
+        if (i > 0 && isLetters(words[i - 1]) && isLetters(words[i]) && wanted.joined.size() < kPrefixedWords)
+            wanted.joined.emplace(words[i - 1] + words[i], std::make_pair(words[i - 1], words[i]));
+    }
     wanted.total = words.size();
     return wanted;
 }
@@ -353,35 +379,48 @@ Wanted wantedWords(const std::vector<std::string>& words) {
 // for a Potentiometer_ library's) counts as held.
 double wordScore(const Wanted& wanted, const std::vector<std::string>& held, const std::vector<std::string>& ofKind) {
     if (wanted.total == 0) return 0;
-    size_t common = 0, letters = 0;
-    std::set<std::string> met;
-    const auto meet = [&](const std::string& word) {
-        const auto found = wanted.count.find(word);
-        if (found == wanted.count.end() || !met.insert(word).second) return;
-        common += found->second;
-        if (isalpha(static_cast<unsigned char>(word[0]))) letters += found->second;
+    // Each of the old name's words met, by the most it was met by.
+    std::map<std::string, double> met;
+    const auto meet = [&](const std::string& word, double share) {
+        if (wanted.count.count(word) == 0) return;
+        double& best = met[word];
+        best = std::max(best, share);
     };
     for (const std::string& word : held) {
         if (wanted.count.count(word) != 0) {
-            meet(word);
+            meet(word, 1);
+            continue;
+        }
+        const auto joined = wanted.joined.find(word);
+        if (joined != wanted.joined.end()) {
+            meet(joined->second.first, 1);
+            meet(joined->second.second, 1);
             continue;
         }
         // A maker's name glued to another word (POLOLUSTEPPER for Pololu):
         // a word of five letters or more that starts one of the old name's;
         // and a word cut short (POT for Potentiometer): one of three letters
-        // or more of the old name's that starts the footprint's word.
+        // or more of the old name's that starts the footprint's word. Either
+        // says less than the very word (MICROSD's Micro-MaTch, microSD).
         if (!isalpha(static_cast<unsigned char>(word[0])) || wanted.count.size() > kPrefixedWords) continue;
         for (const auto& each : wanted.count) {
             const std::string& other = each.first;
             const bool glued = word.size() >= 5 && other.size() > word.size() && other.compare(0, word.size(), word) == 0;
             const bool cut = other.size() >= 3 && isalpha(static_cast<unsigned char>(other[0])) && word.size() > other.size() &&
                              word.compare(0, other.size(), other) == 0;
-            if (glued || cut) meet(other);
+            if (glued || cut) meet(other, kPrefixShare);
         }
     }
-    for (const std::string& word : ofKind) meet(word);
-    // Numbers alone (a pin count, a size) say too little.
-    return letters == 0 ? 0 : 60.0 * static_cast<double>(common) / static_cast<double>(wanted.total);
+    for (const std::string& word : ofKind) meet(word, 1);
+    double common = 0;
+    bool letters = false;
+    for (const auto& each : met) {
+        common += each.second * static_cast<double>(wanted.count.at(each.first));
+        // A unit says no more than its number.
+        letters = letters || (isalpha(static_cast<unsigned char>(each.first[0])) && each.first != "MM" && each.first != "MIL");
+    }
+    // Numbers alone (a pin count, a size, in its unit or not) say too little.
+    return letters ? 60.0 * common / static_cast<double>(wanted.total) : 0;
 }
 
 // KiCad's footprint filter: * for any run, ? for one character, in any
@@ -551,8 +590,11 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     // holds, then the packages read in it.
     std::vector<double> byName(names_->entries.size(), 0);
     std::vector<bool> numbered(names_->entries.size(), false);
-    for (const std::string& number : numbers)
+    std::vector<bool> optioned(names_->entries.size(), false);
+    for (const std::string& number : numbers) {
         for (size_t e : names_->numbered->naming(number)) numbered[e] = true;
+        for (size_t e : names_->numbered->withOptions(number)) optioned[e] = true;
+    }
     bool understood = false;
     for (size_t e = 0; e < names_->entries.size(); ++e) {
         const Names::Entry& entry = names_->entries[e];
@@ -560,6 +602,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         double best = candidate == name ? 200 : candidate == renamed ? 190 : 0;
         if (best == 0 && !name.empty() && (entry.lower == exactLower || entry.lower == renamedLower)) best = 180;
         if (best < kPartNumber && numbered[e]) best = kPartNumber;
+        if (best < kSeriesNumber && optioned[e]) best = kSeriesNumber;
         for (const NameTemplate& shape : shapes) best = std::max(best, templateScore(entry.lower, shape));
         byName[e] = best;
         understood = understood || best > 0;

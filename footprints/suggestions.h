@@ -20,7 +20,9 @@
 //    it, then a footprint whose name holds the maker's part number the old
 //    name holds (MJTP1243; a trailing xx in the footprint's stands for any
 //    two characters), or whose descr or tags do (an order code of ten
-//    digits or more by all but its last three), then the packages
+//    digits or more by all but its last three), then one whose name or
+//    descr holds it as a series before its options' letters (PTS645 in
+//    PTS645Sx43SMTR92), then the packages
 //    package_names.h reads in it, with what the parts' pins add to that
 //    (readPins); where it reads none and the name names a part (a value it
 //    holds, or a part number of its own: DIODE-1N4148), the footprints
@@ -28,8 +30,11 @@
 //    ki_fp_filters take, from the libraries of the part's kind, then the
 //    descr and tags, then every library; for a name of another part than
 //    the value, the value's symbols', as words weigh; and else the name's
-//    words, a footprint's word of five letters or more meeting a word of
-//    the name it starts), the kind of part its
+//    words: a word met whole, or two in a row that a footprint writes as
+//    one (MICRO_SD's microSD), before a word met by its start alone (a
+//    footprint's word of five letters or more starting a word of the
+//    name, a name's word of three or more starting a footprint's), and
+//    numbers and units alone meeting nothing), the kind of part its
 //    reference prefix and value make it, the value's words in the name, a
 //    library of that kind, and a library's plain variant over its
 //    hand-solder one (unless the name asks for hand soldering); then fewer

@@ -241,6 +241,11 @@ const ReadingCase kReadings[] = {
     {"sod_by_number", "SOD882", PartKind::diode, 2, "", {"D_SOD-882"}},
     {"outline_its_rule_reads", "SOT23", PartKind::transistor, 3, "", {"SOT-23", "SOT-23-3"}},
     {"outline_and_other_letters", "SOT23X", PartKind::transistor, 3, "", {"SOT-23", "SOT-23-3"}},
+    // A header's words written apart.
+    {"header_written_apart", "PIN_HEADER_2x5", PartKind::connector, 10, "",
+     {"PinHeader_2x05_P2.54mm_Vertical", "PinSocket_2x05_P2.54mm_Vertical", "PinHeader_2x05_P2.54mm_Horizontal", "PIN_HEADER_"}},
+    {"header_row_written_apart", "PIN_HEADER_3", PartKind::connector, 3, "",
+     {"PinHeader_1x03_P2.54mm_Vertical", "PinSocket_1x03_P2.54mm_Vertical", "PinHeader_1x03_P2.54mm_Horizontal"}},
     // A round LED of two colours, three leads.
     {"led_of_two_colours", "DUOLED5MM", PartKind::led, 3, "", {"LED_D5.0mm-3", "LED_D5.0mm"}},
     {"led_of_three_colours", "RGBLED-5MM", PartKind::led, 4, "", {"LED_D5.0mm-4", "LED_D5.0mm"}},

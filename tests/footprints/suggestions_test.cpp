@@ -639,6 +639,45 @@ TEST(PartNumbers, OrderCodesInNamesByTheirSeries) {
     }
 }
 
+// A name no rule reads, by its words and part numbers: a series' number
+// finds the footprints whose names hold it before their options' letters
+// (PTS645 in PTS645Sx43), not one whose digits go on; a word met whole
+// comes before one met only as a word's start (MICROSD's microSD before
+// Micro-MaTch), two words in a row meet the one word a footprint writes
+// them as (MICRO_SD), and a unit meets no more than its number does.
+TEST(Words, MeetWholeWordsSeriesAndWordsWrittenAsOne) {
+    TempFolder folder;
+    const std::string library = folder.file("Parts.pretty");
+    writeFootprint(library, "SW_Maker_PTS645Sx43", {"1", "2"});
+    writeFootprint(library, "SW_Maker_PTS6451Sx", {"1", "2"});
+    writeFootprint(library, "Key_SMD_Red", {"1", "2"});
+    writeFootprint(library, "Conn_Micro-Match_1x08", numberedPads(8));
+    writeFootprint(library, "Card_microSD_Maker", numberedPads(10));
+    writeFootprint(library, "Wire_Solder_1x02_P12mm", {"1", "2"});
+    writeFootprint(library, "Buzzer_Maker_12x9", {"1", "2"});
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable({{"Parts", library}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+    footprints::FootprintFiles files;
+    const footprints::SuggestionIndex index(set, &files);
+    const struct {
+        const char* name;
+        const char* prefix;
+        size_t pins;
+        const char* first;
+    } kNames[] = {{"KEY_SMD_PTS645_RED", "SW", 2, "SW_Maker_PTS645Sx43"}, {"KEY_SMD_PTS64_RED", "SW", 2, "Key_SMD_Red"},
+                  {"MICROSD", "J", 8, "Card_microSD_Maker"},   {"MICRO_SD", "J", 8, "Card_microSD_Maker"},
+                  {"BUZZER-12MM", "BZ", 2, "Buzzer_Maker_12x9"}, {"WIDGET-12MM", "BZ", 2, ""}};
+    for (const auto& row : kNames) {
+        std::vector<std::string> pins;
+        for (size_t pin = 1; pin <= row.pins; ++pin) pins.push_back(std::to_string(pin));
+        const std::vector<footprints::Suggestion> suggestions = index.suggest({row.name, row.prefix, {""}, pins}, 5);
+        EXPECT_EQ(suggestions.empty() ? "" : suggestions.front().name, row.first) << row.name;
+    }
+}
+
 // The one place that decides whether a footprint takes a part's pins.
 TEST(FitsPins, NeedsAPadOfTheSameNumberForEveryPin) {
     footprints::Footprint usb;
