@@ -20,8 +20,8 @@
 //    it, then a footprint whose name holds the maker's part number the old
 //    name holds (MJTP1243; a trailing xx in the footprint's stands for any
 //    two characters), or whose descr or tags do (an order code of ten
-//    digits or more by all but its last three), then one whose name or
-//    descr holds it as a series before its options' letters (PTS645 in
+//    digits or more by all but its last three), then one whose name
+//    holds it as a series before its options' letters (PTS645 in
 //    PTS645Sx43SMTR92), then the packages
 //    package_names.h reads in it, with what the parts' pins add to that
 //    (readPins); where it reads none and the name names a part (a value it
