@@ -282,6 +282,10 @@ std::vector<std::string> partNumbers(const std::string& lower, bool mixed) {
 // finds.
 class PartNumberIndex {
 public:
+    // Series before their options are kept only when asked for (names,
+    // not the long texts of descriptions).
+    explicit PartNumberIndex(bool options) : options_(options) {}
+
     void add(size_t entry, const std::string& text) {
         for (size_t at = 0; at < text.size();) {
             const size_t end = isAlnum(text[at]) ? runAt(text, at).end : at + 1;
@@ -294,7 +298,7 @@ public:
                 keep(&series_[{end - at, series}][text.substr(at, series)], entry);
             }
             // A series and its options: PTS645 in PTS645Sx43SMTR92.
-            for (size_t option = at + kShortestRun; option < end; ++option)
+            for (size_t option = at + kShortestRun; options_ && option < end; ++option)
                 if (isDigit(text[option - 1]) && !isDigit(text[option])) keep(&optioned_[text.substr(at, option - at)], entry);
             at = end;
         }
@@ -350,6 +354,7 @@ private:
     // The starts of runs of letters and digits that end in a digit a
     // letter follows, six long and more.
     std::unordered_map<std::string, std::vector<size_t>> optioned_;
+    bool options_;
 };
 
 // The old name's words, each with how often it comes: a name of a million
@@ -528,14 +533,14 @@ SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* fi
             names_->facts.push_back(footprintFacts(library.nickname, library.names[n]));
         }
     }
-    names_->numbered.reset(new PartNumberIndex);
+    names_->numbered.reset(new PartNumberIndex(true));
     for (size_t e = 0; e < names_->entries.size(); ++e) names_->numbered->add(e, names_->entries[e].lower);
 }
 
 SuggestionIndex::~SuggestionIndex() = default;
 
 void SuggestionIndex::describe() const {
-    names_->described.reset(new PartNumberIndex);
+    names_->described.reset(new PartNumberIndex(false));
     for (size_t e = 0; e < names_->entries.size(); ++e) {
         const Names::Entry& entry = names_->entries[e];
         const Library& library = libraries_.libraries[entry.library];
