@@ -80,6 +80,11 @@ bool wholeNumber(const std::string& digits) {
     return !digits.empty() && digits.find('.') == std::string::npos;
 }
 
+void addPitch(NameFacts* facts, const Measure& pitch) {
+    if (!facts->pitch.stated()) facts->pitch = pitch;
+    else if (!facts->otherPitch.stated()) facts->otherPitch = pitch;
+}
+
 // "<a>x<b>[x<h>][mm]": a grid of rows x pins, or a body.
 bool sizes(const Span& part, NameFacts* facts) {
     const size_t first = numberLength(part);
@@ -100,6 +105,13 @@ bool sizes(const Span& part, NameFacts* facts) {
         facts->pins = facts->rows * static_cast<size_t>(atoi(b.c_str()));
         return true;
     }
+    // KiCad 4's connectors, "02x2.54mm": pins written with a leading zero,
+    // then their pitch.
+    if (rest.is("MM") && wholeNumber(a) && a.size() == 2 && a[0] == '0' && !wholeNumber(b)) {
+        facts->pins = static_cast<size_t>(atoi(a.c_str()));
+        addPitch(facts, measureOf(b));
+        return true;
+    }
     // "1x2032": a count of cells, no body.
     if (wholeNumber(a) && wholeNumber(b) && b.size() > 2) return false;
     facts->sideA = measureOf(a);
@@ -107,10 +119,6 @@ bool sizes(const Span& part, NameFacts* facts) {
     return true;
 }
 
-void addPitch(NameFacts* facts, const Measure& pitch) {
-    if (!facts->pitch.stated()) facts->pitch = pitch;
-    else if (!facts->otherPitch.stated()) facts->otherPitch = pitch;
-}
 
 bool pinCount(const Span& part, NameFacts* facts) {
     const size_t n = numberLength(part);

@@ -15,7 +15,9 @@
 //    body, unless both are whole numbers, the first at most 4 and the
 //    second written with a leading zero or at least 10, which is a grid of
 //    rows x pins (`2x05`), or the second has three digits or more, which is
-//    neither (`1x2032`, a count of cells); <n>Pin a pin count; EP, 1EP and EP<a>x<b> an
+//    neither (`1x2032`, a count of cells), or the first is a count of two
+//    digits with a leading zero and the second a decimal before mm, which
+//    is KiCad 4's pins and pitch (`02x2.54mm`); <n>Pin a pin count; EP, 1EP and EP<a>x<b> an
 //    exposed pad; <imperial>_<metric>Metric and EIA-<metric> a chip code
 //    (kept as the metric one), EIA-<metric>-<h> a height in tenths.
 //    The first part gives the pin count for the families that count pins

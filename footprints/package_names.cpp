@@ -1061,12 +1061,17 @@ void molex(const Reading& r, Templates* out) {
                          : series == "MICRO FIT" || series == "MICROFIT"    ? "Molex_Micro-Fit_3.0_"
                          : series == "MINI FIT" || series == "MINIFIT"      ? "Molex_Mini-Fit_Jr_"
                                                                             : "Molex_SL_";
-    int ways = whole(r.m[2]);
+    // A number of four digits after the series is Molex's part series
+    // (KiCad 4's Molex_KK-6410-02), not the ways.
+    const bool partSeries = r.m[2].size() >= 4;
+    int ways = partSeries ? 0 : whole(r.m[2]);
     if (ways <= 0) ways = waysIn(r.m[3]);
     if (ways <= 0) ways = static_cast<int>(r.pins);
     if (ways <= 0) return;
     statePins(r, ways);
-    add(out, family, 100, {"x" + twoDigits(ways) + "_"}, {"Vertical"});
+    std::vector<std::string> likelier = {"Vertical"};
+    if (partSeries) likelier.push_back(r.m[2]);
+    add(out, family, 100, {"x" + twoDigits(ways) + "_"}, likelier);
 }
 
 // Terminal blocks that give their pitch: TB_2P_5.08MM, TERMINAL_3mm5_2.

@@ -41,6 +41,9 @@ const FactsCase kFacts[] = {
     {"raster", "Diode_DO-41_SOD81_Horizontal_RM10", {10}, {}, 0, 0, 0, 0, 0, -1, -1, ""},
     {"cells_are_no_grid", "BatteryHolder_Keystone_1057_1x2032", {}, {}, 0, 0, 0, 0, 0, -1, -1, ""},
     {"large_whole_sides_are_a_body", "CP_Elec_10x10", {}, {10, 10}, 0, 0, 0, 0, 0, -1, 1, ""},
+    {"kicad4_pins_and_pitch", "Molex_KK-6410-02_02x2.54mm_Straight", {2.54}, {}, 0, 0, 0, 2, 0, -1, -1, ""},
+    {"a_decimal_side_is_a_body", "CP_Elec_10x10.5", {}, {10, 10.5}, 0, 0, 0, 0, 0, -1, 1, ""},
+    {"a_small_decimal_side_is_a_body", "Crystal_SMD_2x1.6mm", {}, {2, 1.6}, 0, 0, 0, 0, 0, -1, -1, ""},
     {"drill_is_no_size", "TestPoint_THTPad_D1.5mm_Drill0.7mm", {}, {}, 1.5, 0, 0, 0, 0, -1, -1, ""},
     {"nothing_said", "WIDGET", {}, {}, 0, 0, 0, 0, 0, -1, -1, ""},
 };

@@ -186,6 +186,7 @@ const ReadingCase kReadings[] = {
     {"jst_series", "JST_PH_4", PartKind::connector, 4, "", {"JST_PH_"}},
     {"jst_part_number", "S2B-PH-K-S", PartKind::connector, 2, "", {"JST_PH_"}},
     {"molex_series", "MOLEX_KK_3", PartKind::connector, 3, "", {"Molex_KK-254_"}},
+    {"kicad4_molex_part_series", "Molex_KK-6410-02_02x2.54mm_Straight", PartKind::connector, 2, "", {"Molex_KK-254_", "Molex_KK-6410-02_"}},
     // IPC-7351: a pin count that holds the exposed pad; IPC-7251's tabs by their width.
     {"ipc_lga", "LGA50P250X250X100-8N", PartKind::chip, 8, "", {"LGA-8_"}},
     {"ipc_tab_by_width", "TO254P469X1042X1967-3P", PartKind::transistor, 3, "", {"TO-220-3_Vertical", "TO-220-3_Horizontal_TabDown"}},
@@ -468,6 +469,17 @@ TEST(Readings, MakeTheCommonestBodyOfAQfnLikely) {
         EXPECT_NEAR(value(reading.likely.pitch), c.pitch, 1e-9) << c.name;
         EXPECT_FALSE(reading.stated.sideA.stated()) << c.name;
     }
+}
+
+// KiCad 4's Molex KK names its part series, then pins and pitch: the ways
+// are the pins, the series makes its own footprints likelier.
+TEST(Readings, TakeMolexPartSeriesForNoCount) {
+    const footprints::NameReading reading = footprints::readName("Molex_KK-6410-03_03x2.54mm_Straight", PartKind::connector, 3, "");
+    ASSERT_FALSE(reading.templates.empty());
+    EXPECT_EQ(reading.templates[0].holds, std::vector<std::string>{"x03_"});
+    EXPECT_EQ(reading.templates[0].likelier, (std::vector<std::string>{"Vertical", "6410"}));
+    EXPECT_EQ(reading.stated.pins, 3u);
+    EXPECT_NEAR(reading.stated.pitch.value, 2.54, 1e-9);
 }
 
 // A value read for a name that names nothing ranks, but leaves the name unread.
