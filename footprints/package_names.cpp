@@ -844,13 +844,17 @@ void boxHeader(const Reading& r, Templates* out) { idcHeader(r, out, whole(r.m[2
 
 void kicad4Idc(const Reading& r, Templates* out) { idcHeader(r, out, whole(r.m[2]), r.m[1] == "ANGLED"); }
 
+// A screw terminal whose name says nothing of it takes its wire from the
+// side, as most do: KiCad's Horizontal.
+const char* const kWireFromTheSide = "Horizontal";
+
 void screwTerminal(const Reading& r, Templates* out) {
     const std::string& count = r.m[2];
     const std::string two = twoDigits(whole(count));
     statePins(r, whole(count), 1);
     add(out, "TerminalBlock_Phoenix_MKDS-1,5-" + count + "-5.08_1x" + two + "_P5.08mm_Horizontal", 100);
     add(out, "TerminalBlock_Phoenix_MKDS-1,5-" + count + "_1x" + two + "_P5.00mm_Horizontal", 95);
-    add(out, "TerminalBlock_", 70, {"_1x" + two + "_"});
+    add(out, "TerminalBlock_", 70, {"_1x" + two + "_"}, {kWireFromTheSide});
 }
 
 // A terminal block by its pitch in mil and its ways: T200-2 is two ways
@@ -862,7 +866,7 @@ void terminalMil(const Reading& r, Templates* out) {
     if ((mil != 150 && mil != 200 && mil != 300) || ways < 1 || ways > 24) return;
     statePins(r, ways, 1);
     statePitch(r, mil * 0.0254);
-    add(out, "TerminalBlock_", 100, {"_1x" + twoDigits(ways) + "_"});
+    add(out, "TerminalBlock_", 100, {"_1x" + twoDigits(ways) + "_"}, {kWireFromTheSide});
 }
 
 // Eagle's MKDSN1,5/2-5,08: Phoenix's MKDS by its wire size, ways and pitch.
@@ -1042,10 +1046,24 @@ void jst(const Reading& r, Templates* out, const std::string& series, int ways, 
     add(out, "JST_" + series + "_", 100, {"_1x" + twoDigits(ways)}, {side ? "Horizontal" : "Vertical"});
 }
 
+// JST of no series named (SparkFun's JST-2-PTH): the commonest, PH and
+// then XH, neither stated.
+void anyJst(const Reading& r, Templates* out, int ways, bool side, bool smd) {
+    if (ways <= 0) ways = static_cast<int>(r.pins);
+    if (ways <= 0) return;
+    statePins(r, ways, 1);
+    if (smd) r.stated->surfaceMount = kSmd;
+    else if (hasToken(r.m[3], "PTH") || hasToken(r.m[3], "THT")) r.stated->surfaceMount = kTht;
+    for (const char* series : {"PH", "XH"})
+        add(out, std::string("JST_") + series + "_", series[0] == 'P' ? 90 : 88, {"_1x" + twoDigits(ways)}, {side ? "Horizontal" : "Vertical"});
+}
+
 void jstSeries(const Reading& r, Templates* out) {
     const int given = whole(r.m[2]);
     const bool smd = hasToken(r.m[3], "SMD") || hasToken(r.m[3], "SMT") || hasToken(r.m[3], "SM");
-    jst(r, out, r.m[1], given > 0 ? given : waysIn(r.m[3]), hasToken(r.m[3], "S") || angledWord(r.m[3]), smd);
+    const bool side = hasToken(r.m[3], "S") || angledWord(r.m[3]);
+    if (r.m[1].empty()) return anyJst(r, out, given > 0 ? given : waysIn(r.m[3]), side, smd);
+    jst(r, out, r.m[1], given > 0 ? given : waysIn(r.m[3]), side, smd);
 }
 
 void jstPartNumber(const Reading& r, Templates* out) {
@@ -1081,7 +1099,7 @@ void terminalPitch(const Reading& r, Templates* out) {
     if (ways <= 0) return;
     statePins(r, ways, 1);
     r.stated->pitch = measureOf(r.m[2]);
-    add(out, "TerminalBlock_", 100, {"_1x" + twoDigits(ways) + "_"});
+    add(out, "TerminalBlock_", 100, {"_1x" + twoDigits(ways) + "_"}, {kWireFromTheSide});
 }
 
 // Radial and axial leads this many millimetres apart.
@@ -1583,9 +1601,9 @@ const Rule kRules[] = {
     {"(SOT 223|SC 73|TO 261 [AA]) [(3|4|5)]", sot223, {}, kSmd},
     {"SOT 143", fixedNames, {"SOT-143"}, kSmd},
     // Any other outline KiCad names by its number alone: SOT-563, SOT-723, SC-82AA, SOD-882.
-    {"(SOT) (<n>) [(F|FL|R|T|W)]", outlineByNumber, {}, kSmd},
+    {"(SOT) (<n>)", outlineByNumber, {}, kSmd},
     {"(SC) (<n>) [(A|AA|AB)]", outlineByNumber, {}, kSmd},
-    {"SOD (<n>) [(D|F|W)]", sodByNumber, {}, kSmd},
+    {"SOD (<n>)", sodByNumber, {}, kSmd},
     // Power packages; Eagle's TO220BH lies, KiCad 4's TO-220_Neutral123_Vertical stands.
     {"(DPAK|D PAK|DPACK|D PACK|TO 252 [AA]|SC 63) [(<d>)]", tabbed, {"TO-252"}, kSmd},
     {"(D 2 PAK|D 2 PACK|DDPAK|DD PAK|TO 263 [AB]|SOT 404) [(<d>)]", tabbed, {"TO-263"}, kSmd},

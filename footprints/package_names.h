@@ -61,7 +61,12 @@
 //    kinds of each family that counts its pins, and their H kinds
 //    (SOIC-8-1EP, HSOIC-8-1EP), as a pin of one does (readPins).
 //  - SOT, SC and SOD outlines that no other rule reads are KiCad's of that
-//    number (SOT563 as SOT-563, SC82AA as SC-82AA, SOD882 as D_SOD-882).
+//    number (SOT563 as SOT-563, SC82AA as SC-82AA, SOD882 as D_SOD-882);
+//    letters after a SOT's number are left out, not read (SOT23-W).
+//  - A JST connector of no series (JST-2-PTH) reads PH, then XH, the
+//    commonest, stating the ways and the mounting its words say but no
+//    pitch; a screw terminal whose name says nothing of its wire makes
+//    KiCad's Horizontal (the wire from the side) likelier.
 //  - A round LED's diameter reads after LED, and after DUOLED, BILED and
 //    RGBLED; its pin count picks KiCad's -3 and -4 kinds.
 //  - A name no rule reads whole, nor as KiCad writes them, is read

@@ -185,6 +185,7 @@ const ReadingCase kReadings[] = {
     {"oscillator_by_size", "OSC_5032", PartKind::oscillator, 4, "", {"Oscillator_SMD_"}},
     {"jst_series", "JST_PH_4", PartKind::connector, 4, "", {"JST_PH_"}},
     {"jst_part_number", "S2B-PH-K-S", PartKind::connector, 2, "", {"JST_PH_"}},
+    {"jst_of_no_series", "JST-2-PTH", PartKind::connector, 2, "", {"JST_PH_", "JST_XH_"}},
     {"molex_series", "MOLEX_KK_3", PartKind::connector, 3, "", {"Molex_KK-254_"}},
     {"kicad4_molex_part_series", "Molex_KK-6410-02_02x2.54mm_Straight", PartKind::connector, 2, "", {"Molex_KK-254_", "Molex_KK-6410-02_"}},
     // IPC-7351: a pin count that holds the exposed pad; IPC-7251's tabs by their width.
@@ -242,6 +243,7 @@ const ReadingCase kReadings[] = {
     {"sod_by_number", "SOD882", PartKind::diode, 2, "", {"D_SOD-882"}},
     {"outline_its_rule_reads", "SOT23", PartKind::transistor, 3, "", {"SOT-23", "SOT-23-3"}},
     {"outline_and_other_letters", "SOT23X", PartKind::transistor, 3, "", {"SOT-23", "SOT-23-3"}},
+    {"outline_and_a_pads_letter", "SOT23-W", PartKind::transistor, 3, "", {"SOT-23", "SOT-23-3"}},
     // A header's words written apart.
     {"header_written_apart", "PIN_HEADER_2x5", PartKind::connector, 10, "",
      {"PinHeader_2x05_P2.54mm_Vertical", "PinSocket_2x05_P2.54mm_Vertical", "PinHeader_2x05_P2.54mm_Horizontal", "PIN_HEADER_"}},
@@ -480,6 +482,21 @@ TEST(Readings, TakeMolexPartSeriesForNoCount) {
     EXPECT_EQ(reading.templates[0].likelier, (std::vector<std::string>{"Vertical", "6410"}));
     EXPECT_EQ(reading.stated.pins, 3u);
     EXPECT_NEAR(reading.stated.pitch.value, 2.54, 1e-9);
+}
+
+// A JST of no series is likelier the commonest, stating neither's pitch;
+// a screw terminal that says nothing of its wire takes it from the side.
+TEST(Readings, TakeTheCommonestOfConnectorsTheNameLeavesOpen) {
+    const footprints::NameReading jst = footprints::readName("JST-2-SMD", PartKind::connector, 2, "");
+    EXPECT_FALSE(jst.stated.pitch.stated());
+    EXPECT_EQ(jst.stated.pins, 2u);
+    EXPECT_EQ(jst.stated.surfaceMount, 1);
+    EXPECT_EQ(footprints::readName("JST-2-PTH", PartKind::connector, 2, "").stated.surfaceMount, 0);
+    for (const char* name : {"SCREWTERMINAL-3.5MM-2", "T200-2", "SCREW_TERMINAL_2P"}) {
+        const std::vector<footprints::NameTemplate> shapes = footprints::packageTemplates(name, PartKind::connector, 2, "");
+        ASSERT_FALSE(shapes.empty()) << name;
+        EXPECT_EQ(shapes.back().likelier, std::vector<std::string>{"Horizontal"}) << name;
+    }
 }
 
 // A value read for a name that names nothing ranks, but leaves the name unread.
