@@ -357,6 +357,11 @@ void fixedNames(const Reading& r, Templates* out) {
     for (size_t i = 0; i < r.names.size(); ++i) add(out, r.names[i], 100 - 5.0 * static_cast<double>(i));
 }
 
+// Packages named whole, not as a family's start: TO-3, not TO-38-3.
+void wholeNames(const Reading& r, Templates* out) {
+    for (size_t i = 0; i < r.names.size(); ++i) addWhole(out, r.names[i], 100 - 5.0 * static_cast<double>(i));
+}
+
 // The rule's first name for a resistor, its second for anything else.
 void resistorOrDiode(const Reading& r, Templates* out) { add(out, r.names[r.kind == PartKind::resistor ? 0 : 1], 100); }
 
@@ -470,14 +475,22 @@ void jedecAxialDiode(const std::string& jedec, Templates* out) {
     if (jedec == "34" || jedec == "68") add(out, "D_DO-34_SOD68_P", 100, {"Horizontal"}, {"P7.62mm"});
 }
 
+// The outline a diode's family and number name: SOD27 is DO-35 and SOD81
+// DO-41, but DO-27 is the large DO-201AD's twin, and DO has no 81, 66 nor 68.
+std::string axialOutline(const std::string& family, const std::string& number) {
+    if (family != "DO") return number;
+    if (number == "27") return "201";
+    return number == "81" || number == "66" || number == "68" ? "" : number;
+}
+
 // DO35, and Eagle's DO35-10 and DO41-7.6: the outline on a grid of that many millimetres.
 void axialDiode(const Reading& r, Templates* out) {
-    jedecAxialDiode(r.m[2], out);
+    jedecAxialDiode(axialOutline(r.m[1], r.m[2]), out);
     if (!r.m[3].empty()) r.stated->pitch = measureOf(r.m[3]);
 }
 
 // KiCad 4's Diode_DO-41_SOD81_Horizontal_RM10, whose RM the name's facts read.
-void kicad4Diode(const Reading& r, Templates* out) { jedecAxialDiode(r.m[2], out); }
+void kicad4Diode(const Reading& r, Templates* out) { jedecAxialDiode(axialOutline(r.m[1], r.m[2]), out); }
 
 // DO-204's variants by their DO-35, DO-41 and DO-15 names.
 void do204Diode(const Reading& r, Templates* out) { jedecAxialDiode(r.m[1] == "AH" ? "35" : r.m[1] == "AL" ? "41" : "15", out); }
@@ -503,9 +516,9 @@ void sod(const Reading& r, Templates* out) { sodOutline(r.m[2], !r.m[3].empty(),
 
 void scSod(const Reading&, Templates* out) { sodOutline("323", false, out); }
 
-// An outline KiCad names by its number, where no other rule read it.
+// An outline KiCad names by its number, where no rule before read the name.
 void addOutline(Templates* out, const std::string& name) {
-    if (std::none_of(out->begin(), out->end(), [&name](const NameTemplate& shape) { return shape.start == name; })) addWhole(out, name, 90);
+    if (out->empty()) addWhole(out, name, 90);
 }
 
 void outlineByNumber(const Reading& r, Templates* out) { addOutline(out, r.m[1] + "-" + r.m[2] + r.m[3]); }
@@ -1613,6 +1626,7 @@ const Rule kRules[] = {
     {"(PENTAWATT|HEPTAWATT|MULTIWATT) [(<n>)] (...)", multiwatt, {}, kTht},
     {"I PAK|IPAK", iPak, {}, kTht},
     {"TO (18|39|5|46) [(<d>)]", metalCan, {}, kTht},
+    {"TO 3|TO 204 [AA]", wholeNames, {"TO-3"}, kTht},
     // KiCad 3's regulator lying on its tab.
     {"LM 78 XX", fixedNames, {"TO-220-3_Horizontal_TabDown", "TO-220-3_Horizontal_TabUp"}, kTht},
     // Dual in-line: DIP8, DIL08, PDIP-8, DIP-40__600, DIP24W, DIL24-3, DIP-8__300_ELL;

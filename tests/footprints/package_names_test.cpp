@@ -249,6 +249,12 @@ const ReadingCase kReadings[] = {
      {"PinHeader_2x05_P2.54mm_Vertical", "PinSocket_2x05_P2.54mm_Vertical", "PinHeader_2x05_P2.54mm_Horizontal", "PIN_HEADER_"}},
     {"header_row_written_apart", "PIN_HEADER_3", PartKind::connector, 3, "",
      {"PinHeader_1x03_P2.54mm_Vertical", "PinSocket_1x03_P2.54mm_Vertical", "PinHeader_1x03_P2.54mm_Horizontal"}},
+    // JEDEC's axial diodes: SOD27 is DO-35, DO-27 the DO-201AD's twin; the TO-3 can whole.
+    {"sod27_is_do35", "SOD27", PartKind::diode, 2, "", {"D_DO-35_SOD27_P"}},
+    {"do27_is_do201", "DO27", PartKind::diode, 2, "", {"D_DO-201AD_P"}},
+    {"no_do81", "DO81", PartKind::diode, 2, "", {}},
+    {"to3_whole", "TO3", PartKind::transistor, 3, "", {"TO-3"}},
+    {"to204_is_to3", "TO-204AA", PartKind::transistor, 3, "", {"TO-3"}},
     // A round LED of two colours, three leads.
     {"led_of_two_colours", "DUOLED5MM", PartKind::led, 3, "", {"LED_D5.0mm-3", "LED_D5.0mm"}},
     {"led_of_three_colours", "RGBLED-5MM", PartKind::led, 4, "", {"LED_D5.0mm-4", "LED_D5.0mm"}},
