@@ -388,7 +388,9 @@ void metricChip(const Reading& r, Templates* out) {
     const std::string metric = r.m[2] == "6432" ? "6332" : r.m[2];
     const PartKind read = kindOfLetters(r.m[1], r.kind);
     const bool tantalumCase = read == PartKind::capacitor && tantalumOnly(metric);
-    if (r.m[1] == "EIA" || r.m[1] == "CAPMP" || r.m[1] == "TANT" || tantalumCase) {
+    // Eagle's CT3216 is a chip tantalum.
+    const bool tantalumLetters = r.m[1] == "EIA" || r.m[1] == "CAPMP" || r.m[1] == "TANT" || r.m[1] == "CT";
+    if (tantalumLetters || tantalumCase) {
         r.stated->polarised = 1;
         r.stated->dielectric = Dielectric::tantalum;
         return tantalumChip(metric, out);
@@ -448,7 +450,19 @@ void tantalumHeight(const Reading& r, Templates* out) {
     add(out, "CP_EIA-" + r.m[2] + "-", 90);
 }
 
+void tantalumBead(const Reading& r, Templates* out) {
+    const double diameter = number(r.m[2]) / 10;
+    if (diameter < 3 || diameter > 12) return;
+    r.stated->polarised = 1;
+    r.stated->dielectric = Dielectric::tantalum;
+    r.stated->diameter = measureAbout(diameter, 0.03);
+    statePitch(r, number(r.m[1]));
+    add(out, "CP_Radial_Tantal_D", 100);
+}
+
 void tantalum(const Reading& r, Templates* out) {
+    // SMC is DO-214AB but for a capacitor, whose SMC_B is Eagle's tantalum case.
+    if (r.m[1] == "SMC" && r.kind != PartKind::capacitor) return;
     r.stated->polarised = 1;
     r.stated->dielectric = Dielectric::tantalum;
     add(out, "CP_EIA-", 100, {"_Kemet-" + r.m[2]});
@@ -764,6 +778,17 @@ void anyCrystal(const Reading& r, Templates* out) {
     }
     add(out, "Crystal_HC49-U_Vertical", 90);
     add(out, "Crystal_HC49-4H_Vertical", 85);
+}
+
+// Eagle's watch crystals by their can, TC26H and TC38V: lying or standing.
+void tuningFork(const Reading& r, Templates* out) {
+    const char* standing = r.m[2] == "V" ? "Vertical" : "Horizontal";
+    if (r.m[1] == "26") {
+        add(out, "Crystal_C26-LF_D2.1mm_L6.5mm_", 100, {standing});
+        add(out, "Crystal_DS26_D2.0mm_L6.0mm_", 95, {standing});
+    } else {
+        add(out, "Crystal_C38-LF_D3.0mm_L8.0mm_", 100, {standing});
+    }
 }
 
 void watchCan(const Reading&, Templates* out) {
@@ -1588,7 +1613,9 @@ const Rule kRules[] = {
     // Tantalum cases by EIA code and height: EIA-3528-21.
     {"[C|CP|CAP|SMD] (EIA|TANT|TANTAL|CASE|CP EIA) (3216|3528|6032|7343|2012|1608) (<n>) ...", tantalumHeight, {}, kSmd},
     // Tantalum chips by EIA case letter: TANT-B, c_tant_B (KiCad 4's w_smd_cap).
-    {"[C|CP|CAP] (TANT|TANTAL|TANTALUM|CASE|EIA|TAN) [CASE] (A|B|C|D|E|R|S|T|U|V|W|X|Y)", tantalum, {}, kSmd},
+    {"[C|CP|CAP] (TANT|TANTAL|TANTALUM|CASE|EIA|TAN|SMC) [CASE] (A|B|C|D|E|R|S|T|U|V|W|X|Y)", tantalum, {}, kSmd},
+    // Eagle's tantalum beads, TAP5-45: on 5 mm, 4.5 mm across.
+    {"TAP (<n>) (<n>)", tantalumBead, {}, kTht},
     {"TANTALC (<A>) EIA (<dddd>) ...", kicad4Tantalum, {}, kSmd},
     // MELF bodies, and Eagle's M0805, M1206, M2309.
     {"MELF|SOD 106|DO 213 AB|LL 41|SM 1|MMB 0207", resistorOrDiode, {"R_MELF_MMB-0207", "D_MELF"}, kSmd},
@@ -1663,6 +1690,8 @@ const Rule kRules[] = {
     {"CRYSTAL|XTAL|QUARTZ|XTAL <d>|CRYSTAL <d>", anyCrystal, {}},
     // gEDA/PCB's CRYSTAL-300: an HC-49 standing, its outline in mil.
     {"(CRYSTAL|XTAL) (<n>)", gedaCrystal, {}, kTht},
+    {"TC (26|38) [(H|V)] [WATCH]", tuningFork, {}, kTht},
+    {"SM 49", fixedNames, {"Crystal_SMD_HC49-SD"}, kSmd},
     {"(CRYSTAL|XTAL|QUARTZ|XTAL <d>|CRYSTAL <d>|WATCH XTAL|TC 26|TC 38) WATCH", watchCan, {}, kTht},
     // Pin headers: HDR1X4, PINHD-1X04, 1X04 and 1X02/90 (Eagle), HEADER4, CON4, SIP4, PIN_ARRAY_4x1 (KiCad 3).
     {"[HDR|PINHD|PIN HD|HEADER|PIN HEADER|PINHEAD|PINHEADER|CONN|CON|PIN ARRAY|PINARRAY|JP|HEAD] (<n>) X (<n>) (...)", headerGrid, {}, kTht},

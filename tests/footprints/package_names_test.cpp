@@ -249,6 +249,14 @@ const ReadingCase kReadings[] = {
      {"PinHeader_2x05_P2.54mm_Vertical", "PinSocket_2x05_P2.54mm_Vertical", "PinHeader_2x05_P2.54mm_Horizontal", "PIN_HEADER_"}},
     {"header_row_written_apart", "PIN_HEADER_3", PartKind::connector, 3, "",
      {"PinHeader_1x03_P2.54mm_Vertical", "PinSocket_1x03_P2.54mm_Vertical", "PinHeader_1x03_P2.54mm_Horizontal"}},
+    // Eagle's tantalums: CT chips, SMC cases for a capacitor alone, TAP beads; its crystal cans.
+    {"eagle_chip_tantalum", "CT3216", PartKind::capacitor, 2, "", {"CP_EIA-3216-18_", "CP_EIA-3216-"}},
+    {"eagle_tantalum_case", "SMC_B", PartKind::capacitor, 2, "", {"CP_EIA-", "CP_EIA-"}},
+    {"smc_of_a_diode", "SMC_B", PartKind::diode, 2, "", {"D_SMC"}},
+    {"eagle_tantalum_bead", "TAP5-45", PartKind::capacitor, 2, "", {"CP_Radial_Tantal_D"}},
+    {"eagle_watch_can_lying", "TC26H", PartKind::crystal, 2, "", {"Crystal_C26-LF_D2.1mm_L6.5mm_", "Crystal_DS26_D2.0mm_L6.0mm_"}},
+    {"eagle_watch_can_standing", "TC38V", PartKind::crystal, 2, "", {"Crystal_C38-LF_D3.0mm_L8.0mm_"}},
+    {"eagle_smd_hc49", "SM49", PartKind::crystal, 2, "", {"Crystal_SMD_HC49-SD"}},
     // JEDEC's axial diodes: SOD27 is DO-35, DO-27 the DO-201AD's twin; the TO-3 can whole.
     {"sod27_is_do35", "SOD27", PartKind::diode, 2, "", {"D_DO-35_SOD27_P"}},
     {"do27_is_do201", "DO27", PartKind::diode, 2, "", {"D_DO-201AD_P"}},
