@@ -710,15 +710,27 @@ void quadFlat(const Reading& r, Templates* out) {
         if (family != other) add(out, std::string(other) + "-" + r.m[2] + "_", 95);
 }
 
+// A body "<a> X <b>" among a rule's tokens, first (DFN-8-3x3's), as the
+// name states it.
+void stateBodyIn(const Reading& r, const std::string& tokens) {
+    const std::vector<std::string> words = tokenWords(tokens);
+    const auto numeric = [](const std::string& word) { return !word.empty() && isdigit(static_cast<unsigned char>(word[0])) != 0; };
+    if (words.size() < 3 || !numeric(words[0]) || words[1] != "X" || !numeric(words[2]) || r.stated->sideA.stated()) return;
+    r.stated->sideA = measureOf(words[0]);
+    r.stated->sideB = measureOf(words[2]);
+}
+
 // QFN and DFN and their thin (T, V, W, U, X) kinds: that kind first, then
-// the plain one of the family; a plain QFN (Amkor's MLF) of a count
-// MO-220 gives most often in one body is likelier in that body.
+// the plain one of the family, in the body the name gives after them
+// (QFN-32-5x5); a plain QFN (Amkor's MLF) of a count MO-220 gives most
+// often in one body is likelier in that body.
 void quadNoLead(const Reading& r, Templates* out) {
     if (ipcPitch(r.m[3])) return;
     const std::string& given = r.m[1];
     const bool dual = given.find("DFN") != std::string::npos || given.find("SON") != std::string::npos;
     const std::string family = dual ? "DFN" : "QFN";
     statePins(r, whole(r.m[2]));
+    stateBodyIn(r, r.m[3]);
     if (given == "QFN" || given == "MLF" || given == "MLP") likelyOutline(r, family, whole(r.m[2]));
     if (given != family && given != "MLF" && given != "MLP") {
         add(out, given + "-" + r.m[2] + "-1EP_", 96);

@@ -54,7 +54,8 @@
 //    SMD cans (PANASONIC_D, _D8: A, B, C, D, D8, E, F, G) their size, for
 //    a capacitor alone.
 //  - A plain QFN or MLF of a count JEDEC's MO-220 gives most often in one
-//    body (16 to 72 pins) makes that body and 0.5 mm likely: QFN32 5x5 mm.
+//    body (16 to 72 pins) makes that body and 0.5 mm likely: QFN32 5x5 mm;
+//    a QFN's or DFN's body after its count (DFN-8-3x3) is stated.
 //  - A crystal's generic name (CRYSTAL, XTAL) with three pins reads the
 //    HC-49 with its can's lead and the ceramic resonators first.
 //  - An exposed pad the name states (SO-8EP, SOIC8_EP) reads the -1EP

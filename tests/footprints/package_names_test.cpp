@@ -469,7 +469,8 @@ TEST(Readings, TakeACapacitorsValueForItsCan) {
 }
 
 // A plain QFN (or MLF) that gives no body is likelier in the body MO-220
-// gives that count most often; its thin kinds and the DFNs are not.
+// gives that count most often; its thin kinds and the DFNs are not; one
+// that gives its body after the count states it (DFN-8-3x3).
 TEST(Readings, MakeTheCommonestBodyOfAQfnLikely) {
     const struct {
         const char* name;
@@ -484,6 +485,17 @@ TEST(Readings, MakeTheCommonestBodyOfAQfnLikely) {
         EXPECT_NEAR(value(reading.likely.sideB), c.side, 1e-9) << c.name;
         EXPECT_NEAR(value(reading.likely.pitch), c.pitch, 1e-9) << c.name;
         EXPECT_FALSE(reading.stated.sideA.stated()) << c.name;
+    }
+    // A body the name gives after the count is stated.
+    const struct {
+        const char* name;
+        size_t pins;
+        double sideA, sideB;
+    } kBodies[] = {{"DFN-8-3x3", 9, 3, 3}, {"QFN-20-3X3MM", 21, 3, 3}, {"DFN-10-3x2.5-0.5", 11, 3, 2.5}, {"QFN-24-EP", 25, 0, 0}};
+    for (const auto& c : kBodies) {
+        const footprints::NameReading reading = footprints::readName(c.name, PartKind::chip, c.pins, "");
+        EXPECT_NEAR(value(reading.stated.sideA), c.sideA, 1e-9) << c.name;
+        EXPECT_NEAR(value(reading.stated.sideB), c.sideB, 1e-9) << c.name;
     }
 }
 
