@@ -2019,7 +2019,7 @@ struct KindWords {
     const char* words;
 };
 const KindWords kKindWords[] = {
-    {PartKind::resistor, "RES RESC RESM RESAD RESMELF RESISTOR RESISTORS POT POTENTIOMETER TRIM TRIMMER TRIMPOT"},
+    {PartKind::resistor, "RES RESC RESM RESAD RESMELF RESISTOR RESISTORS POT POTENTIOMETER TRIM TRIMMER TRIMPOT THERMISTOR NTC"},
     {PartKind::capacitor,
      "CAP CAPC CAPM CAPMP CAPAE CAPAD CAPPAD CAPRD CAPPRD CP CPOL ELKO ELCO ELEC ELECTROLYTIC CAPACITOR CAPACITORS TANT "
      "TANTAL TANTALUM"},
@@ -2093,7 +2093,8 @@ PartKind partKind(const std::string& prefix, const std::string& value) {
     // A prefix's letters: R_ and R" are an R.
     std::string p = upper(prefix);
     p.erase(std::find_if(p.begin(), p.end(), [](char c) { return !isalpha(static_cast<unsigned char>(c)); }), p.end());
-    if (p == "R" || p == "RN" || p == "RV" || p == "VR" || p == "RP" || p == "RA") return PartKind::resistor;
+    // RT and TH are thermistors, resistors on the board.
+    if (p == "R" || p == "RN" || p == "RV" || p == "VR" || p == "RP" || p == "RA" || p == "RT" || p == "TH") return PartKind::resistor;
     if (p == "C" || p == "CP" || p == "CE") return PartKind::capacitor;
     if (p == "L" || p == "FB" || p == "FL") return PartKind::inductor;
     if (p == "LED" || p == "DS" || p == "LD") return PartKind::led;

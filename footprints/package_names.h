@@ -10,7 +10,8 @@
 //
 // Contract:
 //  - partKind reads the kind of part from its reference prefix's leading
-//    letters and its value: R resistor, C capacitor, L and FB inductor, D diode (an LED when the
+//    letters and its value: R resistor (and RN, RA, RV, VR, RP; RT and TH,
+//    thermistors), C capacitor, L and FB inductor, D diode (an LED when the
 //    value says LED or a colour), LED, Q transistor, U and IC chip, J, P,
 //    CON, CN connector, Y and XTAL crystal (an oscillator when the value
 //    says OSC), OSC and XO oscillator, F fuse, BT and BAT battery, SW and S

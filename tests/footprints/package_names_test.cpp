@@ -371,6 +371,8 @@ const KindCase kKinds[] = {
     {"package_word_first", "SOT23_LED", PartKind::unknown, false},
     {"letters_of_a_package", "D2PAK", PartKind::unknown, false},
     {"oscillator", "OSC_3225", PartKind::oscillator, false},
+    {"thermistor", "THERMISTOR-0805", PartKind::resistor, false},
+    {"ntc", "NTC_0603", PartKind::resistor, false},
 };
 
 class Kinds : public ::testing::TestWithParam<KindCase> {};
@@ -392,6 +394,8 @@ TEST(Kinds, RefineThePrefixs) {
     EXPECT_EQ(footprints::refinedKind(PartKind::chip, PartKind::crystal), PartKind::crystal);
     EXPECT_EQ(footprints::refinedKind(PartKind::resistor, PartKind::capacitor), PartKind::resistor);
     EXPECT_EQ(footprints::partKind("R_", "10k"), PartKind::resistor);
+    EXPECT_EQ(footprints::partKind("TH", "10k"), PartKind::resistor);
+    EXPECT_EQ(footprints::partKind("RT", "NTC"), PartKind::resistor);
     EXPECT_EQ(footprints::partKind("Y", "OSC 16MHz"), PartKind::oscillator);
 }
 
