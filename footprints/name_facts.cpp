@@ -133,6 +133,19 @@ bool exposedPad(const Span& part) {
     return part.is("EP") || part.is("1EP") || (part.startsWith("EP") && part.size() > 2 && isDigit(part.at(2)));
 }
 
+// EP2.5x2.5mm's sides, EP3.3's one: a square.
+void exposedPadSides(const Span& sides, NameFacts* facts) {
+    const size_t first = numberLength(sides);
+    if (first == 0) return;
+    Span rest = sides.from(first);
+    size_t second = 0;
+    if (rest.size() > 1 && upperOf(rest.at(0)) == 'X') second = numberLength(rest.from(1));
+    const Span after = second > 0 ? rest.from(1 + second) : rest;
+    if (after.size() != 0 && !after.is("MM")) return;
+    facts->padA = measureOf(sides.str().substr(0, first));
+    facts->padB = second > 0 ? measureOf(rest.from(1).str().substr(0, second)) : facts->padA;
+}
+
 // One part of the name after the first; a part of several pieces between
 // '-' ("5032-4Pin", "QFN-20-1EP", "EIA-3216-18", "Clip-5x20mm") piece by piece.
 void readPart(const Span& part, NameFacts* facts, bool whole = true) {
@@ -140,6 +153,7 @@ void readPart(const Span& part, NameFacts* facts, bool whole = true) {
     if (part.startsWith("PAD") || part.startsWith("DRILL")) return;
     if (exposedPad(part)) {
         facts->exposedPad = 1;
+        exposedPadSides(part.from(part.startsWith("1EP") ? 3 : 2), facts);
         return;
     }
     if (prefixed(part, "PITCH", &measure) || prefixed(part, "RM", &measure) || prefixed(part, "P", &measure))
@@ -308,6 +322,16 @@ void compareBodies(const NameFacts& stated, const NameFacts& candidate, Agreemen
     else out->closeness += best;
 }
 
+// Exposed pads of both, side for side either way round.
+void comparePads(const NameFacts& stated, const NameFacts& candidate, Agreement* out) {
+    if (!stated.padA.stated() || !candidate.padA.stated()) return;
+    double best = -1, x = 0, y = 0;
+    if (agree(stated.padA, candidate.padA, &x) && agree(stated.padB, candidate.padB, &y)) best = (x + y) / 2;
+    if (agree(stated.padA, candidate.padB, &x) && agree(stated.padB, candidate.padA, &y)) best = std::max(best, (x + y) / 2);
+    if (best < 0) ++out->contradictions;
+    else out->closeness += best;
+}
+
 template <typename T>
 void compareExactly(const T& a, const T& b, const T& unstated, Agreement* out) {
     if (a == unstated || b == unstated) return;
@@ -366,6 +390,10 @@ void overlayFacts(NameFacts* onto, const NameFacts& from) {
     if (from.pins != 0) onto->pins = from.pins;
     if (from.rows != 0) onto->rows = from.rows;
     if (from.exposedPad >= 0) onto->exposedPad = from.exposedPad;
+    if (from.padA.stated()) {
+        onto->padA = from.padA;
+        onto->padB = from.padB;
+    }
     if (from.polarised >= 0) onto->polarised = from.polarised;
     if (from.surfaceMount >= 0) onto->surfaceMount = from.surfaceMount;
     if (from.dielectric != Dielectric::unstated) onto->dielectric = from.dielectric;
@@ -391,6 +419,7 @@ Agreement compareFacts(const NameFacts& stated, const NameFacts& candidate) {
     if (stated.polarised >= 0 && candidate.polarised >= 0) out.polarity = stated.polarised == candidate.polarised;
     if (stated.exposedPad == 1 && candidate.exposedPad == 0) ++out.contradictions;
     if (stated.exposedPad >= 0 && stated.exposedPad == candidate.exposedPad) out.closeness += 1;
+    comparePads(stated, candidate, &out);
     return out;
 }
 

@@ -11,7 +11,8 @@
 //  - readNameFacts reads the name's parts between '_' (KiCad's separator),
 //    case aside: after the first, P<n>, Pitch<n> and RM<n> are pitches (up
 //    to two), D<n> a diameter, L<n> a length, W<n> a width, H<n> a height,
-//    SMD and THT the mounting, <a>x<b>[x<h>] a
+//    SMD and THT the mounting, EP<a>x<b> (or EP<a>, square) the exposed
+//    pad's sides, <a>x<b>[x<h>] a
 //    body, unless both are whole numbers, the first at most 4 and the
 //    second written with a leading zero or at least 10, which is a grid of
 //    rows x pins (`2x05`), or the second has three digits or more, which is
@@ -36,7 +37,8 @@
 //    pin count, rows, chip code, mounting or dielectric that differ; a
 //    measure farther
 //    than the larger tolerance; an exposed pad stated where the other
-//    names none), says whether their polarities differ (a footprint for a
+//    names none; exposed pads of sides that differ, either way round),
+//    says whether their polarities differ (a footprint for a
 //    part of the other polarity has its pads, unlike one of another size),
 //    and sums for those that agree how close they are (1 when
 //    equal, 0 at the edge of the tolerance). Two pitches agree when any of
@@ -66,6 +68,7 @@ struct NameFacts {
     Measure pitch, otherPitch;
     Measure sideA, sideB; // the body; sideB unstated when one side is known
     Measure diameter, length, width, height;
+    Measure padA, padB; // the exposed pad's sides
     size_t pins = 0, rows = 0; // 0: not stated
     int exposedPad = -1;       // 1 has one, 0 has none, -1 not stated
     int polarised = -1;

@@ -17,7 +17,7 @@ namespace {
 using Templates = std::vector<NameTemplate>;
 
 // The captures every make-function may read, whatever its pattern holds.
-constexpr size_t kCapturesRead = 8;
+constexpr size_t kCapturesRead = 10;
 
 std::string upper(const std::string& text) {
     std::string out = text;
@@ -1463,7 +1463,8 @@ void ipcSot(const Reading& r, Templates* out) {
     }
 }
 
-// QFN, SON, DFN, LGA: the body's sides; an odd count holds the exposed pad.
+// QFN, SON, DFN, LGA: the body's sides; an odd count holds the exposed
+// pad, whose sides a T gives.
 void ipcNoLead(const Reading& r, Templates* out) {
     const IpcLeaded ipc = ipcLeaded(r);
     const bool pad = ipc.pins % 2 == 1 || !r.m[7].empty();
@@ -1473,6 +1474,11 @@ void ipcNoLead(const Reading& r, Templates* out) {
     r.stated->exposedPad = pad ? 1 : -1;
     r.stated->sideA = measureAbout(ipc.first, 0.06);
     r.stated->sideB = measureAbout(ipc.second, 0.06);
+    // The thermal tab's sides after T, in hundredths: T350, T170X240.
+    if (!r.m[8].empty()) {
+        r.stated->padA = measureAbout(number(r.m[8]) / 100, 0.03);
+        r.stated->padB = r.m[9].empty() ? r.stated->padA : measureAbout(number(r.m[9]) / 100, 0.03);
+    }
     const std::string tail = std::to_string(leads) + (pad ? "-1EP_" : "_");
     if (r.m[1] == "LGA") return add(out, "LGA-" + tail, 100);
     const bool quad = r.m[1] == "QFN";
@@ -1684,7 +1690,7 @@ const Rule kRules[] = {
     // IPC-7351: family, pitch, span or body, height, pins, in hundredths of a millimetre.
     {"(SOIC|SOP|SOJ|TSOP|SSOP|TSSOP|MSOP|VSSOP|HTSSOP|HSOP) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSmallOutline, {}, kSmd},
     {"(SOT) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcSot, {}, kSmd},
-    {"(QFN|SON|DFN|LGA) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [(T) <n> [X <n>]] [<A>]", ipcNoLead, {}, kSmd},
+    {"(QFN|SON|DFN|LGA) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [(T) (<n>) [X (<n>)]] [<A>]", ipcNoLead, {}, kSmd},
     {"(QFP) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcQuadFlat, {}, kSmd},
     {"(PLCC) (<n>) P (<n>) X (<n>) [X (<n>)] (<n>) [<A>]", ipcPlcc, {}, kSmd},
     {"BGA (<n>) C (<n>) P (<n>) X (<n>) [(<n>) X (<n>) [X <n>]] [<A>]", ipcBga, {}, kSmd},

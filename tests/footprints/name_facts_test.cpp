@@ -109,6 +109,24 @@ TEST_P(KindFacts, AreReadFromTheName) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KindFacts, ::testing::ValuesIn(kKindFacts), ByLabel());
 
+// The exposed pad's sides: EP<a>x<b>, EP<a> a square, none for 1EP.
+TEST(Facts, ReadTheExposedPadsSides) {
+    const struct {
+        const char* name;
+        double a, b;
+    } kPads[] = {{"QFN-20-1EP_4x4mm_P0.5mm_EP2.5x2.7mm", 2.5, 2.7},
+                 {"QFN-28_L5.0-W5.0-P0.50-TL-EP3.3", 3.3, 3.3},
+                 {"HTSSOP-20-1EP_4.4x6.5mm_P0.65mm_EP3.4x6.5mm_Mask2.4x3.7mm", 3.4, 6.5},
+                 {"QFN-20-1EP_4x4mm_P0.5mm", 0, 0},
+                 {"QFN-20-1EP_4x4mm_EP2.5xmm", 0, 0}};
+    for (const auto& c : kPads) {
+        const NameFacts facts = footprints::readNameFacts(c.name);
+        EXPECT_NEAR(valueOf(facts.padA), c.a, 1e-9) << c.name;
+        EXPECT_NEAR(valueOf(facts.padB), c.b, 1e-9) << c.name;
+        EXPECT_EQ(facts.exposedPad, 1) << c.name;
+    }
+}
+
 TEST(Measures, TakeHalfTheLastDigitOrThreePercent) {
     EXPECT_DOUBLE_EQ(footprints::measureOf("5").tolerance, 0.5);
     EXPECT_DOUBLE_EQ(footprints::measureOf("0.5").tolerance, 0.05);
@@ -142,6 +160,10 @@ const CompareCase kCompared[] = {
     {"radial_diameter_agrees", "C_Radial_D6.3mm_H11.0mm_P2.50mm", "CP_Radial_D6.3mm_P2.50mm", 0, false},
     {"mounting_differs", "PinHeader_1x04_P2.54mm_Vertical_THT", "PinHeader_1x04_P2.54mm_Vertical_SMD_Pin1Left", 1, true},
     {"tantalum_height_differs", "CP_EIA-7343-20_Kemet-V", "CP_EIA-7343-31_Kemet-D", 1, true},
+    {"exposed_pads_differ", "QFN-20-1EP_4x4mm_P0.5mm_EP2.7x2.7mm", "QFN-20-1EP_4x4mm_P0.5mm_EP2.5x2.5mm", 1, true},
+    {"exposed_pad_either_way_round", "DFN-8-1EP_3x3mm_P0.5mm_EP2.4x1.7mm", "DFN-8-1EP_3x3mm_P0.5mm_EP1.7x2.4mm", 0, true},
+    {"square_exposed_pad_of_one_side", "QFN-28_5x5mm_EP3.3", "QFN-28-1EP_5x5mm_P0.5mm_EP3.35x3.35mm", 0, true},
+    {"exposed_pad_of_no_size", "QFN-28-1EP_5x5mm_P0.5mm", "QFN-28-1EP_5x5mm_P0.5mm_EP3.35x3.35mm", 0, true},
 };
 
 class Compared : public ::testing::TestWithParam<CompareCase> {};

@@ -347,6 +347,12 @@ TEST(Stated, CansCasesMountingAndPads) {
     EXPECT_EQ(footprints::readName("ACY400", PartKind::resistor, 2, "").stated.surfaceMount, 0);
     EXPECT_EQ(footprints::readName("HDR1X4", PartKind::connector, 4, "").stated.surfaceMount, 0);
     EXPECT_EQ(footprints::readName("SOT23", PartKind::transistor, 3, "").stated.surfaceMount, 1);
+    const footprints::NameReading tab = footprints::readName("QFN50P500X500X80-33T350N", PartKind::chip, 33, "");
+    EXPECT_DOUBLE_EQ(tab.stated.padA.value, 3.5);
+    EXPECT_DOUBLE_EQ(tab.stated.padB.value, 3.5);
+    const footprints::NameReading oblong = footprints::readName("SON50P300X300X80-9T170X240N", PartKind::chip, 9, "");
+    EXPECT_DOUBLE_EQ(oblong.stated.padA.value, 1.7);
+    EXPECT_DOUBLE_EQ(oblong.stated.padB.value, 2.4);
     const footprints::NameReading padded = footprints::readName("SOIC127P600X175-9N", PartKind::chip, 9, "");
     EXPECT_EQ(padded.stated.pins, 8u);
     EXPECT_EQ(padded.stated.exposedPad, 1);
