@@ -1594,7 +1594,8 @@ void ipcRadial(const Reading& r, Templates* out) {
     r.stated->diameter = measureAbout(number(r.m[3]) / 100, 0.1);
     if (family == "LEDRD") return add(out, "LED_D", 100);
     if (family == "INDRD") return add(out, "L_Radial_D", 100);
-    if (family == "CAPPRD") {
+    // A CAPRD polarised by its value (a 100 uF) is a can too.
+    if (family == "CAPPRD" || r.stated->polarised == 1) {
         r.stated->polarised = 1;
         return add(out, "CP_Radial_D", 100);
     }

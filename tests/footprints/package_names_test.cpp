@@ -464,6 +464,7 @@ TEST(Readings, TakeACapacitorsValueForItsCan) {
         {"RAD0.2", "2200\xC2\xB5" "F", 1, 5.08, 0, 0, "CP_Radial_"}, {"RAD0.2", "1F", 1, 5.08, 0, 0, "CP_Radial_"},
         {"RAD0.2", "100", -1, 5.08, 0, 0, "C_Disc_"},          {"RAD0.2", "100nF", -1, 5.08, 0, 0, "C_Disc_"},
         {"C0805", "22u", -1, 0, 0, 0, "C_0805_2012Metric"},     {"RADIAL_12.5MM", "1000u", 1, 0, 12.5, 5, "CP_Radial_D"},
+        {"CAPRD500W60D1000H1600B", "100u", 1, 5, 10, 0, "CP_Radial_D"}, {"CAPRD500W60D1000H1600B", "100n", -1, 5, 10, 0, "C_Disc_D"},
     };
     const auto value = [](const footprints::Measure& measure) { return measure.stated() ? measure.value : 0; };
     for (const auto& c : kCases) {
