@@ -41,6 +41,8 @@ constexpr double kSeriesNumber = kPartNumber - 5;
 // The shortest a part number is: a run of letters and digits, and runs
 // joined by '-' (SJ1-3523N; a dashed number, 22-27-2021, is 8 or more).
 constexpr size_t kShortestRun = 6, kShortestDashed = 7;
+// What a series written with x's keeps at least (B3F-10 of B3F-10XX).
+constexpr size_t kShortestSeries = 5;
 // The old name's distinct words, at most, that a footprint's word may start,
 // and how much of a word such a meeting is.
 constexpr size_t kPrefixedWords = 16;
@@ -306,7 +308,10 @@ public:
             size_t end = at;
             while (end < text.size() && (isAlnum(text[end]) || text[end] == '-')) ++end;
             const auto run = text.begin() + static_cast<std::ptrdiff_t>(at), past = text.begin() + static_cast<std::ptrdiff_t>(end);
-            if (end - at >= kShortestDashed && std::find(run, past, '-') != past) keep(&dashed_[text.substr(at, end - at)], entry);
+            if (end - at >= kShortestDashed && std::find(run, past, '-') != past) {
+                keep(&dashed_[text.substr(at, end - at)], entry);
+                if (options_) byLength_[end - at].emplace_back(text.substr(at, end - at), entry);
+            }
             at = end == at ? at + 1 : end;
         }
     }
@@ -331,6 +336,18 @@ public:
         return found;
     }
 
+    // The texts holding a dashed number of the same length that one of the
+    // two writes as a series, an x for any character (B3F-10XX and KiCad's
+    // B3F-100x, SJ1-351XN and SJ1-3515N), the rest the same.
+    std::vector<size_t> ofSeries(const std::string& number) const {
+        std::vector<size_t> found;
+        const auto lengths = byLength_.find(number.size());
+        if (number.find('-') == std::string::npos || lengths == byLength_.end()) return found;
+        for (const auto& each : lengths->second)
+            if (sameSeries(number, each.first)) keep(&found, each.second);
+        return found;
+    }
+
     // The texts holding a run that is the number, letters and digits
     // ending in a digit, followed by letters of options.
     std::vector<size_t> withOptions(const std::string& number) const {
@@ -339,6 +356,18 @@ public:
     }
 
 private:
+    // Two numbers of one length that differ only where either has an x,
+    // which one of them has, and that keep enough alike.
+    static bool sameSeries(const std::string& a, const std::string& b) {
+        size_t wild = 0, alike = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == 'x' || b[i] == 'x') ++wild;
+            else if (a[i] == b[i]) ++alike;
+            else return false;
+        }
+        return wild > 0 && alike >= kShortestSeries;
+    }
+
     static void keep(std::vector<size_t>* entries, size_t entry) {
         if (entries->empty() || entries->back() != entry) entries->push_back(entry);
     }
@@ -354,6 +383,8 @@ private:
     // The starts of runs of letters and digits that end in a digit a
     // letter follows, six long and more.
     std::unordered_map<std::string, std::vector<size_t>> optioned_;
+    // Dashed numbers by their length, with options, for series.
+    std::unordered_map<size_t, std::vector<std::pair<std::string, size_t>>> byLength_;
     bool options_;
 };
 
@@ -599,6 +630,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     for (const std::string& number : numbers) {
         for (size_t e : names_->numbered->naming(number)) numbered[e] = true;
         for (size_t e : names_->numbered->withOptions(number)) optioned[e] = true;
+        for (size_t e : names_->numbered->ofSeries(number)) optioned[e] = true;
     }
     bool understood = false;
     for (size_t e = 0; e < names_->entries.size(); ++e) {

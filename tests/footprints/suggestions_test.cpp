@@ -644,7 +644,9 @@ TEST(PartNumbers, OrderCodesInNamesByTheirSeries) {
 // (PTS645 in PTS645Sx43), not one whose digits go on; a word met whole
 // comes before one met only as a word's start (MICROSD's microSD before
 // Micro-MaTch), two words in a row meet the one word a footprint writes
-// them as (MICRO_SD), and a unit meets no more than its number does.
+// them as (MICRO_SD), and a unit meets no more than its number does; a
+// dashed number written as a series, x for any character, finds the
+// footprints of that series (QRS1-351XN, QRS2-10XX for QRS2-100x).
 TEST(Words, MeetWholeWordsSeriesAndWordsWrittenAsOne) {
     TempFolder folder;
     const std::string library = folder.file("Parts.pretty");
@@ -655,6 +657,11 @@ TEST(Words, MeetWholeWordsSeriesAndWordsWrittenAsOne) {
     writeFootprint(library, "Card_microSD_Maker", numberedPads(10));
     writeFootprint(library, "Wire_Solder_1x02_P12mm", {"1", "2"});
     writeFootprint(library, "Buzzer_Maker_12x9", {"1", "2"});
+    writeFootprint(library, "Jack_Maker_QRS1-3515N", {"1", "2"});
+    writeFootprint(library, "Key_Maker_QRS2-100x", {"1", "2"});
+    // Each more of those names' words than the series it names.
+    writeFootprint(library, "Jack_QRS_1_XN", {"1", "2"});
+    writeFootprint(library, "Key_QRS_2_10_XX", {"1", "2"});
     makeFolders(folder.file("config/10.0"));
     writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable({{"Parts", library}}));
     footprints::LibrarySet set;
@@ -669,7 +676,9 @@ TEST(Words, MeetWholeWordsSeriesAndWordsWrittenAsOne) {
         const char* first;
     } kNames[] = {{"KEY_SMD_PTS645_RED", "SW", 2, "SW_Maker_PTS645Sx43"}, {"KEY_SMD_PTS64_RED", "SW", 2, "Key_SMD_Red"},
                   {"MICROSD", "J", 8, "Card_microSD_Maker"},   {"MICRO_SD", "J", 8, "Card_microSD_Maker"},
-                  {"BUZZER-12MM", "BZ", 2, "Buzzer_Maker_12x9"}, {"WIDGET-12MM", "BZ", 2, ""}};
+                  {"BUZZER-12MM", "BZ", 2, "Buzzer_Maker_12x9"}, {"WIDGET-12MM", "BZ", 2, ""},
+                  {"QRS1-351XN", "J", 2, "Jack_Maker_QRS1-3515N"}, {"QRS2-10XX", "SW", 2, "Key_Maker_QRS2-100x"},
+                  {"QRS3-10XX", "SW", 2, "Key_QRS_2_10_XX"}};
     for (const auto& row : kNames) {
         std::vector<std::string> pins;
         for (size_t pin = 1; pin <= row.pins; ++pin) pins.push_back(std::to_string(pin));
