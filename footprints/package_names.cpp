@@ -2206,13 +2206,19 @@ double microfarads(const std::string& value) {
 // more than this is an aluminium can.
 constexpr double kLargestUnpolarised = 10;
 
+} // namespace
+
+bool onlyACanHolds(const std::string& value) { return microfarads(value) > kLargestUnpolarised; }
+
+namespace {
+
 // readNameWith, and where the name reads as a capacitor on leads of no
 // stated polarity whose value only a can holds, read again as polarised.
 NameReading readNameOfValue(const std::string& oldName, PartKind kind, size_t pins, const std::string& value, int pinsPolarity) {
     NameReading out = readNameWith(oldName, kind, pins, value, pinsPolarity);
     if (out.stated.exposedPad == 1) exposedPadKinds(&out);
     const bool can = out.stated.polarised < 0 && out.stated.surfaceMount == kTht && out.stated.dielectric == Dielectric::unstated &&
-                     refinedKind(kind, out.kind) == PartKind::capacitor && microfarads(value) > kLargestUnpolarised;
+                     refinedKind(kind, out.kind) == PartKind::capacitor && onlyACanHolds(value);
     if (!can) return out;
     out = readNameWith(oldName, kind, pins, value, 1);
     if (out.stated.exposedPad == 1) exposedPadKinds(&out);

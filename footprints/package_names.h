@@ -159,6 +159,10 @@ std::vector<NameTemplate> packageTemplates(const std::string& oldName, PartKind 
 // footprint, first.
 void readPins(const std::vector<std::string>& pins, PartKind kind, NameReading* reading);
 
+// Whether a capacitor's value is more than KiCad's discs and film boxes
+// hold (more than 10 uF), which readName reads as a can on leads.
+bool onlyACanHolds(const std::string& value);
+
 // readName's kind of a name alone.
 PartKind kindOfName(const std::string& name);
 

@@ -90,6 +90,16 @@ Ground groundOf(double byName, const NameReading& reading) {
     return byName > 0 && reading.read ? Ground::template_ : Ground::words;
 }
 
+// The value a group's name is read with: the first, but where the parts'
+// values do not all make a can of a capacitor on leads, one that does not
+// (a 100n and a 100u on RADIAL_8MM are no can both).
+std::string readingValue(const std::vector<std::string>& values) {
+    if (values.empty()) return "";
+    for (const std::string& value : values)
+        if (!onlyACanHolds(value)) return onlyACanHolds(values.front()) ? value : values.front();
+    return values.front();
+}
+
 // Whether the footprint takes every pin of the request: as its pads, or
 // through one pin map that every value of the parts gets alike, which the
 // suggestion then carries.
@@ -592,7 +602,7 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     const std::string name = colon == std::string::npos ? request.footprint : request.footprint.substr(colon + 1);
     const std::string firstValue = request.values.empty() ? "" : request.values.front();
     const PartKind kind = partKind(request.prefix, firstValue);
-    NameReading said = readName(name, kind, request.pins, firstValue);
+    NameReading said = readName(name, kind, request.pins, readingValue(request.values));
     PartsClaim claim = partsClaim(request.prefix, firstValue, said, name, request.pins);
     if (claim.kind == PartKind::capacitor && signedPins(request.pins) && said.stated.polarised < 0) said.stated.polarised = 1;
     if (request.pinMaps != nullptr)

@@ -41,6 +41,9 @@
 //    library of that kind, and a library's plain variant over its
 //    hand-solder one (unless the name asks for hand soldering); then fewer
 //    pads beyond the pins, then the shorter name, then the name.
+//  - The name is read with the first part's value, but where the parts'
+//    values do not all make a capacitor on leads a can (onlyACanHolds),
+//    with one that does not.
 //  - Above all of that but the name as given, what the old name states
 //    (package_names.h's readName): a footprint whose name contradicts a
 //    stated pitch, body, size, pin count or exposed pad comes after every

@@ -687,6 +687,36 @@ TEST(Words, MeetWholeWordsSeriesAndWordsWrittenAsOne) {
     }
 }
 
+// A capacitor on leads whose value only a can holds is a can; parts of one
+// group are a can only when every value says so (a 100n beside a 100u on
+// RADIAL_8MM keeps the name's pitch).
+TEST(Suggest, TakeACanByTheValuesOfEveryPart) {
+    TempFolder folder;
+    const std::string library = folder.file("Capacitor_THT.pretty");
+    writeFootprint(library, "C_Disc_D7.5mm_W5.0mm_P7.50mm", {"1", "2"});
+    writeFootprint(library, "CP_Radial_D8.0mm_P3.50mm", {"1", "2"});
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable({{"Capacitor_THT", library}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+    footprints::FootprintFiles files;
+    const footprints::SuggestionIndex index(set, &files);
+    const struct {
+        std::vector<std::string> values;
+        const char* first;
+    } kGroups[] = {{{"100u"}, "CP_Radial_D8.0mm_P3.50mm"},
+                   {{"100n"}, "C_Disc_D7.5mm_W5.0mm_P7.50mm"},
+                   {{"100u", "100n"}, "C_Disc_D7.5mm_W5.0mm_P7.50mm"},
+                   {{"100n", "100u"}, "C_Disc_D7.5mm_W5.0mm_P7.50mm"},
+                   {{"100u", "470u"}, "CP_Radial_D8.0mm_P3.50mm"}};
+    for (const auto& group : kGroups) {
+        const std::vector<footprints::Suggestion> suggestions = index.suggest({"RADIAL_8MM", "C", group.values, {"1", "2"}}, 5);
+        ASSERT_FALSE(suggestions.empty()) << group.values.front();
+        EXPECT_EQ(suggestions.front().name, group.first) << group.values.front() << " of " << group.values.size();
+    }
+}
+
 // The one place that decides whether a footprint takes a part's pins.
 TEST(FitsPins, NeedsAPadOfTheSameNumberForEveryPin) {
     footprints::Footprint usb;
