@@ -41,8 +41,8 @@ constexpr double kSeriesNumber = kPartNumber - 5;
 // The shortest a part number is: a run of letters and digits, and runs
 // joined by '-' (SJ1-3523N; a dashed number, 22-27-2021, is 8 or more).
 constexpr size_t kShortestRun = 6, kShortestDashed = 7;
-// What a series written with x's keeps at least (B3F-10 of B3F-10XX).
-constexpr size_t kShortestSeries = 5;
+// What a series written with x's keeps at least (NR30 of NR-30xx).
+constexpr size_t kShortestSeries = 4;
 // The old name's distinct words, at most, that a footprint's word may start,
 // and how much of a word such a meeting is.
 constexpr size_t kPrefixedWords = 16;
@@ -320,7 +320,10 @@ public:
             const auto run = text.begin() + static_cast<std::ptrdiff_t>(at), past = text.begin() + static_cast<std::ptrdiff_t>(end);
             if (end - at >= kShortestDashed && std::find(run, past, '-') != past) {
                 keep(&dashed_[text.substr(at, end - at)], entry);
-                if (options_) byLength_[end - at].emplace_back(text.substr(at, end - at), entry);
+                if (options_) {
+                    std::string joined = withoutDashes(text.substr(at, end - at));
+                    byLength_[joined.size()].emplace_back(std::move(joined), entry);
+                }
             }
             at = end == at ? at + 1 : end;
         }
@@ -346,15 +349,17 @@ public:
         return found;
     }
 
-    // The texts holding a dashed number of the same length that one of the
-    // two writes as a series, an x for any character (B3F-10XX and KiCad's
-    // B3F-100x, SJ1-351XN and SJ1-3515N), the rest the same.
+    // The texts holding a dashed number that one of the two writes as a
+    // series, an x for any character, the rest the same but for dashes
+    // (B3F-10XX and KiCad's B3F-100x, SJ1-351XN and SJ1-3515N, Taiyo
+    // Yuden's NR3015 and KiCad's NR-30xx).
     std::vector<size_t> ofSeries(const std::string& number) const {
         std::vector<size_t> found;
-        const auto lengths = byLength_.find(number.size());
-        if (number.find('-') == std::string::npos || lengths == byLength_.end()) return found;
+        const std::string joined = withoutDashes(number);
+        const auto lengths = byLength_.find(joined.size());
+        if (lengths == byLength_.end()) return found;
         for (const auto& each : lengths->second)
-            if (sameSeries(number, each.first)) keep(&found, each.second);
+            if (sameSeries(joined, each.first)) keep(&found, each.second);
         return found;
     }
 
@@ -366,6 +371,11 @@ public:
     }
 
 private:
+    static std::string withoutDashes(std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), '-'), text.end());
+        return text;
+    }
+
     // Two numbers of one length that differ only where either has an x,
     // which one of them has, and that keep enough alike.
     static bool sameSeries(const std::string& a, const std::string& b) {
@@ -393,7 +403,7 @@ private:
     // The starts of runs of letters and digits that end in a digit a
     // letter follows, six long and more.
     std::unordered_map<std::string, std::vector<size_t>> optioned_;
-    // Dashed numbers by their length, with options, for series.
+    // Dashed numbers without their dashes, by their length, for series.
     std::unordered_map<size_t, std::vector<std::pair<std::string, size_t>>> byLength_;
     bool options_;
 };

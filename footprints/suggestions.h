@@ -22,9 +22,10 @@
 //    two characters), or whose descr or tags do (an order code of ten
 //    digits or more by all but its last three), then one whose name
 //    holds it as a series before its options' letters (PTS645 in
-//    PTS645Sx43SMTR92), or a dashed number of its length that differs
-//    only where one of the two writes x for any character (SJ1-351XN and
-//    SJ1-3515N, B3F-10XX and B3F-100x), then the packages
+//    PTS645Sx43SMTR92), or a dashed number that differs from it only
+//    where one of the two writes x for any character, dashes aside, four
+//    characters alike at least (SJ1-351XN and SJ1-3515N, B3F-10XX and
+//    B3F-100x, NR3015 and NR-30xx), then the packages
 //    package_names.h reads in it, with what the parts' pins add to that
 //    (readPins); where it reads none and the name names a part (a value it
 //    holds, or a part number of its own: DIODE-1N4148), the footprints

@@ -645,8 +645,9 @@ TEST(PartNumbers, OrderCodesInNamesByTheirSeries) {
 // comes before one met only as a word's start (MICROSD's microSD before
 // Micro-MaTch), two words in a row meet the one word a footprint writes
 // them as (MICRO_SD), and a unit meets no more than its number does; a
-// dashed number written as a series, x for any character, finds the
-// footprints of that series (QRS1-351XN, QRS2-10XX for QRS2-100x).
+// number written as a series, x for any character, finds the footprints
+// of that series, with or without dashes (QRS1-351XN, QRS2-10XX for
+// QRS2-100x, NR3015 for NR-30xx).
 TEST(Words, MeetWholeWordsSeriesAndWordsWrittenAsOne) {
     TempFolder folder;
     const std::string library = folder.file("Parts.pretty");
@@ -662,6 +663,8 @@ TEST(Words, MeetWholeWordsSeriesAndWordsWrittenAsOne) {
     // Each more of those names' words than the series it names.
     writeFootprint(library, "Jack_QRS_1_XN", {"1", "2"});
     writeFootprint(library, "Key_QRS_2_10_XX", {"1", "2"});
+    writeFootprint(library, "L_Maker_NR-30xx", {"1", "2"});
+    writeFootprint(library, "L_NR_3015_Other", {"1", "2"});
     makeFolders(folder.file("config/10.0"));
     writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable({{"Parts", library}}));
     footprints::LibrarySet set;
@@ -678,7 +681,7 @@ TEST(Words, MeetWholeWordsSeriesAndWordsWrittenAsOne) {
                   {"MICROSD", "J", 8, "Card_microSD_Maker"},   {"MICRO_SD", "J", 8, "Card_microSD_Maker"},
                   {"BUZZER-12MM", "BZ", 2, "Buzzer_Maker_12x9"}, {"WIDGET-12MM", "BZ", 2, ""},
                   {"QRS1-351XN", "J", 2, "Jack_Maker_QRS1-3515N"}, {"QRS2-10XX", "SW", 2, "Key_Maker_QRS2-100x"},
-                  {"QRS3-10XX", "SW", 2, "Key_QRS_2_10_XX"}};
+                  {"QRS3-10XX", "SW", 2, "Key_QRS_2_10_XX"}, {"NR3015", "L", 2, "L_Maker_NR-30xx"}};
     for (const auto& row : kNames) {
         std::vector<std::string> pins;
         for (size_t pin = 1; pin <= row.pins; ++pin) pins.push_back(std::to_string(pin));
