@@ -340,20 +340,22 @@ bool samePackage(const PartsClaim& claim, const CandidateView& a, const Candidat
     return sameLand(*a.footprint, *b.footprint);
 }
 
-// Whether KiCad's symbols of the parts' value draw it on the first's body
-// and not on the other's, both two leads through holes (a 1N4004 on
-// DO-41, whatever pitch its leads are bent to): the body is the part's.
-// asked: the footprints, once asked for.
-bool valueSaysBody(const PartsClaim& claim, const CandidateView& first, const CandidateView& other,
-                   std::pair<bool, std::vector<std::string>>* asked) {
-    if (!claim.valueFootprints || !bentLeads(first) || !bentLeads(other)) return false;
+// Whether KiCad's symbols of the parts' value draw it on the first and
+// not on the other: the symbol of that very part names its package (a
+// part KiCad draws on one footprint comes in that one). Two leads through
+// holes compare by body alone (a 1N4004 on DO-41, whatever pitch its leads
+// are bent to). asked: the footprints, once asked for.
+bool valueSaysWhich(const PartsClaim& claim, const CandidateView& first, const CandidateView& other,
+                    std::pair<bool, std::vector<std::string>>* asked) {
+    if (!claim.valueFootprints) return false;
     if (!asked->first) *asked = {true, claim.valueFootprints()};
-    const auto drawnOn = [asked](const CandidateView& candidate) {
+    const bool bent = bentLeads(first) && bentLeads(other);
+    const auto drawnOn = [asked, bent](const CandidateView& candidate) {
         for (const std::string& id : asked->second) {
             const size_t colon = id.find(':');
-            if (colon != std::string::npos && id.compare(0, colon, *candidate.library) == 0 &&
-                withoutPitch(id.substr(colon + 1)) == withoutPitch(*candidate.name))
-                return true;
+            if (colon == std::string::npos || id.compare(0, colon, *candidate.library) != 0) continue;
+            const std::string name = id.substr(colon + 1);
+            if (bent ? withoutPitch(name) == withoutPitch(*candidate.name) : name == *candidate.name) return true;
         }
         return false;
     };
@@ -507,7 +509,7 @@ std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& 
         // The name as given, or a maker's part number it holds, says which.
         const bool named = first.ground >= Ground::partNumber && other.ground < Ground::partNumber;
         if (named || samePackage(claim, first, other) || !doubtsOf(claim, other, {}).empty()) continue;
-        if (valueSaysBody(claim, first, other, &valueFootprints)) continue;
+        if (valueSaysWhich(claim, first, other, &valueFootprints)) continue;
         doubts.push_back(id(other) + ", another package, ranks nearly as high: the name does not say which");
         break;
     }

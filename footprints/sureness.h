@@ -55,9 +55,9 @@
 //    within kCloseSecond, with no doubt of its own, of another package.
 //    There is no rival where the first is the name as given or holds a
 //    maker's part number the name holds and the later one is neither, nor
-//    where both are two leads through holes and KiCad's symbols of the
-//    parts' value are drawn on the first's body (its name but for the
-//    pitch) and not on the other's.
+//    where KiCad's symbols of the parts' value are drawn on the first and
+//    not on the other (for two leads through holes on both, on the first's
+//    body: its name but for the pitch).
 //  - Two footprints are of one package for the parts when they are of one
 //    kind, and either both have two leads through holes and their names
 //    are the same but for the pitch (which bent leads take), or they have

@@ -296,6 +296,34 @@ TEST(Sureness, TakesThePartNumberAndTheValuesSymbolForWhatTheyNameOfTheBody) {
     EXPECT_EQ(asked, 3u);
 }
 
+// KiCad's symbol of the value, drawn on one footprint, says which of two
+// that the name leaves open: a TO-220 standing or lying. A symbol of each,
+// or one drawn on neither, leaves the choice.
+TEST(Sureness, TakesTheValuesSymbolForWhichOfTwoPackages) {
+    const Footprint leads = footprintOf({{"1", 0, 0, 1.9, "thru_hole", 1.1}, {"2", 2.54, 0, 1.9, "thru_hole", 1.1},
+                                         {"3", 5.08, 0, 1.9, "thru_hole", 1.1}});
+    const Held standing = held("Package_TO_SOT_THT", "TO-220-3_Vertical", leads);
+    const Held lying = held("Package_TO_SOT_THT", "TO-220-3_Horizontal_TabDown", leads, 99);
+    Parts regulator("U", "LM7805", "TO220", {"1", "2", "3"});
+    EXPECT_TRUE(anyHolds(regulator.doubts(standing, {lying}), "another package")) << "no symbols read";
+    const struct {
+        std::vector<std::string> drawn;
+        bool sure;
+    } cases[] = {
+        {{"Package_TO_SOT_THT:TO-220-3_Vertical"}, true},
+        {{"Package_TO_SOT_THT:TO-220-3_Vertical", "Package_TO_SOT_THT:TO-220-3_Horizontal_TabDown"}, false},
+        {{"Package_TO_SOT_THT:TO-220-3_Horizontal_TabDown"}, false},
+        {{"Package_TO_SOT_SMD:TO-263-3_TabPin2"}, false},
+        // Only two leads bend to another pitch: a name but for it is another footprint.
+        {{"Package_TO_SOT_THT:TO-220-3_Vertical_P2.54mm"}, false},
+        {{}, false},
+    };
+    for (const auto& each : cases) {
+        regulator.claim.valueFootprints = [&each] { return each.drawn; };
+        EXPECT_EQ(regulator.doubts(standing, {lying}).empty(), each.sure) << ::testing::PrintToString(each.drawn);
+    }
+}
+
 // An older library's chip land for another passive takes the part the
 // prefix says, unless its value says otherwise.
 TEST(Sureness, TakesAChipLandOfAnotherPassiveForThePrefixsPart) {
