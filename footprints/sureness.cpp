@@ -260,14 +260,21 @@ bool sameHole(const Pad& a, const Pad& b) {
     return fabs(x.first - y.first) <= kDrillStep && fabs(x.second - y.second) <= kDrillStep;
 }
 
+// Both through holes of a known drill: the lead goes where the hole is,
+// and the copper around it (a DIP's long pads) takes it alike.
+bool drilledAlike(const Pad& a, const Pad& b) {
+    const auto drilled = [](const Pad& pad) { return pad.type == "thru_hole" && pad.drillWidth > 0 && pad.drillHeight > 0; };
+    return drilled(a) && drilled(b);
+}
+
 // Within 0.25 mm of each other, of sizes within a quarter of each other
-// (a hand-solder land, an exposed pad of another size, is another land),
-// and with the same hole.
+// (a hand-solder land, an exposed pad of another size, is another land)
+// or both drilled, and with the same hole.
 bool alike(const Pad& a, const Pad& b) {
     const auto near = [](double x, double y) { return fabs(x - y) <= std::max(0.1, 0.25 * std::max(x, y)); };
     const bool sized = near(a.width, b.width) && near(a.height, b.height);
     const bool turned = near(a.width, b.height) && near(a.height, b.width);
-    return hypot(a.at.x - b.at.x, a.at.y - b.at.y) <= 0.25 && (sized || turned) && sameHole(a, b);
+    return hypot(a.at.x - b.at.x, a.at.y - b.at.y) <= 0.25 && (sized || turned || drilledAlike(a, b)) && sameHole(a, b);
 }
 
 // Whether every pad of a (or, with unnumbered, every pad of a without a

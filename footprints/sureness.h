@@ -32,7 +32,8 @@
 //  - sameLand: the same numbered pads, every pad of one (numbered or not:
 //    a mounting hole counts) having a pad of its number and type on the
 //    other within 0.25 mm, of sizes within a quarter of its own (or 0.1
-//    mm) and with a hole within kDrillStep of its own, side for side
+//    mm; of any size where both go through a hole of a stated drill) and
+//    with a hole within kDrillStep of its own, side for side
 //    (none for none), each number through a hole on both or on neither (a
 //    land with more holes for another pitch holds the plain one's).
 //  - signedPins: a pin named + or - (or PLUS, MINUS, POS, NEG: pin_names.h)

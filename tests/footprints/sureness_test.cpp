@@ -131,6 +131,14 @@ const LandCase kLands[] = {
     {"another_pad_number", twoLeads(), footprintOf({{"1", 0, 0, 1.8, "thru_hole"}, {"3", 2.54, 0, 1.8, "thru_hole"}}), false},
     {"holes_a_drills_step_apart", twoLeads(2.54, 1.6, 0.8), twoLeads(2.54, 1.4, 0.7), true},
     {"holes_for_another_lead", twoLeads(2.54, 1.6, 0.8), twoLeads(2.54, 1.8, 1.0), false},
+    // The lead goes where the hole is: a DIP's long pads on its holes are its land.
+    {"long_pads_on_the_same_holes", twoLeads(2.54, 1.6, 0.8),
+     footprintOf({{"1", 0, 0, 2.4, "thru_hole", 0.8}, {"2", 2.54, 0, 2.4, "thru_hole", 0.8}}), true},
+    {"large_pads_on_larger_holes", twoLeads(2.54, 1.6, 0.8), twoLeads(2.54, 2.5, 1.0), false},
+    {"large_smd_pads", footprintOf({{"1", 0, 0, 1.0, "smd"}, {"2", 2.54, 0, 1.0, "smd"}}),
+     footprintOf({{"1", 0, 0, 1.6, "smd"}, {"2", 2.54, 0, 1.6, "smd"}}), false},
+    {"large_pads_on_one_hole_only", twoLeads(2.54, 1.6, 0.8),
+     footprintOf({{"1", 0, 0, 2.4, "thru_hole", 0.8}, {"2", 2.54, 0, 2.4, "smd"}}), false},
 };
 
 class Lands : public ::testing::TestWithParam<LandCase> {};
