@@ -334,6 +334,35 @@ std::string withoutPitch(const std::string& name) {
     return out;
 }
 
+// Whether a value states a power (1W, 0.25 W, 1/4W): a resistor's body.
+bool valueSaysPower(const std::string& value) {
+    for (size_t at = value.find_first_of("Ww"); at != std::string::npos; at = value.find_first_of("Ww", at + 1)) {
+        size_t before = at;
+        while (before > 0 && value[before - 1] == ' ') --before;
+        const bool number = before > 0 && isdigit(static_cast<unsigned char>(value[before - 1]));
+        if (number && (at + 1 == value.size() || !isalpha(static_cast<unsigned char>(value[at + 1])))) return true;
+    }
+    return false;
+}
+
+bool statesBody(const NameFacts& facts) {
+    return facts.sideA.stated() || facts.diameter.stated() || facts.length.stated() || facts.width.stated();
+}
+
+// A resistor lying between its two holes (R_Axial_…_Horizontal): its body
+// is its power, which a name and value that state neither body nor power
+// leave at the common one the ranking puts first; the land is the part's.
+bool lyingResistor(const CandidateView& candidate) {
+    const std::string& name = *candidate.name;
+    return footprintKind(*candidate.library, name) == PartKind::resistor && bentLeads(candidate) &&
+           name.find("_Axial_") != std::string::npos && orientationOf(name) == std::set<std::string>{"Horizontal"};
+}
+
+bool bodyLeftToPower(const PartsClaim& claim, const CandidateView& a, const CandidateView& b) {
+    return lyingResistor(a) && lyingResistor(b) && !statesBody(claim.reading->stated) && !statesBody(claim.reading->likely) &&
+           !valueSaysPower(claim.value) && sameLand(*a.footprint, *b.footprint);
+}
+
 // Of one package for these parts: of one kind, and two leads through
 // holes on a body of one name, or the same land, stood the same way, with
 // nothing stated apart but a height, a count of leads (which the land
@@ -343,7 +372,8 @@ bool samePackage(const PartsClaim& claim, const CandidateView& a, const Candidat
     if (footprintKind(*a.library, *a.name) != footprintKind(*b.library, *b.name)) return false;
     if (bentLeads(a) && bentLeads(b) && withoutPitch(*a.name) == withoutPitch(*b.name)) return true;
     if (apart(*a.facts, *b.facts, FactOf::land) || orientationOf(*a.name) != orientationOf(*b.name)) return false;
-    if (apart(*a.facts, *b.facts, FactOf::body) && !bodyToldApart(claim, *a.facts, *b.facts)) return false;
+    if (apart(*a.facts, *b.facts, FactOf::body) && !bodyToldApart(claim, *a.facts, *b.facts) && !bodyLeftToPower(claim, a, b))
+        return false;
     return sameLand(*a.footprint, *b.footprint);
 }
 

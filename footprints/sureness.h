@@ -67,7 +67,9 @@
 //    state nothing against each other but a height, a count of leads (the
 //    land settles it) and an outline that the parts' name tells apart:
 //    what it states or makes likely of the body is closer to the first's
-//    by half a tolerance or more. A name written KiCad's way
+//    by half a tolerance or more; or two resistors lying between their
+//    two holes (R_Axial_…_Horizontal) on one land, where neither the name
+//    states a body nor the value a power (1W, 1/4 W). A name written KiCad's way
 //    (R_0603_HandSoldering) says its kind whatever the prefix; a
 //    connector may stand on a chip's package.
 #ifndef MORV_FOOTPRINTS_SURENESS_H

@@ -332,6 +332,44 @@ TEST(Sureness, TakesTheValuesSymbolForWhichOfTwoPackages) {
     }
 }
 
+// A resistor lying between its two holes: the land is the part's and its
+// body its power, which a value that names none leaves to the common body
+// ranked first. A power named, a body the name states, other holes, a part
+// standing, or another kind whose body is its value leave the choice.
+TEST(Sureness, TakesALyingResistorsBodyForItsLandWhereNothingNamesItsPower) {
+    const Footprint land = twoLeads(7.62, 1.6, 0.8);
+    const struct {
+        const char* prefix;
+        const char* value;
+        const char* text;
+        const char* library;
+        const char* first;
+        const char* other;
+        Footprint otherLand;
+        bool sure;
+    } cases[] = {
+        {"R", "10k", "AXIAL-0.3", "Resistor_THT", "R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Horizontal",
+         "R_Axial_DIN0204_L3.6mm_D1.6mm_P7.62mm_Horizontal", twoLeads(7.62, 1.4, 0.7), true},
+        {"R", "100R 1W", "AXIAL-0.3", "Resistor_THT", "R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Horizontal",
+         "R_Axial_DIN0204_L3.6mm_D1.6mm_P7.62mm_Horizontal", twoLeads(7.62, 1.4, 0.7), false},
+        {"R", "4k7 1/4 W", "AXIAL-0.3", "Resistor_THT", "R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Horizontal",
+         "R_Axial_DIN0204_L3.6mm_D1.6mm_P7.62mm_Horizontal", twoLeads(7.62, 1.4, 0.7), false},
+        {"R", "10k", "AXIAL-0.3", "Resistor_THT", "R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Horizontal",
+         "R_Axial_DIN0411_L9.9mm_D3.6mm_P7.62mm_Horizontal", twoLeads(7.62, 2.4, 1.2), false},
+        {"R", "10k", "AXIAL-0.3", "Resistor_THT", "R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Vertical",
+         "R_Axial_DIN0204_L3.6mm_D1.6mm_P7.62mm_Vertical", twoLeads(7.62, 1.4, 0.7), false},
+        {"C", "100n", "AXIAL-0.3", "Capacitor_THT", "C_Axial_L3.8mm_D2.6mm_P7.62mm_Horizontal",
+         "C_Axial_L5.1mm_D3.1mm_P7.62mm_Horizontal", twoLeads(7.62, 1.4, 0.7), false},
+        {"L", "100uH", "AXIAL-0.3", "Inductor_THT", "L_Axial_L5.3mm_D2.2mm_P7.62mm_Horizontal_Vishay_IM-1",
+         "L_Axial_L6.6mm_D2.7mm_P7.62mm_Horizontal_Vishay_IM-2", twoLeads(7.62, 1.4, 0.7), false},
+    };
+    for (const auto& each : cases) {
+        const Parts parts(each.prefix, each.value, each.text, {"1", "2"});
+        const bool sure = parts.doubts(held(each.library, each.first, land), {held(each.library, each.other, each.otherLand, 99)}).empty();
+        EXPECT_EQ(sure, each.sure) << each.value << " on " << each.first << " or " << each.other;
+    }
+}
+
 // An older library's chip land for another passive takes the part the
 // prefix says, unless its value says otherwise.
 TEST(Sureness, TakesAChipLandOfAnotherPassiveForThePrefixsPart) {
