@@ -11,6 +11,7 @@
 
 #include "pin_maps.h"
 #include "pin_names.h"
+#include "text.h"
 
 namespace footprints {
 namespace {
@@ -377,6 +378,35 @@ bool samePackage(const PartsClaim& claim, const CandidateView& a, const Candidat
     return sameLand(*a.footprint, *b.footprint);
 }
 
+// Whether a part of a name states a fact, first or later in a name: a
+// count, a grid or a size (SO-16, SOT-23-5, 1x02, 3.9x4.9mm) is no part
+// number.
+bool statesFact(const std::string& part) {
+    for (const NameFacts& facts : {readNameFacts(part), readNameFacts("_" + part)})
+        if (facts.pins != 0 || facts.rows != 0 || facts.pitch.stated() || statesBody(facts) || !facts.chipCode.empty()) return true;
+    return false;
+}
+
+// Whether a part of the footprint's name between underscores, a maker's
+// part number of letters and digits, stands whole in the text: B2P-VH of
+// JST_VH_B2P-VH_1x02_P3.96mm_Vertical in JST_B2P-VH(LF)(SN), where the
+// longer B2P-VH-FB-B does not.
+bool holdsWhole(const std::string& text, const std::string& name) {
+    const std::string lower = lowered(text);
+    const auto joins = [](char c) { return isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('_', start), name.size());
+        const std::string part = lowered(name.substr(start, end - start));
+        start = end + 1;
+        const bool digits = part.find_first_of("0123456789") != std::string::npos;
+        const bool letters = std::any_of(part.begin(), part.end(), [](char c) { return isalpha(static_cast<unsigned char>(c)); });
+        if (part.size() < 4 || !digits || !letters || statesFact(part)) continue;
+        for (size_t at = lower.find(part); at != std::string::npos; at = lower.find(part, at + 1))
+            if ((at == 0 || !joins(lower[at - 1])) && (at + part.size() == lower.size() || !joins(lower[at + part.size()]))) return true;
+    }
+    return false;
+}
+
 // Whether KiCad's symbols of the parts' value draw it on the first and
 // not on the other: the symbol of that very part names its package (a
 // part KiCad draws on one footprint comes in that one). Two leads through
@@ -539,12 +569,22 @@ std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& 
     const bool renumbered = claim.unfittingFootprint != nullptr && samePlaces(*claim.unfittingFootprint, *first.footprint);
     if (!claim.unfitting.empty() && claim.unfittingByName >= first.byName + kFallback && !renumbered)
         doubts.push_back("the footprint the name reads best, " + claim.unfitting + ", has no pad for some of the parts' pins");
+    // A later one that holds whole the maker's part number the first holds
+    // only in part (B8B-ZR-SM4-TF, not B8B-ZR) is the part the name gives.
+    if (!holdsWhole(claim.footprintText, *first.name))
+        for (const CandidateView& other : others)
+            if (holdsWhole(claim.footprintText, *other.name)) {
+                doubts.push_back(id(other) + " holds the part number " + text + " gives, and " + id(first) + " does not");
+                break;
+            }
     // A rival is one that agrees as well, of another package, nearly as high.
     std::pair<bool, std::vector<std::string>> valueFootprints; // asked for once, when needed
     for (const CandidateView& other : others) {
         if (first.score - other.score >= kCloseSecond) break;
         // The name as given, or a maker's part number it holds, says which.
-        const bool named = first.ground >= Ground::partNumber && other.ground < Ground::partNumber;
+        const bool named = (first.ground >= Ground::partNumber && other.ground < Ground::partNumber) ||
+                           (first.ground != Ground::words && holdsWhole(claim.footprintText, *first.name) &&
+                            !holdsWhole(claim.footprintText, *other.name));
         if (named || samePackage(claim, first, other) || !doubtsOf(claim, other, {}).empty()) continue;
         if (valueSaysWhich(claim, first, other, &valueFootprints)) continue;
         doubts.push_back(id(other) + ", another package, ranks nearly as high: the name does not say which");

@@ -52,10 +52,16 @@
 //    than four of which the parts use half or fewer; a footprint the name
 //    reads better by kFallback that lacks a pad for a pin and contradicts
 //    nothing the parts state (the first is a makeshift), unless it is the
-//    first's land numbered otherwise; and a rival: a later suggestion
+//    first's land numbered otherwise; a later suggestion whose name holds
+//    whole (between underscores) a maker's part number the text holds
+//    whole, where the first's holds it only in part (B8B-ZR of
+//    B8B-ZR-SM4-TF; a count, a grid or a size is no part number); and a
+//    rival: a later suggestion
 //    within kCloseSecond, with no doubt of its own, of another package.
 //    There is no rival where the first is the name as given or holds a
-//    maker's part number the name holds and the later one is neither, nor
+//    maker's part number the name holds and the later one is neither, or
+//    the first's name holds whole a part number the text holds whole and
+//    the later one's does not (B2P-VH against B2P-VH-FB-B), nor
 //    where KiCad's symbols of the parts' value are drawn on the first and
 //    not on the other (for two leads through holes on both, on the first's
 //    body: its name but for the pitch).

@@ -282,7 +282,8 @@ TEST(Sureness, TakesThePartNumberAndTheValuesSymbolForWhatTheyNameOfTheBody) {
     const Parts connector("J", "", "ACME_AB-12_P2.5", {"1", "2"});
     Held named = held("Connector_Acme", "Acme_AB-12_1x02_P2.50mm_Vertical", twoLeads(2.5, 1.7, 1.0));
     named.ground = Ground::partNumber;
-    Held series = held("Connector_Acme", "Acme_AB-12-P_1x02_P2.50mm_Vertical",
+    // Both hold the part number whole: the name does not say which.
+    Held series = held("Connector_Acme", "Acme_AB-12_1x02_P2.50mm_Vertical_Pegs",
                        footprintOf({{"1", 0, 0, 1.7, "thru_hole", 1.0}, {"2", 2.5, 0, 1.7, "thru_hole", 1.0}, {"", 1.25, 2, 1, "np_thru_hole", 1.0}}), 99);
     EXPECT_EQ(connector.doubts(named, {series}), std::vector<std::string>{});
     series.ground = Ground::partNumber;
@@ -329,6 +330,35 @@ TEST(Sureness, TakesTheValuesSymbolForWhichOfTwoPackages) {
     for (const auto& each : cases) {
         regulator.claim.valueFootprints = [&each] { return each.drawn; };
         EXPECT_EQ(regulator.doubts(standing, {lying}).empty(), each.sure) << ::testing::PrintToString(each.drawn);
+    }
+}
+
+// A maker's part number the text holds whole names the part: a footprint
+// holding it whole has no rival in one that holds a longer number, and is
+// itself the doubt of a first that holds it only in part. Counts, grids
+// and sizes (SO-16, 1x02) are no part numbers.
+TEST(Sureness, TakesTheFootprintThatHoldsThePartNumberWhole) {
+    const Footprint three = footprintOf({{"1", 0, 0, 2.4, "thru_hole", 1.7}, {"2", 3.96, 0, 2.4, "thru_hole", 1.7}});
+    const Footprint boss = footprintOf({{"1", 0, 0, 2.4, "thru_hole", 1.7}, {"2", 3.96, 0, 2.4, "thru_hole", 1.7},
+                                        {"", 1.98, 3, 1.5, "np_thru_hole", 1.5}});
+    const struct {
+        const char* text;
+        const char* first;
+        const char* other;
+        const char* doubt; // nullptr: sure
+    } cases[] = {
+        {"JST_B2P-VH(LF)(SN)", "JST_VH_B2P-VH_1x02_P3.96mm_Vertical", "JST_VH_B2P-VH-FB-B_1x02_P3.96mm_Vertical", nullptr},
+        {"JST_B2P-VH-FB-B", "JST_VH_B2P-VH-FB-B_1x02_P3.96mm_Vertical", "JST_VH_B2P-VH_1x02_P3.96mm_Vertical", nullptr},
+        {"JST_B2P-VH-FB-B", "JST_VH_B2P-VH_1x02_P3.96mm_Vertical", "JST_VH_B2P-VH-FB-B_1x02_P3.96mm_Vertical", "holds the part number"},
+        {"B2P", "JST_VH_B2P-VH_1x02_P3.96mm_Vertical", "JST_VH_B2P-VH-FB-B_1x02_P3.96mm_Vertical", "another package"},
+        {"HDR_1x02", "PinHeader_1x02_P3.96mm_Vertical", "PinSocket_1x02-1MP_P3.96mm_Vertical", "another package"},
+    };
+    for (const auto& each : cases) {
+        const Parts parts("J", "", each.text, {"1", "2"});
+        const std::vector<std::string> doubts =
+            parts.doubts(held("Connector_JST", each.first, three), {held("Connector_JST", each.other, boss, 99)});
+        if (each.doubt == nullptr) EXPECT_EQ(doubts, std::vector<std::string>{}) << each.text << " on " << each.first;
+        else EXPECT_TRUE(anyHolds(doubts, each.doubt)) << each.text << " on " << each.first << ": " << ::testing::PrintToString(doubts);
     }
 }
 
