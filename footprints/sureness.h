@@ -56,13 +56,13 @@
 //    whole (between underscores) a maker's part number the text holds
 //    whole, where the first's holds it only in part (B8B-ZR of
 //    B8B-ZR-SM4-TF; a count, a grid or a size is no part number); and a
-//    rival: a later suggestion
-//    within kCloseSecond, with no doubt of its own, of another package.
+//    rival: a later suggestion within kCloseSecond, with no doubt of its
+//    own, of another package.
 //    There is no rival where the first is the name as given or holds a
 //    maker's part number the name holds and the later one is neither, or
 //    the first's name holds whole a part number the text holds whole and
-//    the later one's does not (B2P-VH against B2P-VH-FB-B), nor
-//    where KiCad's symbols of the parts' value are drawn on the first and
+//    the later one's does not (B2P-VH against B2P-VH-FB-B), nor where
+//    KiCad's symbols of the parts' value are drawn on the first and
 //    not on the other (for two leads through holes on both, on the first's
 //    body: its name but for the pitch).
 //  - Two footprints are of one package for the parts when they are of one
@@ -75,9 +75,9 @@
 //    what it states or makes likely of the body is closer to the first's
 //    by half a tolerance or more; or two resistors lying between their
 //    two holes (R_Axial_…_Horizontal) on one land, where neither the name
-//    states a body nor the value a power (1W, 1/4 W). A name written KiCad's way
-//    (R_0603_HandSoldering) says its kind whatever the prefix; a
-//    connector may stand on a chip's package.
+//    states a body nor the value a power (1W, 1/4 W). A name written
+//    KiCad's way (R_0603_HandSoldering) says its kind whatever the
+//    prefix; a connector may stand on a chip's package.
 #ifndef MORV_FOOTPRINTS_SURENESS_H
 #define MORV_FOOTPRINTS_SURENESS_H
 
