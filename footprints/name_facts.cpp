@@ -212,9 +212,9 @@ bool among(const std::string& word, const char* const* first, const char* const*
 
 // The first part: "QFN-20-1EP", "SOIC-14W", "SOT-23-6", "TSSOP56", "CP".
 void readFamily(const Span& part, NameFacts* facts) {
-    std::string runs[4];
+    std::string runs[5];
     size_t count = 0;
-    for (size_t i = 0; i < part.size() && count < 4;) {
+    for (size_t i = 0; i < part.size() && count < 5;) {
         const char c = part.at(i);
         const bool digit = isDigit(c);
         if (!digit && !isLetter(c)) {
@@ -236,7 +236,10 @@ void readFamily(const Span& part, NameFacts* facts) {
     if (pinsAt == 0 || pinsAt >= count || !isDigit(runs[pinsAt][0])) return;
     // One lead after an outline is gEDA/PCB's instance number: TO-220-1.
     if (outline && runs[pinsAt] == "1") return;
-    facts->pins = static_cast<size_t>(atoi(runs[pinsAt].c_str()));
+    // IPC-7351's pitch, a number, P and the span (SOIC127P600,
+    // SOT23-95P-280), is no count: its count comes at the end.
+    const bool ipcPitch = pinsAt + 2 < count && runs[pinsAt + 1] == "P" && isDigit(runs[pinsAt + 2][0]);
+    if (!ipcPitch) facts->pins = static_cast<size_t>(atoi(runs[pinsAt].c_str()));
     facts->exposedPad = 0;
     for (size_t k = pinsAt + 1; k < count; ++k)
         if (runs[k] == "EP" || runs[k] == "PP" || runs[k] == "EPAD" || runs[k] == "POWERPAD") facts->exposedPad = 1;

@@ -11,6 +11,7 @@
 
 #include "pin_maps.h"
 #include "pin_names.h"
+#include "text.h"
 
 namespace footprints {
 namespace {
@@ -260,14 +261,21 @@ bool sameHole(const Pad& a, const Pad& b) {
     return fabs(x.first - y.first) <= kDrillStep && fabs(x.second - y.second) <= kDrillStep;
 }
 
+// Both through holes of a known drill: the lead goes where the hole is,
+// and the copper around it (a DIP's long pads) takes it alike.
+bool drilledAlike(const Pad& a, const Pad& b) {
+    const auto drilled = [](const Pad& pad) { return pad.type == "thru_hole" && pad.drillWidth > 0 && pad.drillHeight > 0; };
+    return drilled(a) && drilled(b);
+}
+
 // Within 0.25 mm of each other, of sizes within a quarter of each other
-// (a hand-solder land, an exposed pad of another size, is another land),
-// and with the same hole.
+// (a hand-solder land, an exposed pad of another size, is another land)
+// or both drilled, and with the same hole.
 bool alike(const Pad& a, const Pad& b) {
     const auto near = [](double x, double y) { return fabs(x - y) <= std::max(0.1, 0.25 * std::max(x, y)); };
     const bool sized = near(a.width, b.width) && near(a.height, b.height);
     const bool turned = near(a.width, b.height) && near(a.height, b.width);
-    return hypot(a.at.x - b.at.x, a.at.y - b.at.y) <= 0.25 && (sized || turned) && sameHole(a, b);
+    return hypot(a.at.x - b.at.x, a.at.y - b.at.y) <= 0.25 && (sized || turned || drilledAlike(a, b)) && sameHole(a, b);
 }
 
 // Whether every pad of a (or, with unnumbered, every pad of a without a
@@ -327,6 +335,35 @@ std::string withoutPitch(const std::string& name) {
     return out;
 }
 
+// Whether a value states a power (1W, 0.25 W, 1/4W): a resistor's body.
+bool valueSaysPower(const std::string& value) {
+    for (size_t at = value.find_first_of("Ww"); at != std::string::npos; at = value.find_first_of("Ww", at + 1)) {
+        size_t before = at;
+        while (before > 0 && value[before - 1] == ' ') --before;
+        const bool number = before > 0 && isdigit(static_cast<unsigned char>(value[before - 1]));
+        if (number && (at + 1 == value.size() || !isalpha(static_cast<unsigned char>(value[at + 1])))) return true;
+    }
+    return false;
+}
+
+bool statesBody(const NameFacts& facts) {
+    return facts.sideA.stated() || facts.diameter.stated() || facts.length.stated() || facts.width.stated();
+}
+
+// A resistor lying between its two holes (R_Axial_…_Horizontal): its body
+// is its power, which a name and value that state neither body nor power
+// leave at the common one the ranking puts first; the land is the part's.
+bool lyingResistor(const CandidateView& candidate) {
+    const std::string& name = *candidate.name;
+    return footprintKind(*candidate.library, name) == PartKind::resistor && bentLeads(candidate) &&
+           name.find("_Axial_") != std::string::npos && orientationOf(name) == std::set<std::string>{"Horizontal"};
+}
+
+bool bodyLeftToPower(const PartsClaim& claim, const CandidateView& a, const CandidateView& b) {
+    return lyingResistor(a) && lyingResistor(b) && !statesBody(claim.reading->stated) && !statesBody(claim.reading->likely) &&
+           !valueSaysPower(claim.value) && sameLand(*a.footprint, *b.footprint);
+}
+
 // Of one package for these parts: of one kind, and two leads through
 // holes on a body of one name, or the same land, stood the same way, with
 // nothing stated apart but a height, a count of leads (which the land
@@ -336,24 +373,56 @@ bool samePackage(const PartsClaim& claim, const CandidateView& a, const Candidat
     if (footprintKind(*a.library, *a.name) != footprintKind(*b.library, *b.name)) return false;
     if (bentLeads(a) && bentLeads(b) && withoutPitch(*a.name) == withoutPitch(*b.name)) return true;
     if (apart(*a.facts, *b.facts, FactOf::land) || orientationOf(*a.name) != orientationOf(*b.name)) return false;
-    if (apart(*a.facts, *b.facts, FactOf::body) && !bodyToldApart(claim, *a.facts, *b.facts)) return false;
+    if (apart(*a.facts, *b.facts, FactOf::body) && !bodyToldApart(claim, *a.facts, *b.facts) && !bodyLeftToPower(claim, a, b))
+        return false;
     return sameLand(*a.footprint, *b.footprint);
 }
 
-// Whether KiCad's symbols of the parts' value draw it on the first's body
-// and not on the other's, both two leads through holes (a 1N4004 on
-// DO-41, whatever pitch its leads are bent to): the body is the part's.
-// asked: the footprints, once asked for.
-bool valueSaysBody(const PartsClaim& claim, const CandidateView& first, const CandidateView& other,
-                   std::pair<bool, std::vector<std::string>>* asked) {
-    if (!claim.valueFootprints || !bentLeads(first) || !bentLeads(other)) return false;
+// Whether a part of a name states a fact, first or later in a name: a
+// count, a grid or a size (SO-16, SOT-23-5, 1x02, 3.9x4.9mm) is no part
+// number.
+bool statesFact(const std::string& part) {
+    for (const NameFacts& facts : {readNameFacts(part), readNameFacts("_" + part)})
+        if (facts.pins != 0 || facts.rows != 0 || facts.pitch.stated() || statesBody(facts) || !facts.chipCode.empty()) return true;
+    return false;
+}
+
+// Whether a part of the footprint's name between underscores, a maker's
+// part number of letters and digits, stands whole in the text: B2P-VH of
+// JST_VH_B2P-VH_1x02_P3.96mm_Vertical in JST_B2P-VH(LF)(SN), where the
+// longer B2P-VH-FB-B does not.
+bool holdsWhole(const std::string& text, const std::string& name) {
+    const std::string lower = lowered(text);
+    const auto joins = [](char c) { return isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('_', start), name.size());
+        const std::string part = lowered(name.substr(start, end - start));
+        start = end + 1;
+        const bool digits = part.find_first_of("0123456789") != std::string::npos;
+        const bool letters = std::any_of(part.begin(), part.end(), [](char c) { return isalpha(static_cast<unsigned char>(c)); });
+        if (part.size() < 4 || !digits || !letters || statesFact(part)) continue;
+        for (size_t at = lower.find(part); at != std::string::npos; at = lower.find(part, at + 1))
+            if ((at == 0 || !joins(lower[at - 1])) && (at + part.size() == lower.size() || !joins(lower[at + part.size()]))) return true;
+    }
+    return false;
+}
+
+// Whether KiCad's symbols of the parts' value draw it on the first and
+// not on the other: the symbol of that very part names its package (a
+// part KiCad draws on one footprint comes in that one). Two leads through
+// holes compare by body alone (a 1N4004 on DO-41, whatever pitch its leads
+// are bent to). asked: the footprints, once asked for.
+bool valueSaysWhich(const PartsClaim& claim, const CandidateView& first, const CandidateView& other,
+                    std::pair<bool, std::vector<std::string>>* asked) {
+    if (!claim.valueFootprints) return false;
     if (!asked->first) *asked = {true, claim.valueFootprints()};
-    const auto drawnOn = [asked](const CandidateView& candidate) {
+    const bool bent = bentLeads(first) && bentLeads(other);
+    const auto drawnOn = [asked, bent](const CandidateView& candidate) {
         for (const std::string& id : asked->second) {
             const size_t colon = id.find(':');
-            if (colon != std::string::npos && id.compare(0, colon, *candidate.library) == 0 &&
-                withoutPitch(id.substr(colon + 1)) == withoutPitch(*candidate.name))
-                return true;
+            if (colon == std::string::npos || id.compare(0, colon, *candidate.library) != 0) continue;
+            const std::string name = id.substr(colon + 1);
+            if (bent ? withoutPitch(name) == withoutPitch(*candidate.name) : name == *candidate.name) return true;
         }
         return false;
     };
@@ -500,14 +569,24 @@ std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& 
     const bool renumbered = claim.unfittingFootprint != nullptr && samePlaces(*claim.unfittingFootprint, *first.footprint);
     if (!claim.unfitting.empty() && claim.unfittingByName >= first.byName + kFallback && !renumbered)
         doubts.push_back("the footprint the name reads best, " + claim.unfitting + ", has no pad for some of the parts' pins");
+    // A later one that holds whole the maker's part number the first holds
+    // only in part (B8B-ZR-SM4-TF, not B8B-ZR) is the part the name gives.
+    if (!holdsWhole(claim.footprintText, *first.name))
+        for (const CandidateView& other : others)
+            if (holdsWhole(claim.footprintText, *other.name)) {
+                doubts.push_back(id(other) + " holds the part number " + text + " gives, and " + id(first) + " does not");
+                break;
+            }
     // A rival is one that agrees as well, of another package, nearly as high.
     std::pair<bool, std::vector<std::string>> valueFootprints; // asked for once, when needed
     for (const CandidateView& other : others) {
         if (first.score - other.score >= kCloseSecond) break;
         // The name as given, or a maker's part number it holds, says which.
-        const bool named = first.ground >= Ground::partNumber && other.ground < Ground::partNumber;
+        const bool named = (first.ground >= Ground::partNumber && other.ground < Ground::partNumber) ||
+                           (first.ground != Ground::words && holdsWhole(claim.footprintText, *first.name) &&
+                            !holdsWhole(claim.footprintText, *other.name));
         if (named || samePackage(claim, first, other) || !doubtsOf(claim, other, {}).empty()) continue;
-        if (valueSaysBody(claim, first, other, &valueFootprints)) continue;
+        if (valueSaysWhich(claim, first, other, &valueFootprints)) continue;
         doubts.push_back(id(other) + ", another package, ranks nearly as high: the name does not say which");
         break;
     }

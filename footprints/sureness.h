@@ -32,7 +32,8 @@
 //  - sameLand: the same numbered pads, every pad of one (numbered or not:
 //    a mounting hole counts) having a pad of its number and type on the
 //    other within 0.25 mm, of sizes within a quarter of its own (or 0.1
-//    mm) and with a hole within kDrillStep of its own, side for side
+//    mm; of any size where both go through a hole of a stated drill) and
+//    with a hole within kDrillStep of its own, side for side
 //    (none for none), each number through a hole on both or on neither (a
 //    land with more holes for another pitch holds the plain one's).
 //  - signedPins: a pin named + or - (or PLUS, MINUS, POS, NEG: pin_names.h)
@@ -51,13 +52,19 @@
 //    than four of which the parts use half or fewer; a footprint the name
 //    reads better by kFallback that lacks a pad for a pin and contradicts
 //    nothing the parts state (the first is a makeshift), unless it is the
-//    first's land numbered otherwise; and a rival: a later suggestion
-//    within kCloseSecond, with no doubt of its own, of another package.
+//    first's land numbered otherwise; a later suggestion whose name holds
+//    whole (between underscores) a maker's part number the text holds
+//    whole, where the first's holds it only in part (B8B-ZR of
+//    B8B-ZR-SM4-TF; a count, a grid or a size is no part number); and a
+//    rival: a later suggestion within kCloseSecond, with no doubt of its
+//    own, of another package.
 //    There is no rival where the first is the name as given or holds a
-//    maker's part number the name holds and the later one is neither, nor
-//    where both are two leads through holes and KiCad's symbols of the
-//    parts' value are drawn on the first's body (its name but for the
-//    pitch) and not on the other's.
+//    maker's part number the name holds and the later one is neither, or
+//    the first's name holds whole a part number the text holds whole and
+//    the later one's does not (B2P-VH against B2P-VH-FB-B), nor where
+//    KiCad's symbols of the parts' value are drawn on the first and
+//    not on the other (for two leads through holes on both, on the first's
+//    body: its name but for the pitch).
 //  - Two footprints are of one package for the parts when they are of one
 //    kind, and either both have two leads through holes and their names
 //    are the same but for the pitch (which bent leads take), or they have
@@ -66,9 +73,11 @@
 //    state nothing against each other but a height, a count of leads (the
 //    land settles it) and an outline that the parts' name tells apart:
 //    what it states or makes likely of the body is closer to the first's
-//    by half a tolerance or more. A name written KiCad's way
-//    (R_0603_HandSoldering) says its kind whatever the prefix; a
-//    connector may stand on a chip's package.
+//    by half a tolerance or more; or two resistors lying between their
+//    two holes (R_Axial_…_Horizontal) on one land, where neither the name
+//    states a body nor the value a power (1W, 1/4 W). A name written
+//    KiCad's way (R_0603_HandSoldering) says its kind whatever the
+//    prefix; a connector may stand on a chip's package.
 #ifndef MORV_FOOTPRINTS_SURENESS_H
 #define MORV_FOOTPRINTS_SURENESS_H
 

@@ -61,6 +61,16 @@ constexpr size_t kDecimalRoom = 20;
 // bytes, no terminator.
 char* decimalBefore(char* end, int64_t value);
 
+// How many bytes decimalBefore writes for value, so that the digits can be
+// written where they go instead of copied there from a buffer: a copy read
+// back at once from the narrow stores that made it waits for them to land.
+inline size_t decimalLength(int64_t value) {
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    size_t length = value < 0 ? 2 : 1;
+    for (uint64_t bound = 10; length < kDecimalRoom && magnitude >= bound; bound *= 10) ++length;
+    return length;
+}
+
 // value in decimal, a minus sign first when negative, padded on the left
 // with `pad` to at least `width` characters.
 void appendDecimal(OutputBuffer* out, int64_t value, int width, char pad);

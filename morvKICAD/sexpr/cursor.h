@@ -70,16 +70,10 @@ inline void putPadded(Cursor& cursor, const char* bytes, size_t length) {
 }
 
 inline void putDecimal(Cursor& cursor, int64_t value) {
-    constexpr size_t kCopy = 16; // the digits of any code a netlist can have
-    char digits[kDecimalRoom + kCopy] = {};
-    char* const end = digits + kDecimalRoom;
-    const char* const start = decimalBefore(end, value);
-    const size_t length = static_cast<size_t>(end - start);
-    if (length <= kCopy) {
-        putPadded<kCopy>(cursor, start, length);
-    } else {
-        putBytes(cursor, start, length);
-    }
+    const size_t length = decimalLength(value);
+    makeRoom(cursor, length);
+    decimalBefore(cursor.at + length, value);
+    cursor.at += length;
 }
 
 } // namespace sexpr

@@ -69,15 +69,11 @@ size_t layHead(uint64_t head, size_t length, uint32_t occurrence, unsigned char 
     unsigned char* const reference = block + sizeof kPartNamespace;
     for (size_t i = 0; i < kPartHeadBytes; ++i) reference[i] = static_cast<unsigned char>(head >> (8 * i));
     // The head's zeros past the reference give the NUL; the occurrence's
-    // digits come from the start of a run of zeros.
-    constexpr size_t kDigitsCopy = 16;
-    char digits[kDecimalRoom + kDigitsCopy] = {};
-    const char* const decimal = decimalBefore(digits + kDecimalRoom, occurrence);
-    memcpy(reference + length + 1, decimal, kDigitsCopy);
-    const size_t decimalLength = static_cast<size_t>(digits + kDecimalRoom - decimal);
-    static_assert(sizeof kPartNamespace + kPartHeadBytes + 1 + kDigitsCopy <= kSha256BlockSize, "fits the block");
+    // digits are written in the block after it.
+    const size_t digits = decimalLength(occurrence);
+    decimalBefore(reinterpret_cast<char*>(reference + length + 1 + digits), occurrence);
     static_assert(sizeof kPartNamespace + kPartHeadBytes + 1 + 10 <= kSha256OneBlock, "one block for any occurrence");
-    return sizeof kPartNamespace + length + 1 + decimalLength;
+    return sizeof kPartNamespace + length + 1 + digits;
 }
 
 } // namespace

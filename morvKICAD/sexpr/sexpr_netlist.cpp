@@ -10,6 +10,7 @@
 // (part_identity.h). Working storage grows with the netlist and comes from
 // the heap; without it the call gives kNoFile.
 #include <algorithm>
+#include <new>
 
 #include "core/clock.h"
 #include "core/output_buffer.h"
@@ -126,7 +127,9 @@ bool writeBatch(Cursor& cursor, TextOutput* text, const Records<Component>& comp
     ReferenceKey keys[kLookAhead];
     for (size_t i = 0; i < count; ++i) {
         if (const Component* ahead = recordAhead(components, first[i])) prefetchTexts(*ahead);
-        references[i] = makeReferenceText(first[i]);
+        // Made in place: a copy of the whole text, read back at once from
+        // the narrow stores that made it, would wait for them to land.
+        new (&references[i]) ReferenceText(makeReferenceText(first[i]));
         if (!referenceKey(references[i], &keys[i])) return false;
         prefetch(firstSlotOf(*set, keys[i]));
     }

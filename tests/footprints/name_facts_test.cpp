@@ -33,6 +33,10 @@ const FactsCase kFacts[] = {
     {"grid_of_rows", "PinHeader_2x05_P2.54mm_Vertical", {2.54}, {}, 0, 0, 0, 10, 2, -1, -1, ""},
     {"hand_solder_land_is_no_body", "R_0805_2012Metric_Pad1.20x1.40mm_HandSolder", {}, {}, 0, 0, 0, 0, 0, -1, -1, "2012"},
     {"outline_then_leads", "SOT-23-6", {}, {}, 0, 0, 0, 6, 0, 0, -1, ""},
+    // IPC-7351's pitch after the family is no count of leads; a count marked P is.
+    {"ipc_pitch_after_an_outline", "TSOT23-95P-280L1-6N", {}, {}, 0, 0, 0, 0, 0, 0, -1, ""},
+    {"ipc_pitch_after_a_family", "SOIC127P600X175-16N", {}, {}, 0, 0, 0, 0, 0, 0, -1, ""},
+    {"leads_marked_p", "DIP-14P", {}, {}, 0, 0, 0, 14, 0, 0, -1, ""},
     {"outline_alone", "TO-92_Inline", {}, {}, 0, 0, 0, 0, 0, -1, -1, ""},
     {"wide_count", "SOIC-16W_7.5x10.3mm_P1.27mm", {1.27}, {7.5, 10.3}, 0, 0, 0, 16, 0, 0, -1, ""},
     {"pins_within_a_part", "Crystal_SMD_5032-4Pin_5.0x3.2mm", {}, {5, 3.2}, 0, 0, 0, 4, 0, -1, -1, ""},

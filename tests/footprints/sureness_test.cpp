@@ -131,6 +131,14 @@ const LandCase kLands[] = {
     {"another_pad_number", twoLeads(), footprintOf({{"1", 0, 0, 1.8, "thru_hole"}, {"3", 2.54, 0, 1.8, "thru_hole"}}), false},
     {"holes_a_drills_step_apart", twoLeads(2.54, 1.6, 0.8), twoLeads(2.54, 1.4, 0.7), true},
     {"holes_for_another_lead", twoLeads(2.54, 1.6, 0.8), twoLeads(2.54, 1.8, 1.0), false},
+    // The lead goes where the hole is: a DIP's long pads on its holes are its land.
+    {"long_pads_on_the_same_holes", twoLeads(2.54, 1.6, 0.8),
+     footprintOf({{"1", 0, 0, 2.4, "thru_hole", 0.8}, {"2", 2.54, 0, 2.4, "thru_hole", 0.8}}), true},
+    {"large_pads_on_larger_holes", twoLeads(2.54, 1.6, 0.8), twoLeads(2.54, 2.5, 1.0), false},
+    {"large_smd_pads", footprintOf({{"1", 0, 0, 1.0, "smd"}, {"2", 2.54, 0, 1.0, "smd"}}),
+     footprintOf({{"1", 0, 0, 1.6, "smd"}, {"2", 2.54, 0, 1.6, "smd"}}), false},
+    {"large_pads_on_one_hole_only", twoLeads(2.54, 1.6, 0.8),
+     footprintOf({{"1", 0, 0, 2.4, "thru_hole", 0.8}, {"2", 2.54, 0, 2.4, "smd"}}), false},
 };
 
 class Lands : public ::testing::TestWithParam<LandCase> {};
@@ -274,7 +282,8 @@ TEST(Sureness, TakesThePartNumberAndTheValuesSymbolForWhatTheyNameOfTheBody) {
     const Parts connector("J", "", "ACME_AB-12_P2.5", {"1", "2"});
     Held named = held("Connector_Acme", "Acme_AB-12_1x02_P2.50mm_Vertical", twoLeads(2.5, 1.7, 1.0));
     named.ground = Ground::partNumber;
-    Held series = held("Connector_Acme", "Acme_AB-12-P_1x02_P2.50mm_Vertical",
+    // Both hold the part number whole: the name does not say which.
+    Held series = held("Connector_Acme", "Acme_AB-12_1x02_P2.50mm_Vertical_Pegs",
                        footprintOf({{"1", 0, 0, 1.7, "thru_hole", 1.0}, {"2", 2.5, 0, 1.7, "thru_hole", 1.0}, {"", 1.25, 2, 1, "np_thru_hole", 1.0}}), 99);
     EXPECT_EQ(connector.doubts(named, {series}), std::vector<std::string>{});
     series.ground = Ground::partNumber;
@@ -294,6 +303,101 @@ TEST(Sureness, TakesThePartNumberAndTheValuesSymbolForWhatTheyNameOfTheBody) {
     EXPECT_EQ(asked, 3u) << "asked once a footprint, and only for a rival";
     EXPECT_EQ(diode.doubts(large), std::vector<std::string>{});
     EXPECT_EQ(asked, 3u);
+}
+
+// KiCad's symbol of the value, drawn on one footprint, says which of two
+// that the name leaves open: a TO-220 standing or lying. A symbol of each,
+// or one drawn on neither, leaves the choice.
+TEST(Sureness, TakesTheValuesSymbolForWhichOfTwoPackages) {
+    const Footprint leads = footprintOf({{"1", 0, 0, 1.9, "thru_hole", 1.1}, {"2", 2.54, 0, 1.9, "thru_hole", 1.1},
+                                         {"3", 5.08, 0, 1.9, "thru_hole", 1.1}});
+    const Held standing = held("Package_TO_SOT_THT", "TO-220-3_Vertical", leads);
+    const Held lying = held("Package_TO_SOT_THT", "TO-220-3_Horizontal_TabDown", leads, 99);
+    Parts regulator("U", "LM7805", "TO220", {"1", "2", "3"});
+    EXPECT_TRUE(anyHolds(regulator.doubts(standing, {lying}), "another package")) << "no symbols read";
+    const struct {
+        std::vector<std::string> drawn;
+        bool sure;
+    } cases[] = {
+        {{"Package_TO_SOT_THT:TO-220-3_Vertical"}, true},
+        {{"Package_TO_SOT_THT:TO-220-3_Vertical", "Package_TO_SOT_THT:TO-220-3_Horizontal_TabDown"}, false},
+        {{"Package_TO_SOT_THT:TO-220-3_Horizontal_TabDown"}, false},
+        {{"Package_TO_SOT_SMD:TO-263-3_TabPin2"}, false},
+        // Only two leads bend to another pitch: a name but for it is another footprint.
+        {{"Package_TO_SOT_THT:TO-220-3_Vertical_P2.54mm"}, false},
+        {{}, false},
+    };
+    for (const auto& each : cases) {
+        regulator.claim.valueFootprints = [&each] { return each.drawn; };
+        EXPECT_EQ(regulator.doubts(standing, {lying}).empty(), each.sure) << ::testing::PrintToString(each.drawn);
+    }
+}
+
+// A maker's part number the text holds whole names the part: a footprint
+// holding it whole has no rival in one that holds a longer number, and is
+// itself the doubt of a first that holds it only in part. Counts, grids
+// and sizes (SO-16, 1x02) are no part numbers.
+TEST(Sureness, TakesTheFootprintThatHoldsThePartNumberWhole) {
+    const Footprint three = footprintOf({{"1", 0, 0, 2.4, "thru_hole", 1.7}, {"2", 3.96, 0, 2.4, "thru_hole", 1.7}});
+    const Footprint boss = footprintOf({{"1", 0, 0, 2.4, "thru_hole", 1.7}, {"2", 3.96, 0, 2.4, "thru_hole", 1.7},
+                                        {"", 1.98, 3, 1.5, "np_thru_hole", 1.5}});
+    const struct {
+        const char* text;
+        const char* first;
+        const char* other;
+        const char* doubt; // nullptr: sure
+    } cases[] = {
+        {"JST_B2P-VH(LF)(SN)", "JST_VH_B2P-VH_1x02_P3.96mm_Vertical", "JST_VH_B2P-VH-FB-B_1x02_P3.96mm_Vertical", nullptr},
+        {"JST_B2P-VH-FB-B", "JST_VH_B2P-VH-FB-B_1x02_P3.96mm_Vertical", "JST_VH_B2P-VH_1x02_P3.96mm_Vertical", nullptr},
+        {"JST_B2P-VH-FB-B", "JST_VH_B2P-VH_1x02_P3.96mm_Vertical", "JST_VH_B2P-VH-FB-B_1x02_P3.96mm_Vertical", "holds the part number"},
+        {"B2P", "JST_VH_B2P-VH_1x02_P3.96mm_Vertical", "JST_VH_B2P-VH-FB-B_1x02_P3.96mm_Vertical", "another package"},
+        {"HDR_1x02", "PinHeader_1x02_P3.96mm_Vertical", "PinSocket_1x02-1MP_P3.96mm_Vertical", "another package"},
+    };
+    for (const auto& each : cases) {
+        const Parts parts("J", "", each.text, {"1", "2"});
+        const std::vector<std::string> doubts =
+            parts.doubts(held("Connector_JST", each.first, three), {held("Connector_JST", each.other, boss, 99)});
+        if (each.doubt == nullptr) EXPECT_EQ(doubts, std::vector<std::string>{}) << each.text << " on " << each.first;
+        else EXPECT_TRUE(anyHolds(doubts, each.doubt)) << each.text << " on " << each.first << ": " << ::testing::PrintToString(doubts);
+    }
+}
+
+// A resistor lying between its two holes: the land is the part's and its
+// body its power, which a value that names none leaves to the common body
+// ranked first. A power named, a body the name states, other holes, a part
+// standing, or another kind whose body is its value leave the choice.
+TEST(Sureness, TakesALyingResistorsBodyForItsLandWhereNothingNamesItsPower) {
+    const Footprint land = twoLeads(7.62, 1.6, 0.8);
+    const struct {
+        const char* prefix;
+        const char* value;
+        const char* text;
+        const char* library;
+        const char* first;
+        const char* other;
+        Footprint otherLand;
+        bool sure;
+    } cases[] = {
+        {"R", "10k", "AXIAL-0.3", "Resistor_THT", "R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Horizontal",
+         "R_Axial_DIN0204_L3.6mm_D1.6mm_P7.62mm_Horizontal", twoLeads(7.62, 1.4, 0.7), true},
+        {"R", "100R 1W", "AXIAL-0.3", "Resistor_THT", "R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Horizontal",
+         "R_Axial_DIN0204_L3.6mm_D1.6mm_P7.62mm_Horizontal", twoLeads(7.62, 1.4, 0.7), false},
+        {"R", "4k7 1/4 W", "AXIAL-0.3", "Resistor_THT", "R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Horizontal",
+         "R_Axial_DIN0204_L3.6mm_D1.6mm_P7.62mm_Horizontal", twoLeads(7.62, 1.4, 0.7), false},
+        {"R", "10k", "AXIAL-0.3", "Resistor_THT", "R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Horizontal",
+         "R_Axial_DIN0411_L9.9mm_D3.6mm_P7.62mm_Horizontal", twoLeads(7.62, 2.4, 1.2), false},
+        {"R", "10k", "AXIAL-0.3", "Resistor_THT", "R_Axial_DIN0207_L6.3mm_D2.5mm_P7.62mm_Vertical",
+         "R_Axial_DIN0204_L3.6mm_D1.6mm_P7.62mm_Vertical", twoLeads(7.62, 1.4, 0.7), false},
+        {"C", "100n", "AXIAL-0.3", "Capacitor_THT", "C_Axial_L3.8mm_D2.6mm_P7.62mm_Horizontal",
+         "C_Axial_L5.1mm_D3.1mm_P7.62mm_Horizontal", twoLeads(7.62, 1.4, 0.7), false},
+        {"L", "100uH", "AXIAL-0.3", "Inductor_THT", "L_Axial_L5.3mm_D2.2mm_P7.62mm_Horizontal_Vishay_IM-1",
+         "L_Axial_L6.6mm_D2.7mm_P7.62mm_Horizontal_Vishay_IM-2", twoLeads(7.62, 1.4, 0.7), false},
+    };
+    for (const auto& each : cases) {
+        const Parts parts(each.prefix, each.value, each.text, {"1", "2"});
+        const bool sure = parts.doubts(held(each.library, each.first, land), {held(each.library, each.other, each.otherLand, 99)}).empty();
+        EXPECT_EQ(sure, each.sure) << each.value << " on " << each.first << " or " << each.other;
+    }
 }
 
 // An older library's chip land for another passive takes the part the

@@ -2,7 +2,8 @@
 // digests, every compression function this processor runs against the
 // portable one, the
 // identities of chosen references pinned (worked out apart, with Python's
-// hashlib and uuid), and whole files: the same records give the same file
+// hashlib and uuid), the decimal digits they and the nets' codes are
+// written with, and whole files: the same records give the same file
 // on any day but for its date, and a part keeps its identity when other
 // parts come and go. KiCad links a board's footprints to the parts by these
 // identities, so none of the pinned values may ever change.
@@ -19,6 +20,7 @@
 #include "expected_file.h"
 #include "kicad_sexpr_reader.h"
 #include "settable_clock.h"
+#include "sexpr/cursor.h"
 #include "sexpr/part_identity.h"
 #include "sexpr/sha256.h"
 #include "test_files.h"
@@ -158,6 +160,32 @@ TEST(Sha256, EveryWayAgreesAtEveryLengthAroundTheBlocks) {
             EXPECT_EQ(hex(digest, sizeof digest), whole) << "one zero-padded block of " << length;
         }
         message += static_cast<char>(random());
+    }
+}
+
+// The occurrences' digits and the nets' codes are written where they go,
+// as long as decimalLength says: each width and sign, at the cursor, as
+// decimalBefore writes them into a buffer.
+TEST(Decimal, WrittenInPlaceAsThroughABuffer) {
+    std::vector<int64_t> values = {INT64_MAX, INT64_MIN, INT64_MIN + 1};
+    for (int64_t power = 1;; power *= 10) {
+        values.insert(values.end(), {power - 1, power, -power + 1, -power});
+        if (power > INT64_MAX / 10) break;
+    }
+    for (const int64_t value : values) {
+        char digits[morv::kDecimalRoom];
+        const char* const start = morv::decimalBefore(digits + sizeof digits, value);
+        const std::string expected(start, static_cast<size_t>(digits + sizeof digits - start));
+        ASSERT_EQ(morv::decimalLength(value), expected.size()) << value;
+        char block[64];
+        morv::OutputBuffer out;
+        morv::initOutputBuffer(&out, nullptr, block, sizeof block);
+        morv::sexpr::Cursor cursor = morv::sexpr::openCursor(&out);
+        morv::sexpr::put(cursor, "(");
+        morv::sexpr::putDecimal(cursor, value);
+        morv::sexpr::put(cursor, ")");
+        morv::sexpr::closeCursor(cursor);
+        EXPECT_EQ(std::string(block, out.used), "(" + expected + ")");
     }
 }
 
