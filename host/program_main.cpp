@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host_platform.h"
+#include "json_problem.h"
 
 namespace host {
 namespace {
@@ -34,11 +35,17 @@ bool standardOutputWritten(std::string* error) {
 
 int programMain(const Program& program, int argc, char** argv) {
     ignoreFileSizeSignal();
+    removeTemporariesOnSignals();
     const int status = runWithinMemory(program, argc, argv);
     std::string why;
     if (standardOutputWritten(&why)) return status;
     fprintf(stderr, "%s: cannot write to the standard output: %s\n", program.name, why.c_str());
     return kExitFailed;
+}
+
+void say(FILE* stream, const std::string& text) {
+    const std::string safe = terminalText(text);
+    fwrite(safe.data(), 1, safe.size(), stream);
 }
 
 } // namespace host
