@@ -174,20 +174,24 @@ void dropFootprintLibraries(host::OwnedNetList* netList) {
     }
 }
 
-// The plug-in says only that it could not write; the path may say why,
-// else the system's reason, when there is one.
+// What a look at the path says keeps output from being written, then the
+// system's reason where this program met one itself (the plug-in says
+// only that it could not write): "no permission to write in out (Read-only
+// file system)".
 std::string whyNotWritten(const std::string& output, const std::string& reason = "") {
     const host::WriteLook look = host::obstacleToWriting(output);
+    std::string seen;
     switch (look.obstacle) {
-    case host::WriteObstacle::isFolder: return "it is a folder";
-    case host::WriteObstacle::missingFolder: return "the folder " + look.folder + " does not exist";
-    case host::WriteObstacle::noPermission: return "no permission to write in " + look.folder;
-    case host::WriteObstacle::diskFull: return "the disk is full";
+    case host::WriteObstacle::isFolder: seen = "it is a folder"; break;
+    case host::WriteObstacle::missingFolder: seen = "the folder " + look.folder + " does not exist"; break;
+    case host::WriteObstacle::noPermission: seen = "no permission to write in " + look.folder; break;
+    case host::WriteObstacle::diskFull: seen = "the disk is full"; break;
     case host::WriteObstacle::fileSizeLimit:
-        return "the file size limit (ulimit -f) of " + std::to_string(look.limit) + " bytes is smaller than the netlist";
-    case host::WriteObstacle::unknown: break;
+        seen = "the file size limit (ulimit -f) of " + std::to_string(look.limit) + " bytes is smaller than the netlist";
+        break;
+    case host::WriteObstacle::unknown: return reason.empty() ? "for a reason the file system does not show" : reason;
     }
-    return reason.empty() ? "for a reason the file system does not show" : reason;
+    return reason.empty() ? seen : seen + " (" + reason + ")";
 }
 
 int notWritten(const std::string& output, const std::string& why) {

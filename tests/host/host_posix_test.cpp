@@ -131,7 +131,8 @@ TEST(PosixOnlyHost, ReportsEachResultOfThePlugin) {
 
 // The host makes the plug-in's file beside the output, and the plug-in
 // returns only -1: either way the host looks at the path and says why,
-// with exit status 3 in every case.
+// with the system's reason where the host met it itself, and exit status
+// 3 in every case.
 TEST(PosixOnlyHost, SaysWhyThePluginCouldNotWrite) {
     TempFolder folder;
     chmod(folder.path().c_str(), 0755);
@@ -146,12 +147,14 @@ TEST(PosixOnlyHost, SaysWhyThePluginCouldNotWrite) {
         std::string reason;
         bool byThePlugin; // else the host could not make the plug-in's file
     };
+    // Root is kept out by a file system mounted read-only (lockOut).
+    const std::string refusal = geteuid() == 0 ? "Read-only file system" : "Permission denied";
     const Case cases[] = {
         {"missing folder", folder.file("missing/out.net"), nothing,
-         "the folder " + folder.file("missing") + " does not exist", false},
+         "the folder " + folder.file("missing") + " does not exist (No such file or directory)", false},
         {"a folder", locked, nothing, "it is a folder", false},
-        {"no permission", locked + "/out.net", [&locked] { return lockOut(locked); }, "no permission to write in " + locked,
-         false},
+        {"no permission", locked + "/out.net", [&locked] { return lockOut(locked); },
+         "no permission to write in " + locked + " (" + refusal + ")", false},
         {"full disk", full + "/out.net", [&full] { return mountFullDisk(full); }, "the disk is full", true},
     };
     for (const Case& row : cases) {
