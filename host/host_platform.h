@@ -43,10 +43,11 @@
 //    ("cannot write PATH: it is read-only"). A folder is left for the
 //    writing to name.
 //  - Replacing a file whole, for both programs: createTemporaryBeside
-//    makes a new, empty file for this process alone in path's folder,
-//    with the permissions of the file at path when there is one (on
-//    POSIX its mode, and its owner and group where this user may give
-//    them), else readable and writable as the umask allows, named after path cut short
+//    makes a new, empty file for this process alone in path's folder (on
+//    POSIX with the mode of the file at path when there is one, and its
+//    owner and group where this user may give them, else readable and
+//    writable as the umask allows; on Windows with the folder's
+//    permissions, as any new file), named after path cut short
 //    (at a whole UTF-8 character) so that the name is at most 255 bytes
 //    whatever path's is; writeTemporary puts bytes in it, whole or a piece
 //    at a time as produce hands them to its writer, which gives false (and
