@@ -1075,16 +1075,17 @@ TEST_F(Cli, WritesInPlaceThroughALinkAndUnderALongName) {
 }
 
 // No text of an input reaches the terminal as a control (C0 but the line
-// feed, C1) or a bidi override: check's lines, apply's report and its
-// warnings write them as JSON would, and --json reads as the same JSON.
+// feed, NUL too; C1) or a bidi override: check's lines, apply's report
+// and its warnings write them as JSON would, and --json reads as the same
+// JSON.
 TEST_F(Cli, WritesNoControlOfAnInputToTheTerminal) {
     const std::string esc = "\x1b[2J", csi = "\xC2\x9B", rlo = "\xE2\x80\xAE", lri = "\xE2\x81\xA6";
-    const std::string reference = "R" + csi + "2", footprint = "08" + rlo + "05" + esc + lri;
+    const std::string reference = "R" + csi + "2", footprint = "08" + rlo + "05" + esc + lri + std::string(1, '\0');
     writeBytes(folder.file("board.net"), "(export (version \"E\")\n  (components\n    (comp (ref \"" + reference +
                                              "\") (value \"1k\") (footprint \"" + footprint +
                                              "\")))\n  (nets\n    (net (code \"1\") (name \"A\") (node (ref \"" +
                                              reference + "\") (pin \"1\")))))\n");
-    const std::string shownReference = "R\\u009b2", shownFootprint = "08\\u202e05\\u001b[2J\\u2066";
+    const std::string shownReference = "R\\u009b2", shownFootprint = "08\\u202e05\\u001b[2J\\u2066\\u0000";
     const auto clean = [](const std::string& text) {
         for (const char c : text)
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == '\x7f') return false;
