@@ -205,12 +205,14 @@ private:
     sigset_t before_;
 };
 
-void remember(char* name) {
+// More at once than any program makes are not deleted on a signal.
+void remember(const std::string& temporary) {
+    char* name = strdup(temporary.c_str());
     for (std::atomic<char*>& slot : temporaries) {
         char* empty = nullptr;
-        if (slot.compare_exchange_strong(empty, name)) return;
+        if (name != nullptr && slot.compare_exchange_strong(empty, name)) return;
     }
-    free(name); // more at once than any program makes: that one is not deleted on a signal
+    free(name);
 }
 
 void forget(const std::string& temporary) {
@@ -252,21 +254,15 @@ bool takePermissions(int file, const std::string& path, std::string* error) {
 
 bool createTemporaryBeside(const std::string& path, std::string* temporary, std::string* error) {
     const size_t slash = path.rfind('/');
-    const std::string pattern = temporaryName(folderOf(path), slash == std::string::npos ? path : path.substr(slash + 1),
-                                              ".morv-XXXXXX");
-    char* name = strdup(pattern.c_str());
-    if (name == nullptr) return failed(error);
+    std::string name = temporaryName(folderOf(path), slash == std::string::npos ? path : path.substr(slash + 1),
+                                     ".morv-XXXXXX");
     int file;
     {
         const SignalsHeld held;
-        file = mkstemp(name);
+        file = mkstemp(&name[0]);
         if (file >= 0) remember(name);
     }
-    if (file < 0) {
-        failed(error);
-        free(name);
-        return false;
-    }
+    if (file < 0) return failed(error);
     *temporary = name;
     const bool done = takePermissions(file, path, error);
     close(file);
