@@ -174,12 +174,12 @@ void dropFootprintLibraries(host::OwnedNetList* netList) {
     }
 }
 
-// What a look at the path says keeps output from being written, then the
-// system's reason where this program met one itself (the plug-in says
-// only that it could not write): "no permission to write in out (Read-only
-// file system)".
-std::string whyNotWritten(const std::string& output, const std::string& reason = "") {
-    const host::WriteLook look = host::obstacleToWriting(output);
+// What a look at target, the file the output leads to (outputTarget),
+// says keeps it from being written, then the system's reason where this
+// program met one itself (the plug-in says only that it could not write):
+// "no permission to write in out (Read-only file system)".
+std::string whyNotWritten(const std::string& target, const std::string& reason = "") {
+    const host::WriteLook look = host::obstacleToWriting(target);
     std::string seen;
     switch (look.obstacle) {
     case host::WriteObstacle::isFolder: seen = "it is a folder"; break;
@@ -229,7 +229,7 @@ void warnOfLegacyLibraries(const std::string& typeName, const Options& options, 
             named, named == 1 ? "" : "s", named == 1 ? "s" : "", reference.c_str(), first->refNumber, footprint.c_str());
 }
 
-int reportResult(int32_t result, const std::string& output, const NetList& records) {
+int reportResult(int32_t result, const std::string& output, const std::string& target, const NetList& records) {
     switch (result) {
     case morv::kWritten:
         host::say(stdout, "Wrote " + output + " (" + std::to_string(records.componentCount) + " components, " +
@@ -240,7 +240,7 @@ int reportResult(int32_t result, const std::string& output, const NetList& recor
                               output + " ends with the plug-in's error line\n");
         return kExitTooManyPins;
     case morv::kNoFile:
-        host::say(stderr, "morv-host: the plug-in could not create or write " + output + ": " + whyNotWritten(output) + "\n");
+        host::say(stderr, "morv-host: the plug-in could not create or write " + output + ": " + whyNotWritten(target) + "\n");
         return kExitNotWritten;
     case morv::kNoNetList:
         host::say(stderr, "morv-host: the plug-in was given no netlist; " + output + " is left empty\n");
@@ -259,7 +259,7 @@ bool keepWhatWasWritten(int32_t result, const std::string& temporary, const std:
     const bool written = result == morv::kWritten || result == morv::kTooManyPins || result == morv::kNoNetList;
     if (written && host::putInPlace(temporary, target, &why)) return true;
     host::removeTemporary(temporary);
-    if (written) notWritten(output, whyNotWritten(output, why));
+    if (written) notWritten(output, whyNotWritten(target, why));
     return !written;
 }
 
@@ -294,16 +294,16 @@ int run(const Options& options) {
     warnOfLegacyLibraries(typeName, options, netList.records);
 
     std::string temporary;
-    if (host::obstacleToWriting(options.output).obstacle == host::WriteObstacle::isFolder ||
+    if (host::obstacleToWriting(target).obstacle == host::WriteObstacle::isFolder ||
         !host::createTemporaryBeside(target, &temporary, &error)) {
         host::unloadPlugin(&plugin);
-        return notWritten(options.output, whyNotWritten(options.output, error));
+        return notWritten(options.output, whyNotWritten(target, error));
     }
     const std::u16string path = host::utf8ToUtf16(temporary);
     const int32_t result = plugin.writeNetList(path.c_str(), options.nullNetList ? nullptr : &netList.records);
     host::unloadPlugin(&plugin);
     if (!keepWhatWasWritten(result, temporary, target, options.output)) return kExitNotWritten;
-    return reportResult(result, options.output, netList.records);
+    return reportResult(result, options.output, target, netList.records);
 }
 
 int dispatch(int argc, char** argv) {

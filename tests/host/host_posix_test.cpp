@@ -170,6 +170,22 @@ TEST(PosixOnlyHost, SaysWhyThePluginCouldNotWrite) {
     }
 }
 
+// Through a link, the place that keeps the file from being written is
+// the folder of the file the link leads to: here a full file system of
+// its own, which holds out.net, beside the link's folder with room to spare.
+TEST(PosixOnlyHost, SaysWhyTheFileALinkLeadsToCannotBeWritten) {
+    TempFolder folder;
+    const std::string full = folder.file("full"), output = folder.file("link.net");
+    mkdir(full.c_str(), 0755);
+    ASSERT_EQ(symlink("full/out.net", output.c_str()), 0);
+    const HostRun run = runHostAfter(folder, {kWorkedExample, output}, [&full] {
+        return mountFullDisk(full) && close(open((full + "/out.net").c_str(), O_WRONLY | O_CREAT, 0644)) == 0;
+    });
+    ASSERT_NE(run.status, kCannotSetUp) << run.err;
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "morv-host: the plug-in could not create or write " + output + ": the disk is full\n");
+}
+
 // A board of `parts` resistors, each on a net of its own.
 std::string resistors(int parts) {
     std::string json = R"({"components": [)", nets;
