@@ -40,8 +40,11 @@
 //    file or folder, at path or at the link's end (notRegularFile(path));
 //    a file this user may not write, or that is marked read-only (on
 //    POSIX: its mode lets no one write it, which holds for root too)
-//    ("cannot write PATH: it is read-only"). A folder is left for the
-//    writing to name.
+//    ("cannot write PATH: it is read-only"); a file whose folder is
+//    marked read-only (on POSIX: its mode lets no one write in it) where
+//    this user could write in it all the same (root) ("cannot write PATH:
+//    the folder F is read-only"; anyone else is refused by the system).
+//    A folder is left for the writing to name.
 //  - Replacing a file whole, for both programs: createTemporaryBeside
 //    makes a new, empty file for this process alone in path's folder (on
 //    POSIX with the mode of the file at path when there is one, and its
@@ -155,6 +158,10 @@ bool outputTarget(const std::string& path, std::string* target, std::string* err
 // none; and whether path may not be written or is marked read-only.
 bool followLinks(const std::string& path, std::string* target, std::string* error);
 bool isReadOnly(const std::string& path);
+// The platform's own: whether the folder path is written in is marked
+// read-only and this user may write in it all the same, with that folder;
+// never on Windows, where a folder's mark says nothing of its files.
+bool inReadOnlyFolder(const std::string& path, std::string* folder);
 // In output_files.cpp, the same on every platform: the temporary's name
 // in folder (ending in a separator, or empty) for a file called name, the
 // given suffix after name cut to fit.

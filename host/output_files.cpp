@@ -35,6 +35,11 @@ bool outputTarget(const std::string& path, std::string* target, std::string* err
         *error = "cannot write " + path + ": it is read-only";
         return false;
     }
+    std::string folder;
+    if (inReadOnlyFolder(*target, &folder)) {
+        *error = "cannot write " + path + ": the folder " + folder + " is read-only";
+        return false;
+    }
     return true;
 }
 

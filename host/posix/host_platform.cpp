@@ -326,6 +326,16 @@ bool isReadOnly(const std::string& path) {
     return (info.st_mode & 0222) == 0 || (access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS));
 }
 
+// Only where the system would let it be written: anyone else is refused
+// by the system, with its own reason.
+bool inReadOnlyFolder(const std::string& path, std::string* folder) {
+    const size_t slash = path.rfind('/');
+    *folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info {};
+    return stat(folder->c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 0222) == 0 &&
+           access(folder->c_str(), W_OK) == 0;
+}
+
 void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 
 WriteLook obstacleToWriting(const std::string& path) {

@@ -328,6 +328,8 @@ bool followLinks(const std::string& path, std::string* target, std::string* erro
     return true;
 }
 
+bool inReadOnlyFolder(const std::string&, std::string*) { return false; }
+
 bool isReadOnly(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || isFolder(attributes)) return false;

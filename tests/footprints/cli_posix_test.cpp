@@ -992,6 +992,14 @@ TEST_F(Cli, RefusesAnOutputThatIsNoRegularFile) {
     // Only root makes a device, here a null device of the test's own.
     if (geteuid() == 0 && mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
         outputs.emplace_back(device, device + " is not a regular file");
+    // A folder marked read-only keeps out root too, whom the system would let in.
+    const std::string locked = folder.file("locked");
+    if (geteuid() == 0) {
+        makeFolders(locked);
+        writeBytes(locked + "/out", "keep me");
+        ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+        outputs.emplace_back(locked + "/out", "cannot write " + locked + "/out: the folder " + locked + " is read-only");
+    }
     writeBytes(folder.file("good.map"), "\"0805\" \"R\" \"Lib:R_0805_2012Metric\"\n");
     for (const auto& output : outputs) {
         struct stat was {};

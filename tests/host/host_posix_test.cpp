@@ -284,7 +284,10 @@ TEST(PosixOnlyHost, RefusesAnOutputOrPluginThatIsNoRegularFile) {
     writeBytes(readOnly, "keep me");
     ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
     ASSERT_EQ(symlink(readOnly.c_str(), linkToReadOnly.c_str()), 0);
-    const Case cases[] = {
+    // A folder marked read-only: root, whom the system lets write in it, is
+    // refused by the mark; anyone else by the system (SaysWhyThePluginCouldNotWrite).
+    const std::string lockedFolder = folder.file("locked");
+    std::vector<Case> cases = {
         {{kWorkedExample, fifo}, fifo + " is not a regular file"},
         {{kWorkedExample, "/dev/null"}, "/dev/null is not a regular file"},
         {{kWorkedExample, linkToNull}, linkToNull + " is not a regular file"},
@@ -293,6 +296,9 @@ TEST(PosixOnlyHost, RefusesAnOutputOrPluginThatIsNoRegularFile) {
         {{kWorkedExample, readOnly}, "cannot write " + readOnly + ": it is read-only"},
         {{kWorkedExample, linkToReadOnly}, "cannot write " + linkToReadOnly + ": it is read-only"},
     };
+    if (geteuid() == 0 && mkdir(lockedFolder.c_str(), 0555) == 0)
+        cases.push_back({{kWorkedExample, lockedFolder + "/out.net"},
+                         "cannot write " + lockedFolder + "/out.net: the folder " + lockedFolder + " is read-only"});
     for (const Case& row : cases) {
         SCOPED_TRACE(row.message);
         const HostRun run = runHostAfter(folder, row.arguments, stopAHang);
