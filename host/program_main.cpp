@@ -14,6 +14,14 @@
 namespace host {
 namespace {
 
+// The system's reason for the first write to stdout that failed: stdio
+// may drop what it could not write, so that the flush at the end finds
+// nothing to fail on and no reason is left in errno.
+std::string& firstStandardOutputError() {
+    static std::string reason;
+    return reason;
+}
+
 int runWithinMemory(const Program& program, int argc, char** argv) {
     try {
         return program.body(argc, argv);
@@ -27,7 +35,8 @@ int runWithinMemory(const Program& program, int argc, char** argv) {
 bool standardOutputWritten(std::string* error) {
     errno = 0;
     if (fflush(stdout) == 0 && !ferror(stdout)) return true;
-    *error = errno != 0 ? strerror(errno) : "the write failed";
+    const std::string& first = firstStandardOutputError();
+    *error = !first.empty() ? first : errno != 0 ? strerror(errno) : "the write failed";
     return false;
 }
 
@@ -45,7 +54,10 @@ int programMain(const Program& program, int argc, char** argv) {
 
 void say(FILE* stream, const std::string& text) {
     const std::string safe = terminalText(text);
-    fwrite(safe.data(), 1, safe.size(), stream);
+    errno = 0;
+    const bool written = fwrite(safe.data(), 1, safe.size(), stream) == safe.size();
+    if (!written && stream == stdout && errno != 0 && firstStandardOutputError().empty())
+        firstStandardOutputError() = strerror(errno);
 }
 
 } // namespace host

@@ -11,7 +11,8 @@
 //    program's words for it;
 //  - stdout not all written at the end (a full disk, a file size limit, a
 //    closed descriptor): "NAME: cannot write to the standard output: " and
-//    the system's reason.
+//    the system's reason, that of the first write through say that failed
+//    where there was one.
 // say writes text to stream as host::terminalText gives it, so that no
 // input's text written in a message can work a terminal; every word
 // either program writes that may hold an input's text goes through it.

@@ -1165,6 +1165,20 @@ TEST_F(Cli, FailsWhenAWriteFailsAndKeepsTheOldOutput) {
                                        });
     EXPECT_EQ(full.status, 2);
     EXPECT_EQ(full.err, "morv-footprints: cannot write to the standard output: No space left on device\n");
+    // Far more than stdio's buffer, which drops what it could not write:
+    // the reason is the first failed write's.
+    std::string board = "(export (version \"E\")\n  (components\n";
+    for (int i = 1; i <= 300; ++i) board += "    (comp (ref \"R" + std::to_string(i) + "\") (value \"10k\") (footprint \"0805\"))\n";
+    writeBytes(folder.file("many.net"), board + "  )\n  (nets))\n");
+    const ProgramRun fuller = runProgram(MORV_FOOTPRINTS,
+                                         {"check", folder.file("many.net"), "--json", "--kicad-config", folder.file("config"),
+                                          "--var", "MORV_LIBS=" + folder.path()},
+                                         folder, [] {
+                                             const int device = open("/dev/full", O_WRONLY);
+                                             return device >= 0 && dup2(device, 1) == 1;
+                                         });
+    EXPECT_EQ(fuller.status, 2);
+    EXPECT_EQ(fuller.err, "morv-footprints: cannot write to the standard output: No space left on device\n");
 
     const std::string out = folder.file("out.map");
     writeBytes(out, "old\n");
