@@ -194,7 +194,7 @@ public:
     SignalsHeld() {
         sigset_t set;
         sigemptyset(&set);
-        for (const int signal : kCleanUpSignals) sigaddset(&set, signal);
+        for (const int number : kCleanUpSignals) sigaddset(&set, number);
         pthread_sigmask(SIG_BLOCK, &set, &before_);
     }
     ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
@@ -227,12 +227,12 @@ void forget(const std::string& temporary) {
 
 // Async-signal-safe: unlink and raise only. SA_RESETHAND has put the
 // default action back, which the raised signal takes once this returns.
-void deleteTemporaries(int signal) {
+void deleteTemporaries(int number) {
     for (std::atomic<char*>& slot : temporaries) {
         const char* name = slot.load();
         if (name != nullptr) unlink(name);
     }
-    raise(signal);
+    raise(number);
 }
 
 // The old file's mode, owner and group for the new one: the owner where
@@ -296,14 +296,14 @@ void removeTemporary(const std::string& temporary) {
 }
 
 void removeTemporariesOnSignals() {
-    for (const int signal : kCleanUpSignals) {
+    for (const int number : kCleanUpSignals) {
         struct sigaction was {};
-        if (sigaction(signal, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) continue;
+        if (sigaction(number, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) continue;
         struct sigaction action {};
         action.sa_handler = deleteTemporaries;
         action.sa_flags = static_cast<int>(SA_RESETHAND);
         sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
+        sigaction(number, &action, nullptr);
     }
 }
 

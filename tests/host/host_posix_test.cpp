@@ -338,18 +338,18 @@ int writeThroughASignal(int, char**) {
 // program as the signal does; a signal the program was started ignoring
 // (as nohup starts it) changes nothing.
 TEST(PosixOnlyHost, LeavesNoNewFileBehindWhenASignalEndsIt) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
         for (const bool ignored : {false, true}) {
-            SCOPED_TRACE(std::string(strsignal(signal)) + (ignored ? ", ignored" : ""));
+            SCOPED_TRACE(std::string(strsignal(number)) + (ignored ? ", ignored" : ""));
             TempFolder folder;
             const std::string output = folder.file("out.net");
             writeBytes(output, "old");
             const pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
-                ::signal(signal, ignored ? SIG_IGN : SIG_DFL);
+                signal(number, ignored ? SIG_IGN : SIG_DFL);
                 signalledOutput = output;
-                signalled = signal;
+                signalled = number;
                 char name[] = "test";
                 char* arguments[] = {name, nullptr};
                 _exit(host::programMain({"test", "", writeThroughASignal}, 1, arguments));
@@ -360,7 +360,7 @@ TEST(PosixOnlyHost, LeavesNoNewFileBehindWhenASignalEndsIt) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
                 EXPECT_EQ(readBytes(output), "new, half and the rest");
             } else {
-                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << status;
                 EXPECT_EQ(readBytes(output), "old");
             }
             EXPECT_EQ(listFolder(folder.path()), std::vector<std::string>{"out.net"});
