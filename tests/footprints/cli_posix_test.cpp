@@ -587,6 +587,24 @@ TEST_F(Cli, ApplyKeepsEveryOldFileUnlessWholeAndAsked) {
     for (const std::string& name : listFolder(folder.path())) EXPECT_EQ(name.find(".morv-"), std::string::npos) << name;
 }
 
+// A footprint text holding a NUL goes into the map as it is, and the
+// line, filled in, applies to the part.
+TEST_F(Cli, AppliesItsOwnMapLineForAFootprintTextHoldingANul) {
+    const std::string footprint = "08" + std::string(1, '\0') + "05";
+    writeBytes(folder.file("board.net"), "(export (version \"E\")\n  (components\n    (comp (ref \"U1\") (value \"XYZZY\") "
+                                         "(footprint \"" + footprint + "\") (tstamps \"00000001\")))\n  (nets))\n");
+    ASSERT_EQ(run({"map", folder.file("board.net"), "-o", folder.file("out.map")}).status, 0);
+    std::string map = readBytes(folder.file("out.map"));
+    const std::string line = "# \"" + footprint + "\" \"U\" \"?\"";
+    const size_t at = map.find(line);
+    ASSERT_NE(at, std::string::npos) << map;
+    map.replace(at, line.size(), "\"" + footprint + "\" \"U\" \"Lib:R_0805_2012Metric\"");
+    writeBytes(folder.file("out.map"), map);
+    const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("out.map"), "-o", folder.file("out.net")});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    EXPECT_NE(readBytes(folder.file("out.net")).find("(footprint \"Lib:R_0805_2012Metric\")"), std::string::npos);
+}
+
 // A footprint text and a prefix holding '\', '"' and a tab go into the map
 // escaped, and apply takes the map's own line for them.
 TEST_F(Cli, AppliesItsOwnMapForTextsThatNeedEscapes) {
