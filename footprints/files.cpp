@@ -70,17 +70,14 @@ bool fileExists(const std::string& path) {
 // morv-host's primitives (host_platform.h), which morv-host itself
 // takes to put a plug-in's file in place.
 bool replaceFileWith(const std::string& path, const std::function<void(const TextSink&)>& produce, std::string* error) {
-    std::string temporary, why;
-    if (host::isSpecialFile(path)) {
-        *error = host::notRegularFile(path);
-        return false;
-    }
-    if (!host::createTemporaryBeside(path, &temporary, &why)) {
+    std::string target, temporary, why;
+    if (!host::outputTarget(path, &target, error)) return false;
+    if (!host::createTemporaryBeside(target, &temporary, &why)) {
         *error = "cannot create a file beside " + path + ": " + why;
         return false;
     }
     const auto pieces = [&produce](const host::PieceWriter& write) { produce([&write](const std::string& piece) { write(piece); }); };
-    if (host::writeTemporary(temporary, pieces, &why) && host::putInPlace(temporary, path, &why)) return true;
+    if (host::writeTemporary(temporary, pieces, &why) && host::putInPlace(temporary, target, &why)) return true;
     host::removeTemporary(temporary);
     *error = "cannot write " + path + ": " + why;
     return false;
@@ -92,15 +89,6 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string*
 
 bool readFileStart(const std::string& path, size_t bytes, std::string* text) {
     return host::readFileStart(path, bytes, text);
-}
-
-std::string linkedFile(const std::string& path) {
-    fs::path name;
-    std::error_code error;
-    std::string whole;
-    if (!toPath(path, &name) || !fs::is_symlink(fs::symlink_status(name, error))) return path;
-    const fs::path target = fs::canonical(name, error);
-    return !error && fromPath(target, &whole) ? whole : path;
 }
 
 namespace {

@@ -15,14 +15,18 @@
 //  - isFolder is true for an existing folder, fileExists for anything; a
 //    link counts as what it leads to. A path that is not UTF-8 names
 //    nothing on Windows.
-//  - replaceFile writes bytes to a new file beside path and then puts it in
-//    path's place in one step, so path holds either its old bytes or all
-//    the new ones, and another name of a hard link to path keeps the old;
-//    a link at path is replaced, not followed. A path that leads to
-//    something that is neither a file nor a folder (a FIFO, a device) is
-//    refused ("PATH is not a regular file") and left as it is. On failure
-//    the new file is removed and *error says why. The new file's name fits
-//    beside any name path's folder takes (host_platform.h).
+//  - replaceFile writes bytes to a new file beside the file path names and
+//    then puts it in that file's place in one step, so the file holds
+//    either its old bytes, permissions kept, or all the new ones, and
+//    another name of a hard link to it keeps the old; a symbolic link at
+//    path is written through to the regular file it leads to, and stays.
+//    Refused, and left as they are (host::outputTarget): a link to no
+//    file, anything at path or at a link's end that is neither a file nor
+//    a folder (a FIFO, a device: "PATH is not a regular file"), a file
+//    that may not be written or is marked read-only. On failure the new
+//    file is removed and *error names path and gives the system's reason.
+//    The new file's name fits beside any name its folder takes
+//    (host_platform.h).
 //    replaceFileWith does the same for bytes made in pieces: produce hands
 //    each to the TextSink it is given, as they are made (a piece after one
 //    that could not be written is dropped), and the file takes path's
@@ -31,9 +35,6 @@
 //    a shorter one); false when it cannot be opened or read, or is no
 //    regular file (a FIFO is not opened). The file counts as read
 //    (host::readAs), as host::readFile's do.
-//  - linkedFile is the file a symbolic link at path leads to, through
-//    every link, as a whole path; path itself when it is no link or the
-//    link leads nowhere.
 //  - environmentVariable is false when name is not set.
 //  - userConfigFolder is where KiCad keeps its per-version settings:
 //    %APPDATA%\kicad on Windows; $XDG_CONFIG_HOME/kicad, else
@@ -82,7 +83,6 @@ bool fileExists(const std::string& path);
 bool replaceFile(const std::string& path, const std::string& bytes, std::string* error);
 bool replaceFileWith(const std::string& path, const std::function<void(const TextSink&)>& produce, std::string* error);
 bool readFileStart(const std::string& path, size_t bytes, std::string* text);
-std::string linkedFile(const std::string& path);
 bool environmentVariable(const std::string& name, std::string* value);
 std::string userConfigFolder();
 std::string defaultFootprintFolder(const std::string& version);

@@ -18,7 +18,6 @@ bool readText(const std::string& line, size_t* at, std::string* text, std::strin
             ++*at;
             return true;
         }
-        if (c == '\0') return *wrong = "a text holds a NUL", false;
         if (c == '\\' && quote == '"') {
             if (++*at == line.size()) break;
             switch (line[*at]) {
@@ -118,6 +117,12 @@ std::string keyOf(MapKey kind, const std::string& reference, const std::string& 
     return key;
 }
 
+bool holdsNul(const MapLine& line) {
+    bool nul = line.target.find('\0') != std::string::npos;
+    for (const auto& pair : line.pins) nul = nul || pair.second.find('\0') != std::string::npos;
+    return nul;
+}
+
 std::string keyOf(const MapLine& line) { return keyOf(line.key, line.reference, line.footprint, line.prefix, line.value); }
 
 bool sameContent(const MapLine& a, const MapLine& b) {
@@ -171,6 +176,9 @@ bool readMap(const std::string& text, const std::string& file, FootprintMap* map
                         "'Library:Name'",
                         file);
         if (entry.target.empty()) return fail(problem, number, "the new footprint is empty", file);
+        // A key may hold a NUL, as the netlist's text it matches does; what
+        // apply writes into the netlist may not.
+        if (holdsNul(entry)) return fail(problem, number, "the new footprint or a pad holds a NUL, which no netlist carries", file);
         // Lines of one key all say the same: the first stands for them.
         std::vector<size_t>& same = map->byKey[keyOf(entry)];
         if (!same.empty() && !sameContent(map->lines[same.front()], entry)) {

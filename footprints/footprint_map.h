@@ -17,8 +17,10 @@
 //
 // Contract:
 //  - In a "..." text, \" \\ \n \r and \t are the only escapes; a '...' text
-//    runs to the next ' and has none, as in CvPcb. A text may not hold a
-//    NUL, and the new footprint may not be empty.
+//    runs to the next ' and has none, as in CvPcb. A text that names parts
+//    may hold a NUL, as the netlist's texts it matches may (so every line
+//    map writes reads back); the new footprint and the pads, which apply
+//    writes into the netlist, may not; the new footprint may not be empty.
 //  - A pair is "PIN"="PAD", one word: no blank on either side of the '='.
 //    Pairs come after every text of their line; neither text may be empty,
 //    and a pin given twice in one line is refused. Pads given twice are

@@ -97,8 +97,9 @@ const char kHelp[] =
     "                      environment and kicad_common.json\n"
     "\n"
     "The output of map and apply (and check's page) replaces a file only once\n"
-    "it is whole, and never one the run reads or one that is no regular file;\n"
-    "apply writes over the NETLIST only with --in-place.\n"
+    "it is whole, and never one the run reads, one that is no regular file or\n"
+    "one that is read-only; a link is written through to the file it leads\n"
+    "to. apply writes over the NETLIST only with --in-place.\n"
     "\n"
     "Exit status:\n"
     "  0  every footprint found, with a pad for every pin (check); the file\n"
@@ -121,13 +122,12 @@ struct Options {
 };
 
 int badUsage(const std::string& problem) {
-    fprintf(stderr, "morv-footprints: %s\n%s\nTry 'morv-footprints --help' for more.\n", problem.c_str(),
-            kSynopsis);
+    host::say(stderr, "morv-footprints: " + problem + "\n" + kSynopsis + "\nTry 'morv-footprints --help' for more.\n");
     return kExitBadInput;
 }
 
 int badInput(const std::string& problem) {
-    fprintf(stderr, "morv-footprints: %s\n", problem.c_str());
+    host::say(stderr, "morv-footprints: " + problem + "\n");
     return kExitBadInput;
 }
 
@@ -276,14 +276,14 @@ int runCheckOrMap(const Options& options) {
         if (!writeOutput(output, write, options, &error)) return badInput(error);
     }
     if (options.command == "map") {
-        printf("Wrote %s: %zu groups to review (by footprint text and reference prefix, and by value where a pinout is the "
-               "value's), for %zu parts\n",
-               options.output.c_str(), check.groups.size(), check.problems);
+        host::say(stdout, "Wrote " + options.output + ": " + std::to_string(check.groups.size()) +
+                              " groups to review (by footprint text and reference prefix, and by value where a pinout is "
+                              "the value's), for " + std::to_string(check.problems) + " parts\n");
         return kExitAllFound;
     }
-    const TextSink toStdout = [](const std::string& piece) { fputs(piece.c_str(), stdout); };
+    const TextSink toStdout = [](const std::string& piece) { host::say(stdout, piece); };
     options.json ? writeCheckJson(report, toStdout) : writeCheckText(report, toStdout);
-    if (!options.html.empty() && !options.json) printf("Wrote %s\n", options.html.c_str());
+    if (!options.html.empty() && !options.json) host::say(stdout, "Wrote " + options.html + "\n");
     return check.problems == 0 && check.unchecked == 0 && check.contradicted == 0 ? kExitAllFound : kExitNotFound;
 }
 
@@ -325,9 +325,10 @@ int runBoardMap(const Options& options) {
         boardMap(BoardMapInput{path, options.board, netlist, board, maps, libraries, &symbols, kSuggestions}, MORV_VERSION);
     if (!map.refused.empty()) return badInput(map.refused);
     if (!writeOutput(options.output, [&map](const TextSink& write) { write(map.text); }, options, &error)) return badInput(error);
-    for (const std::string& note : map.notes) printf("%s\n", note.c_str());
-    printf("Wrote %s: of %zu parts, %zu as on the board, %zu as the maps give them, %zu left to the suggestions\n",
-           options.output.c_str(), netlist.parts.size(), map.fromBoard, map.fromMaps, map.suggested);
+    for (const std::string& note : map.notes) host::say(stdout, note + "\n");
+    host::say(stdout, "Wrote " + options.output + ": of " + std::to_string(netlist.parts.size()) + " parts, " +
+                          std::to_string(map.fromBoard) + " as on the board, " + std::to_string(map.fromMaps) +
+                          " as the maps give them, " + std::to_string(map.suggested) + " left to the suggestions\n");
     return kExitAllFound;
 }
 
@@ -338,8 +339,8 @@ int runApply(const Options& options) {
     if (!readNetlistFile(path, &text, &netlist, &error)) return badInput(error);
     FootprintMap map;
     if (!readMapFiles(options.files, &map, &error)) return badInput(error);
-    // In place, through a link to the file it names: that is the file read.
-    const std::string output = options.inPlace ? linkedFile(path) : options.output;
+    // In place through a link, the file it names is the one written (replaceFileWith).
+    const std::string& output = options.inPlace ? path : options.output;
     std::vector<std::pair<const MapLine*, const NetlistPart*>> applied;
     std::vector<PartChange> changes(netlist.parts.size());
     std::map<const MapLine*, PadLookup> pairsOf; // each line's pairs, looked up by pin
@@ -366,13 +367,14 @@ int runApply(const Options& options) {
     std::vector<NetlistEdit> edits;
     if (!netlistEdits(text, netlist, changes, &edits, &error)) return badInput(path + ": " + error);
     if (!writeOutput(output, [&](const TextSink& sink) { writeEdited(text, edits, sink); }, options, &error)) return badInput(error);
-    fputs(report.c_str(), stdout);
-    fputs(unknownPinWarnings(applied, pairsOf).c_str(), stderr);
+    host::say(stdout, report);
+    host::say(stderr, unknownPinWarnings(applied, pairsOf));
     for (const MapLine& line : map.lines)
         if (!line.used && line.key != MapKey::value)
-            fprintf(stderr, "morv-footprints: %s line %d names no part of %s\n", line.file.c_str(), line.line, path.c_str());
-    printf("Wrote %s: %zu of %zu footprints changed; pins renamed on %zu parts\n", output.c_str(), changed,
-           netlist.parts.size(), renamed);
+            host::say(stderr, "morv-footprints: " + line.file + " line " + std::to_string(line.line) + " names no part of " +
+                                  path + "\n");
+    host::say(stdout, "Wrote " + output + ": " + std::to_string(changed) + " of " + std::to_string(netlist.parts.size()) +
+                          " footprints changed; pins renamed on " + std::to_string(renamed) + " parts\n");
     return kExitAllFound;
 }
 

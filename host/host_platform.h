@@ -31,9 +31,26 @@
 //  - isSpecialFile is true when path leads (through any links) to
 //    something that is neither a regular file nor a folder: a FIFO, a
 //    device, a socket. It looks without opening anything that could wait.
+//  - outputTarget says where an output named path is written, before
+//    anything is: path itself when nothing is there or a regular file is;
+//    when path is a symbolic link, the file at the end of it (through
+//    every link, as a whole path), if that is a regular file. It refuses,
+//    false with the whole message in *error: a link that leads to nothing
+//    ("PATH is a link to no file: why"); anything else that is no regular
+//    file or folder, at path or at the link's end (notRegularFile(path));
+//    a file this user may not write, or that is marked read-only (on
+//    POSIX: its mode lets no one write it, which holds for root too)
+//    ("cannot write PATH: it is read-only"); a file whose folder is
+//    marked read-only (on POSIX: its mode lets no one write in it) where
+//    this user could write in it all the same (root) ("cannot write PATH:
+//    the folder F is read-only"; anyone else is refused by the system).
+//    A folder is left for the writing to name.
 //  - Replacing a file whole, for both programs: createTemporaryBeside
-//    makes a new, empty file for this process alone in path's folder,
-//    readable and writable as the umask allows, named after path cut short
+//    makes a new, empty file for this process alone in path's folder (on
+//    POSIX with the mode of the file at path when there is one, and its
+//    owner and group where this user may give them, else readable and
+//    writable as the umask allows; on Windows with the folder's
+//    permissions, as any new file), named after path cut short
 //    (at a whole UTF-8 character) so that the name is at most 255 bytes
 //    whatever path's is; writeTemporary puts bytes in it, whole or a piece
 //    at a time as produce hands them to its writer, which gives false (and
@@ -41,8 +58,17 @@
 //    gets its bytes to the disk and then renames it over path in one step,
 //    so that path holds either its old bytes or all the new ones, another
 //    name of a hard link keeps the old, and a link at path is replaced
-//    itself, never followed; removeTemporary deletes it. Each false comes
-//    with the system's reason in *error.
+//    itself (outputTarget gives the file to write instead);
+//    removeTemporary deletes it. Each false comes with the system's
+//    reason in *error.
+//  - removeTemporariesOnSignals makes an interrupt, a termination or a
+//    hang-up (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl+C, Ctrl+Break and
+//    the console closing) first delete every file createTemporaryBeside
+//    made that is neither put in place nor removed yet, and then end the
+//    process as the signal would have; a signal the process was started
+//    ignoring (nohup) stays ignored. On Windows a file another handle
+//    holds open without sharing its deletion (a plug-in's, while it
+//    writes) cannot be deleted then. Only the programs call it.
 //  - ignoreFileSizeSignal makes a write past the file size limit (ulimit
 //    -f) fail with the system's reason instead of ending the process
 //    (POSIX's SIGXFSZ; Windows has no such signal). Only the programs call
@@ -124,6 +150,18 @@ bool writeTemporary(const std::string& temporary, const std::function<void(const
 bool writeTemporary(const std::string& temporary, const std::string& bytes, std::string* error); // in output_files.cpp
 bool putInPlace(const std::string& temporary, const std::string& path, std::string* error);
 void removeTemporary(const std::string& temporary);
+void removeTemporariesOnSignals();
+// In output_files.cpp, the same on every platform, from the two below.
+bool outputTarget(const std::string& path, std::string* target, std::string* error);
+// The platform's own: the file at the end of a link at path (path itself
+// when it is no link), false with the system's reason when there is
+// none; and whether path may not be written or is marked read-only.
+bool followLinks(const std::string& path, std::string* target, std::string* error);
+bool isReadOnly(const std::string& path);
+// The platform's own: whether the folder path is written in is marked
+// read-only and this user may write in it all the same, with that folder;
+// never on Windows, where a folder's mark says nothing of its files.
+bool inReadOnlyFolder(const std::string& path, std::string* folder);
 // In output_files.cpp, the same on every platform: the temporary's name
 // in folder (ending in a separator, or empty) for a file called name, the
 // given suffix after name cut to fit.

@@ -1,5 +1,7 @@
 #include "json_problem.h"
 
+#include <stdio.h>
+
 namespace host {
 namespace {
 
@@ -76,18 +78,59 @@ JsonProblem jsonProblem(const std::string& text, size_t byte, const json::except
     return problem;
 }
 
-std::string oneLine(const std::string& text) {
+namespace {
+
+// How many bytes at text[at] make a character a terminal could act on, or
+// 0: a control of C0 (but a kept line feed), DEL, a C1 control, a bidi
+// embedding, override or isolate, as their UTF-8 bytes go.
+size_t activeAt(const std::string& text, size_t at, bool keepLineFeed) {
+    const auto byte = [&text, at](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
+    const unsigned first = byte(0);
+    if (first < 0x20) return keepLineFeed && first == '\n' ? 0 : 1;
+    if (first == 0x7F) return 1;
+    if (first == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F) return 2;
+    if (first == 0xE2 && byte(1) == 0x80 && byte(2) >= 0xAA && byte(2) <= 0xAE) return 3;
+    if (first == 0xE2 && byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9) return 3;
+    return 0;
+}
+
+// The code point of the UTF-8 character of `length` bytes at text[at].
+unsigned codePointAt(const std::string& text, size_t at, size_t length) {
+    const auto byte = [&text, at](size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    if (length == 1) return byte(0);
+    if (length == 2) return (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
+    return (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+}
+
+std::string escaped(const std::string& text, bool keepLineFeed) {
     std::string out;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20) {
-            const std::string escaped = json(std::string(1, c)).dump();
-            out += escaped.substr(1, escaped.size() - 2);
-        } else {
-            out += c;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = activeAt(text, at, keepLineFeed);
+        if (length == 0) {
+            out += text[at++];
+            continue;
         }
+        // nlohmann/json's escapes below U+0020 (\n, \t, \u0001); the rest as \u and four hex digits.
+        const unsigned code = codePointAt(text, at, length);
+        if (code < 0x20) {
+            const std::string inJson = json(std::string(1, static_cast<char>(code))).dump();
+            out += inJson.substr(1, inJson.size() - 2);
+        } else {
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\u%04x", code);
+            out += hex;
+        }
+        at += length;
     }
     return out;
 }
+
+} // namespace
+
+std::string terminalText(const std::string& text) { return escaped(text, true); }
+
+std::string oneLine(const std::string& text) { return escaped(text, false); }
 
 bool locateJsonProblem(const std::string& text, JsonProblem* problem) {
     Locator locator(text, problem);

@@ -1,6 +1,7 @@
 // Where a JSON text stops parsing, and why, for the two programs' readers
 // of JSON (morv-host's netlist, morv-footprints' kicad_common.json); and
-// texts made safe for a message of one line, as JSON writes them.
+// texts made safe for a terminal and for a message of one line, as JSON
+// writes them.
 //
 // Contract:
 //  - jsonProblem turns nlohmann/json's report of a failed parse (the byte
@@ -14,8 +15,16 @@
 //  - locateJsonProblem parses text keeping nothing, in time linear in its
 //    length: true when it is JSON; false with *problem filled when not.
 //  - JsonProblem::text() is "line L, column C: what".
-//  - oneLine gives text with each character below U+0020 as JSON writes
-//    it in a string (\n, \t, \u0001) and every other byte as it is.
+//  - terminalText gives text with each character a terminal could act on
+//    written as JSON writes it in a string, and every other byte as it
+//    is: the characters below U+0020 but the line feed (\t, \u001b),
+//    U+007F, the C1 controls U+0080 to U+009F (\u009b) and the bidi
+//    embeddings, overrides and isolates U+202A to U+202E and U+2066 to
+//    U+2069 (\u202e), which would reorder what follows them. Both
+//    programs' words to stdout and stderr go through it (program_main.h).
+//    A JSON text so written reads as the same JSON.
+//  - oneLine gives text as terminalText does, the line feed too as \n, so
+//    that it stays on one line.
 #ifndef MORV_HOST_JSON_PROBLEM_H
 #define MORV_HOST_JSON_PROBLEM_H
 
@@ -36,6 +45,7 @@ struct JsonProblem {
 
 JsonProblem jsonProblem(const std::string& text, size_t byte, const nlohmann::json::exception& error);
 bool locateJsonProblem(const std::string& text, JsonProblem* problem);
+std::string terminalText(const std::string& text);
 std::string oneLine(const std::string& text);
 
 } // namespace host

@@ -5,11 +5,12 @@
 //
 // The plug-in writes a new file beside the output, which takes the
 // output's place once the plug-in says it is written: a failure leaves the
-// old output as it was, and no link at the output is followed.
+// old output as it was. An output that is a link is written through to
+// the regular file it leads to (host::outputTarget).
 //
 // Exit status: 0 written; 1 written with the plug-in's too-many-pins error
-// line; 2 bad usage or input (nothing written), an output that is one of
-// its inputs or no regular file among them, out of memory, or stdout not
+// line; 2 bad usage or input (nothing written), an output refused (one of
+// its inputs, no regular file, a link to none, read-only), out of memory, or stdout not
 // written; 3 the file could not be written, with the reason a look at the
 // path gives; 4 the plug-in was given no netlist; 5 an unknown result.
 #include <stdio.h>
@@ -75,9 +76,9 @@ const char kHelp[] =
     "  0  written\n"
     "  1  written, but a component has more pins than the plug-in takes; the\n"
     "     file ends with the plug-in's error line\n"
-    "  2  bad usage or input, OUTPUT.net is NETLIST.json, the plug-in or no\n"
-    "     regular file, or out of memory: nothing written; or stdout could\n"
-    "     not be written\n"
+    "  2  bad usage or input, OUTPUT.net is NETLIST.json, the plug-in, no\n"
+    "     regular file (nor a link to one) or read-only, or out of memory:\n"
+    "     nothing written; or stdout could not be written\n"
     "  3  the file could not be created or written (and why); an OUTPUT.net\n"
     "     there before is left as it was\n"
     "  4  the plug-in was given no netlist (--null-netlist)\n"
@@ -107,14 +108,14 @@ struct Options {
 };
 
 int badInput(const std::string& message) {
-    fprintf(stderr, "morv-host: %s\n", message.c_str());
+    host::say(stderr, "morv-host: " + message + "\n");
     return kExitBadInput;
 }
 
 // A mistake in calling the program: what is wrong, and where to read how
 // to call it, but not the whole help, which would bury the message.
 int badUsage(const std::string& problem) {
-    fprintf(stderr, "morv-host: %s\n%s\nTry 'morv-host --help' for more.\n", problem.c_str(), kSynopsis);
+    host::say(stderr, "morv-host: " + problem + "\n" + kSynopsis + "\nTry 'morv-host --help' for more.\n");
     return kExitBadInput;
 }
 
@@ -173,24 +174,28 @@ void dropFootprintLibraries(host::OwnedNetList* netList) {
     }
 }
 
-// The plug-in says only that it could not write; the path may say why,
-// else the system's reason, when there is one.
-std::string whyNotWritten(const std::string& output, const std::string& reason = "") {
-    const host::WriteLook look = host::obstacleToWriting(output);
+// What a look at target, the file the output leads to (outputTarget),
+// says keeps it from being written, then the system's reason where this
+// program met one itself (the plug-in says only that it could not write):
+// "no permission to write in out (Read-only file system)".
+std::string whyNotWritten(const std::string& target, const std::string& reason = "") {
+    const host::WriteLook look = host::obstacleToWriting(target);
+    std::string seen;
     switch (look.obstacle) {
-    case host::WriteObstacle::isFolder: return "it is a folder";
-    case host::WriteObstacle::missingFolder: return "the folder " + look.folder + " does not exist";
-    case host::WriteObstacle::noPermission: return "no permission to write in " + look.folder;
-    case host::WriteObstacle::diskFull: return "the disk is full";
+    case host::WriteObstacle::isFolder: seen = "it is a folder"; break;
+    case host::WriteObstacle::missingFolder: seen = "the folder " + look.folder + " does not exist"; break;
+    case host::WriteObstacle::noPermission: seen = "no permission to write in " + look.folder; break;
+    case host::WriteObstacle::diskFull: seen = "the disk is full"; break;
     case host::WriteObstacle::fileSizeLimit:
-        return "the file size limit (ulimit -f) of " + std::to_string(look.limit) + " bytes is smaller than the netlist";
-    case host::WriteObstacle::unknown: break;
+        seen = "the file size limit (ulimit -f) of " + std::to_string(look.limit) + " bytes is smaller than the netlist";
+        break;
+    case host::WriteObstacle::unknown: return reason.empty() ? "for a reason the file system does not show" : reason;
     }
-    return reason.empty() ? "for a reason the file system does not show" : reason;
+    return reason.empty() ? seen : seen + " (" + reason + ")";
 }
 
 int notWritten(const std::string& output, const std::string& why) {
-    fprintf(stderr, "morv-host: cannot write %s: %s\n", output.c_str(), why.c_str());
+    host::say(stderr, "morv-host: cannot write " + output + ": " + why + "\n");
     return kExitNotWritten;
 }
 
@@ -224,21 +229,21 @@ void warnOfLegacyLibraries(const std::string& typeName, const Options& options, 
             named, named == 1 ? "" : "s", named == 1 ? "s" : "", reference.c_str(), first->refNumber, footprint.c_str());
 }
 
-int reportResult(int32_t result, const std::string& output, const NetList& records) {
+int reportResult(int32_t result, const std::string& output, const std::string& target, const NetList& records) {
     switch (result) {
     case morv::kWritten:
-        printf("Wrote %s (%d components, %d nets)\n", output.c_str(), records.componentCount, records.netCount);
+        host::say(stdout, "Wrote " + output + " (" + std::to_string(records.componentCount) + " components, " +
+                              std::to_string(records.netCount) + " nets)\n");
         return kExitWritten;
     case morv::kTooManyPins:
-        fprintf(stderr, "morv-host: a component has more than %d pins; %s ends with the plug-in's error line\n",
-                morv::kMaxPinsPerComponent, output.c_str());
+        host::say(stderr, "morv-host: a component has more than " + std::to_string(morv::kMaxPinsPerComponent) + " pins; " +
+                              output + " ends with the plug-in's error line\n");
         return kExitTooManyPins;
     case morv::kNoFile:
-        fprintf(stderr, "morv-host: the plug-in could not create or write %s: %s\n", output.c_str(),
-                whyNotWritten(output).c_str());
+        host::say(stderr, "morv-host: the plug-in could not create or write " + output + ": " + whyNotWritten(target) + "\n");
         return kExitNotWritten;
     case morv::kNoNetList:
-        fprintf(stderr, "morv-host: the plug-in was given no netlist; %s is left empty\n", output.c_str());
+        host::say(stderr, "morv-host: the plug-in was given no netlist; " + output + " is left empty\n");
         return kExitNoNetList;
     default:
         fprintf(stderr, "morv-host: the plug-in returned the unknown result %d\n", result);
@@ -246,15 +251,15 @@ int reportResult(int32_t result, const std::string& output, const NetList& recor
     }
 }
 
-// The plug-in's file in the output's place, when it holds what the result
-// says; else it is removed. False, with the output left as it was, when it
-// cannot be put there.
-bool keepWhatWasWritten(int32_t result, const std::string& temporary, const std::string& output) {
+// The plug-in's file in the place of target, the file output names, when
+// it holds what the result says; else it is removed. False, with the
+// output left as it was, when it cannot be put there.
+bool keepWhatWasWritten(int32_t result, const std::string& temporary, const std::string& target, const std::string& output) {
     std::string why;
     const bool written = result == morv::kWritten || result == morv::kTooManyPins || result == morv::kNoNetList;
-    if (written && host::putInPlace(temporary, output, &why)) return true;
+    if (written && host::putInPlace(temporary, target, &why)) return true;
     host::removeTemporary(temporary);
-    if (written) notWritten(output, whyNotWritten(output, why));
+    if (written) notWritten(output, whyNotWritten(target, why));
     return !written;
 }
 
@@ -269,35 +274,36 @@ int run(const Options& options) {
     if (options.bareFootprints) dropFootprintLibraries(&netList);
     if (options.ansi) printf("Texts in %s\n", host::hostCharacterSet().c_str());
     for (const std::string& at : lossy)
-        fprintf(stderr, "morv-host: %s: %s: characters that %s cannot hold are handed over as '?'\n",
-                options.input.c_str(), at.c_str(), host::hostCharacterSet().c_str());
+        host::say(stderr, "morv-host: " + options.input + ": " + at + ": characters that " + host::hostCharacterSet() +
+                              " cannot hold are handed over as '?'\n");
 
     const std::string library =
         options.plugin.empty() ? host::besideExecutable(host::libraryFileName(kDefaultPlugin)) : options.plugin;
     error = outputIsAnInput(options.output, {options.input, library});
     if (!error.empty()) return badInput(error);
-    if (host::isSpecialFile(options.output)) return badInput(host::notRegularFile(options.output));
+    std::string target;
+    if (!host::outputTarget(options.output, &target, &error)) return badInput(error);
     host::Plugin plugin;
     if (!host::loadPlugin(library, &plugin, &error)) return badInput(error);
 
     char16_t name[32];
     plugin.typeName(name, 32);
     const std::string typeName = host::utf16ToUtf8(name);
-    printf("Netlist type: %s\n", typeName.c_str());
+    host::say(stdout, "Netlist type: " + typeName + "\n");
     fflush(stdout);
     warnOfLegacyLibraries(typeName, options, netList.records);
 
     std::string temporary;
-    if (host::obstacleToWriting(options.output).obstacle == host::WriteObstacle::isFolder ||
-        !host::createTemporaryBeside(options.output, &temporary, &error)) {
+    if (host::obstacleToWriting(target).obstacle == host::WriteObstacle::isFolder ||
+        !host::createTemporaryBeside(target, &temporary, &error)) {
         host::unloadPlugin(&plugin);
-        return notWritten(options.output, whyNotWritten(options.output, error));
+        return notWritten(options.output, whyNotWritten(target, error));
     }
     const std::u16string path = host::utf8ToUtf16(temporary);
     const int32_t result = plugin.writeNetList(path.c_str(), options.nullNetList ? nullptr : &netList.records);
     host::unloadPlugin(&plugin);
-    if (!keepWhatWasWritten(result, temporary, options.output)) return kExitNotWritten;
-    return reportResult(result, options.output, netList.records);
+    if (!keepWhatWasWritten(result, temporary, target, options.output)) return kExitNotWritten;
+    return reportResult(result, options.output, target, netList.records);
 }
 
 int dispatch(int argc, char** argv) {

@@ -12,6 +12,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -177,19 +178,95 @@ bool writeAll(int file, const std::string& bytes) {
 
 } // namespace
 
+namespace {
+
+// The new files made and not yet put in place or removed, for a signal's
+// handler to delete: each slot a name of its own (from strdup) or null,
+// taken and given back with atomic steps a handler may watch.
+std::atomic<char*> temporaries[8];
+
+// The signals that delete them; a new file's name is in its slot before a
+// signal could come to find the file.
+const int kCleanUpSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int number : kCleanUpSignals) sigaddset(&set, number);
+        pthread_sigmask(SIG_BLOCK, &set, &before_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+// More at once than any program makes are not deleted on a signal.
+void remember(const std::string& temporary) {
+    char* name = strdup(temporary.c_str());
+    for (std::atomic<char*>& slot : temporaries) {
+        char* empty = nullptr;
+        if (name != nullptr && slot.compare_exchange_strong(empty, name)) return;
+    }
+    free(name);
+}
+
+void forget(const std::string& temporary) {
+    for (std::atomic<char*>& slot : temporaries) {
+        char* name = slot.load();
+        if (name != nullptr && temporary == name && slot.compare_exchange_strong(name, nullptr)) {
+            free(name);
+            return;
+        }
+    }
+}
+
+// Async-signal-safe: unlink and raise only. SA_RESETHAND has put the
+// default action back, which the raised signal takes once this returns.
+void deleteTemporaries(int number) {
+    for (std::atomic<char*>& slot : temporaries) {
+        const char* name = slot.load();
+        if (name != nullptr) unlink(name);
+    }
+    raise(number);
+}
+
+// The old file's mode, owner and group for the new one: the owner where
+// this user may give it (root), the mode after it, since a change of
+// owner clears the set-user-ID bit.
+bool takePermissions(int file, const std::string& path, std::string* error) {
+    struct stat old {};
+    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (fchown(file, old.st_uid, old.st_gid) != 0) (void)!fchown(file, static_cast<uid_t>(-1), old.st_gid);
+        return fchmod(file, old.st_mode & 07777) == 0 || failed(error);
+    }
+    // mkstemp makes the file for its owner alone; a new output is as readable as any file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    return fchmod(file, 0666 & ~mask) == 0 || failed(error);
+}
+
+} // namespace
+
 bool createTemporaryBeside(const std::string& path, std::string* temporary, std::string* error) {
     const size_t slash = path.rfind('/');
     std::string name = temporaryName(folderOf(path), slash == std::string::npos ? path : path.substr(slash + 1),
                                      ".morv-XXXXXX");
-    const int file = mkstemp(&name[0]);
+    int file;
+    {
+        const SignalsHeld held;
+        file = mkstemp(&name[0]);
+        if (file >= 0) remember(name);
+    }
     if (file < 0) return failed(error);
-    // mkstemp makes the file for its owner alone; an output is as readable as any file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    const bool done = fchmod(file, 0666 & ~mask) == 0 || failed(error);
+    *temporary = name;
+    const bool done = takePermissions(file, path, error);
     close(file);
-    if (!done) unlink(name.c_str());
-    if (done) *temporary = name;
+    if (!done) removeTemporary(*temporary);
     return done;
 }
 
@@ -207,10 +284,57 @@ bool putInPlace(const std::string& temporary, const std::string& path, std::stri
     if (file < 0) return failed(error);
     const bool synced = fsync(file) == 0 || failed(error);
     close(file);
-    return synced && (rename(temporary.c_str(), path.c_str()) == 0 || failed(error));
+    if (!synced || rename(temporary.c_str(), path.c_str()) != 0) return synced ? failed(error) : false;
+    // Forgotten only now: a signal before the rename must still find it.
+    forget(temporary);
+    return true;
 }
 
-void removeTemporary(const std::string& temporary) { unlink(temporary.c_str()); }
+void removeTemporary(const std::string& temporary) {
+    unlink(temporary.c_str());
+    forget(temporary);
+}
+
+void removeTemporariesOnSignals() {
+    for (const int number : kCleanUpSignals) {
+        struct sigaction was {};
+        if (sigaction(number, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = deleteTemporaries;
+        action.sa_flags = static_cast<int>(SA_RESETHAND);
+        sigemptyset(&action.sa_mask);
+        sigaction(number, &action, nullptr);
+    }
+}
+
+bool followLinks(const std::string& path, std::string* target, std::string* error) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        *target = path;
+        return true;
+    }
+    char* whole = realpath(path.c_str(), nullptr);
+    if (whole == nullptr) return failed(error);
+    *target = whole;
+    free(whole);
+    return true;
+}
+
+bool isReadOnly(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return (info.st_mode & 0222) == 0 || (access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS));
+}
+
+// Only where the system would let it be written: anyone else is refused
+// by the system, with its own reason.
+bool inReadOnlyFolder(const std::string& path, std::string* folder) {
+    const size_t slash = path.rfind('/');
+    *folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info {};
+    return stat(folder->c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 0222) == 0 &&
+           access(folder->c_str(), W_OK) == 0;
+}
 
 void ignoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 

@@ -4,9 +4,11 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <vector>
 
 #include "utf.h"
 #include "wide_text.h"
@@ -211,8 +213,41 @@ bool writeAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
+// Shared for deletion alone, so that a console's Ctrl+C may delete the
+// new file while it is being written (removeTemporariesOnSignals).
 HANDLE openToWrite(const std::string& path, DWORD disposition) {
-    return CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+// The new files made and not yet put in place or removed, for the console
+// control handler, which runs on a thread of its own.
+std::vector<std::string>& temporaries() {
+    static std::vector<std::string> names;
+    return names;
+}
+std::mutex temporariesLock;
+
+void remember(const std::string& temporary) {
+    const std::lock_guard<std::mutex> held(temporariesLock);
+    temporaries().push_back(temporary);
+}
+
+void forget(const std::string& temporary) {
+    const std::lock_guard<std::mutex> held(temporariesLock);
+    std::vector<std::string>& names = temporaries();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == temporary) {
+            names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+// FALSE: the next handler, at last the system's, ends the process.
+BOOL WINAPI deleteTemporaries(DWORD) {
+    const std::lock_guard<std::mutex> held(temporariesLock);
+    for (const std::string& name : temporaries()) DeleteFileW(wide(name).c_str());
+    return FALSE;
 }
 
 } // namespace
@@ -229,6 +264,7 @@ bool createTemporaryBeside(const std::string& path, std::string* temporary, std:
         const std::string candidate = temporaryName(folder, name, suffix);
         const HANDLE file = openToWrite(candidate, CREATE_NEW);
         if (file != INVALID_HANDLE_VALUE) {
+            remember(candidate);
             CloseHandle(file);
             *temporary = candidate;
             return true;
@@ -255,12 +291,50 @@ bool putInPlace(const std::string& temporary, const std::string& path, std::stri
     if (file == INVALID_HANDLE_VALUE) return failed(error);
     const bool flushed = FlushFileBuffers(file) || failed(error);
     CloseHandle(file);
-    return flushed && (MoveFileExW(wide(temporary).c_str(), wide(path).c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
-                       failed(error));
+    if (!flushed) return false;
+    if (!MoveFileExW(wide(temporary).c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return failed(error);
+    forget(temporary);
+    return true;
 }
 
-void removeTemporary(const std::string& temporary) { DeleteFileW(wide(temporary).c_str()); }
+void removeTemporary(const std::string& temporary) {
+    DeleteFileW(wide(temporary).c_str());
+    forget(temporary);
+}
+
+void removeTemporariesOnSignals() { SetConsoleCtrlHandler(deleteTemporaries, TRUE); }
+
+// A symbolic link or a junction is a reparse point; opened, it leads to
+// its end, whose name the system gives as \\?\C:\... or \\?\UNC\server\...
+bool followLinks(const std::string& path, std::string* target, std::string* error) {
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        *target = path;
+        return true;
+    }
+    const HANDLE file = openToLookAt(path);
+    if (file == INVALID_HANDLE_VALUE) return failed(error);
+    std::wstring name(32768, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(file, &name[0], static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED);
+    const bool known = length > 0 && length < name.size();
+    if (!known) failed(error);
+    CloseHandle(file);
+    if (!known) return false;
+    name.resize(length);
+    if (name.rfind(L"\\\\?\\UNC\\", 0) == 0) name = L"\\\\" + name.substr(8);
+    else if (name.rfind(L"\\\\?\\", 0) == 0) name = name.substr(4);
+    *target = narrow(name.c_str());
+    return true;
+}
+
+bool inReadOnlyFolder(const std::string&, std::string*) { return false; }
+
+bool isReadOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || isFolder(attributes)) return false;
+    return (attributes & FILE_ATTRIBUTE_READONLY) != 0 || deniedWriting(path, true);
+}
 
 void ignoreFileSizeSignal() {}
 

@@ -512,6 +512,25 @@ TEST(Maps, ReadEachFormOfLineWithItsPairs) {
     }
 }
 
+// A NUL in a text that names parts matches the netlist's text that holds
+// it; in the new footprint or a pad, which go into the netlist, it is refused.
+TEST(Maps, TakeANulInTheTextsThatNameParts) {
+    const std::string nul(1, '\0');
+    footprints::FootprintMap map;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::readMap("\"08" + nul + "05\" \"R" + nul + "\" \"Lib:X\" \"A" + nul + "\"=\"1\"\n", "nul.map", &map, &problem))
+        << problem.text();
+    const footprints::MapLine* line = footprints::targetOf(map, {"R1", "08" + nul + "05", "R" + nul, "1k"});
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->target, "Lib:X");
+    EXPECT_EQ(line->pins, footprints::PinMap({{"A" + nul, "1"}}));
+    for (const std::string& bad : {"\"Q7\" \"Lib:" + nul + "X\"\n", "\"Q7\" \"Lib:X\" \"E\"=\"" + nul + "\"\n"}) {
+        footprints::FootprintMap refused;
+        EXPECT_FALSE(footprints::readMap(bad, "nul.map", &refused, &problem));
+        EXPECT_EQ(problem.text(), "nul.map:1: the new footprint or a pad holds a NUL, which no netlist carries");
+    }
+}
+
 TEST(Maps, RefuseLinesTheyCannotRead) {
     const struct {
         const char* text;

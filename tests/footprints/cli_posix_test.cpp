@@ -587,6 +587,24 @@ TEST_F(Cli, ApplyKeepsEveryOldFileUnlessWholeAndAsked) {
     for (const std::string& name : listFolder(folder.path())) EXPECT_EQ(name.find(".morv-"), std::string::npos) << name;
 }
 
+// A footprint text holding a NUL goes into the map as it is, and the
+// line, filled in, applies to the part.
+TEST_F(Cli, AppliesItsOwnMapLineForAFootprintTextHoldingANul) {
+    const std::string footprint = "08" + std::string(1, '\0') + "05";
+    writeBytes(folder.file("board.net"), "(export (version \"E\")\n  (components\n    (comp (ref \"U1\") (value \"XYZZY\") "
+                                         "(footprint \"" + footprint + "\") (tstamps \"00000001\")))\n  (nets))\n");
+    ASSERT_EQ(run({"map", folder.file("board.net"), "-o", folder.file("out.map")}).status, 0);
+    std::string map = readBytes(folder.file("out.map"));
+    const std::string line = "# \"" + footprint + "\" \"U\" \"?\"";
+    const size_t at = map.find(line);
+    ASSERT_NE(at, std::string::npos) << map;
+    map.replace(at, line.size(), "\"" + footprint + "\" \"U\" \"Lib:R_0805_2012Metric\"");
+    writeBytes(folder.file("out.map"), map);
+    const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("out.map"), "-o", folder.file("out.net")});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    EXPECT_NE(readBytes(folder.file("out.net")).find("(footprint \"Lib:R_0805_2012Metric\")"), std::string::npos);
+}
+
 // A footprint text and a prefix holding '\', '"' and a tab go into the map
 // escaped, and apply takes the map's own line for them.
 TEST_F(Cli, AppliesItsOwnMapForTextsThatNeedEscapes) {
@@ -970,32 +988,93 @@ TEST_F(Cli, RefusesAnOutputThatIsOneOfTheRunsInputs) {
 }
 
 // An output that exists and is no regular file (a FIFO, a device, a link
-// to one) is refused and left as it is: never opened, never replaced.
+// to one), a link to nothing or a file marked read-only (whoever runs
+// the program, root too) is refused and left as it is: never opened,
+// never replaced.
 TEST_F(Cli, RefusesAnOutputThatIsNoRegularFile) {
     const std::string fifo = folder.file("fifo"), linkToNull = folder.file("null-link"), device = folder.file("null");
+    const std::string dangling = folder.file("dangling"), readOnly = folder.file("read-only");
+    const std::string linkToReadOnly = folder.file("read-only-link");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     ASSERT_EQ(symlink("/dev/null", linkToNull.c_str()), 0);
-    std::vector<std::string> outputs = {fifo, linkToNull};
+    ASSERT_EQ(symlink("nowhere", dangling.c_str()), 0);
+    writeBytes(readOnly, "keep me");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    ASSERT_EQ(symlink("read-only", linkToReadOnly.c_str()), 0);
+    std::vector<std::pair<std::string, std::string>> outputs = {
+        {fifo, fifo + " is not a regular file"},
+        {linkToNull, linkToNull + " is not a regular file"},
+        {dangling, dangling + " is a link to no file: No such file or directory"},
+        {readOnly, "cannot write " + readOnly + ": it is read-only"},
+        {linkToReadOnly, "cannot write " + linkToReadOnly + ": it is read-only"}};
     // Only root makes a device, here a null device of the test's own.
-    if (geteuid() == 0 && mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) outputs.push_back(device);
+    if (geteuid() == 0 && mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        outputs.emplace_back(device, device + " is not a regular file");
+    // A folder marked read-only keeps out root too, whom the system would let in.
+    const std::string locked = folder.file("locked");
+    if (geteuid() == 0) {
+        makeFolders(locked);
+        writeBytes(locked + "/out", "keep me");
+        ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+        outputs.emplace_back(locked + "/out", "cannot write " + locked + "/out: the folder " + locked + " is read-only");
+    }
     writeBytes(folder.file("good.map"), "\"0805\" \"R\" \"Lib:R_0805_2012Metric\"\n");
-    for (const std::string& output : outputs) {
+    for (const auto& output : outputs) {
         struct stat was {};
-        ASSERT_EQ(lstat(output.c_str(), &was), 0);
+        ASSERT_EQ(lstat(output.first.c_str(), &was), 0);
         for (const std::vector<std::string>& arguments :
-             {std::vector<std::string>{"check", folder.file("board.net"), "--html", output},
-              std::vector<std::string>{"map", folder.file("board.net"), "-o", output},
-              std::vector<std::string>{"apply", folder.file("board.net"), folder.file("good.map"), "-o", output}}) {
-            SCOPED_TRACE(arguments[0] + " to " + output);
+             {std::vector<std::string>{"check", folder.file("board.net"), "--html", output.first},
+              std::vector<std::string>{"map", folder.file("board.net"), "-o", output.first},
+              std::vector<std::string>{"apply", folder.file("board.net"), folder.file("good.map"), "-o", output.first}}) {
+            SCOPED_TRACE(arguments[0] + " to " + output.first);
             const ProgramRun refused = run(arguments);
             EXPECT_EQ(refused.status, 2);
-            EXPECT_EQ(refused.err, "morv-footprints: " + output + " is not a regular file\n");
+            EXPECT_EQ(refused.err, "morv-footprints: " + output.second + "\n");
             struct stat is {};
-            ASSERT_EQ(lstat(output.c_str(), &is), 0);
+            ASSERT_EQ(lstat(output.first.c_str(), &is), 0);
             EXPECT_EQ(is.st_mode, was.st_mode);
             EXPECT_EQ(is.st_ino, was.st_ino);
         }
     }
+    EXPECT_EQ(readBytes(readOnly), "keep me");
+    EXPECT_FALSE(fileExists(folder.file("nowhere")));
+}
+
+// Every output named through a link (map's, apply's, check's page, and
+// apply's netlist in place) is written to the file the link names, which
+// keeps its mode; the link stays a link.
+TEST_F(Cli, WritesEachOutputThroughALinkAndKeepsItsMode) {
+    writeBytes(folder.file("good.map"), "\"0805\" \"R\" \"Lib:R_0805_2012Metric\"\n");
+    makeFolders(folder.file("real"));
+    writeBytes(folder.file("real/in-place.net"), kBoard);
+    const std::string inPlace = folder.file("in-place.net");
+    ASSERT_EQ(symlink("real/in-place.net", inPlace.c_str()), 0);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> writers = {
+        {{"map", folder.file("board.net"), "-o", folder.file("out.map")}, "\"0805\" \"R\" "},
+        {{"apply", folder.file("board.net"), folder.file("good.map"), "-o", folder.file("out.net")},
+         "(footprint \"Lib:R_0805_2012Metric\") (tstamps \"00000002\")"},
+        {{"check", folder.file("board.net"), "--html", folder.file("out.html")}, "<html"},
+        {{"apply", inPlace, folder.file("good.map"), "--in-place"}, "(footprint \"Lib:R_0805_2012Metric\") (tstamps \"00000002\")"},
+    };
+    for (const auto& writer : writers) {
+        const std::string& output = writer.first[0] == "apply" && writer.first[1] == inPlace ? inPlace : writer.first.back();
+        SCOPED_TRACE(writer.first[0] + " to " + output);
+        const std::string target = folder.file("real/" + output.substr(output.rfind('/') + 1));
+        if (output != inPlace) {
+            writeBytes(target, "old\n");
+            ASSERT_EQ(symlink(target.c_str(), output.c_str()), 0);
+        }
+        ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+        const ProgramRun ran = run(writer.first);
+        EXPECT_LE(ran.status, 1) << ran.err;
+        EXPECT_NE(readBytes(target).find(writer.second), std::string::npos);
+        struct stat info {};
+        ASSERT_EQ(lstat(output.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+    }
+    for (const std::string& name : listFolder(folder.file("real"))) EXPECT_EQ(name.find(".morv-"), std::string::npos) << name;
 }
 
 // apply --in-place on a netlist named through a link writes the file the
@@ -1019,6 +1098,42 @@ TEST_F(Cli, WritesInPlaceThroughALinkAndUnderALongName) {
     EXPECT_EQ(mapped.status, 0) << mapped.err;
     EXPECT_NE(readBytes(longName).find("\"0805\" \"R\" "), std::string::npos);
     for (const std::string& name : listFolder(folder.path())) EXPECT_EQ(name.find(".morv-"), std::string::npos) << name;
+}
+
+// No text of an input reaches the terminal as a control (C0 but the line
+// feed, NUL too; C1) or a bidi override: check's lines, apply's report
+// and its warnings write them as JSON would, and --json reads as the same
+// JSON.
+TEST_F(Cli, WritesNoControlOfAnInputToTheTerminal) {
+    const std::string esc = "\x1b[2J", csi = "\xC2\x9B", rlo = "\xE2\x80\xAE", lri = "\xE2\x81\xA6";
+    const std::string reference = "R" + csi + "2", footprint = "08" + rlo + "05" + esc + lri + std::string(1, '\0');
+    writeBytes(folder.file("board.net"), "(export (version \"E\")\n  (components\n    (comp (ref \"" + reference +
+                                             "\") (value \"1k\") (footprint \"" + footprint +
+                                             "\")))\n  (nets\n    (net (code \"1\") (name \"A\") (node (ref \"" +
+                                             reference + "\") (pin \"1\")))))\n");
+    const std::string shownReference = "R\\u009b2", shownFootprint = "08\\u202e05\\u001b[2J\\u2066\\u0000";
+    const auto clean = [](const std::string& text) {
+        for (const char c : text)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == '\x7f') return false;
+        return text.find("\xC2\x9B") == std::string::npos && text.find("\xE2\x80\xAE") == std::string::npos &&
+               text.find("\xE2\x81\xA6") == std::string::npos;
+    };
+    const ProgramRun checked = run({"check", folder.file("board.net")});
+    EXPECT_EQ(checked.status, 1) << checked.err;
+    EXPECT_TRUE(clean(checked.out)) << checked.out;
+    EXPECT_NE(checked.out.find(shownReference + "  '" + shownFootprint + "'"), std::string::npos) << checked.out;
+    const ProgramRun json = run({"check", folder.file("board.net"), "--json"});
+    EXPECT_TRUE(clean(json.out)) << json.out;
+    EXPECT_EQ(nlohmann::json::parse(json.out)["components"][0]["footprint"], footprint);
+
+    writeBytes(folder.file("pins.map"), "\"" + reference + "\" \"Lib:" + rlo + "R\" \"" + csi + "\"=\"1\"\n");
+    const ProgramRun applied = run({"apply", folder.file("board.net"), folder.file("pins.map"), "-o", folder.file("out.net")});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    EXPECT_TRUE(clean(applied.out)) << applied.out;
+    EXPECT_TRUE(clean(applied.err)) << applied.err;
+    EXPECT_NE(applied.out.find(shownReference + ": '" + shownFootprint + "' -> 'Lib:\\u202eR'"), std::string::npos)
+        << applied.out;
+    EXPECT_NE(applied.err.find(shownReference + " has no pin '\\u009b'"), std::string::npos) << applied.err;
 }
 
 // A pair that names a pin the part does not have changes nothing for it:
@@ -1068,6 +1183,20 @@ TEST_F(Cli, FailsWhenAWriteFailsAndKeepsTheOldOutput) {
                                        });
     EXPECT_EQ(full.status, 2);
     EXPECT_EQ(full.err, "morv-footprints: cannot write to the standard output: No space left on device\n");
+    // Far more than stdio's buffer, which drops what it could not write:
+    // the reason is the first failed write's.
+    std::string board = "(export (version \"E\")\n  (components\n";
+    for (int i = 1; i <= 300; ++i) board += "    (comp (ref \"R" + std::to_string(i) + "\") (value \"10k\") (footprint \"0805\"))\n";
+    writeBytes(folder.file("many.net"), board + "  )\n  (nets))\n");
+    const ProgramRun fuller = runProgram(MORV_FOOTPRINTS,
+                                         {"check", folder.file("many.net"), "--json", "--kicad-config", folder.file("config"),
+                                          "--var", "MORV_LIBS=" + folder.path()},
+                                         folder, [] {
+                                             const int device = open("/dev/full", O_WRONLY);
+                                             return device >= 0 && dup2(device, 1) == 1;
+                                         });
+    EXPECT_EQ(fuller.status, 2);
+    EXPECT_EQ(fuller.err, "morv-footprints: cannot write to the standard output: No space left on device\n");
 
     const std::string out = folder.file("out.map");
     writeBytes(out, "old\n");

@@ -421,6 +421,7 @@ protected:
                                    {FixturePin{"GND", "1", 1, 0, -7.62, "power_in"}, FixturePin{"VO", "2", 1, 7.62, 0, "power_out"},
                                     FixturePin{"VI", "3", 1, -7.62, 0, "power_in"}, FixturePin{"GND", "4", 1, 2.54, -7.62, "power_in"}}},
                                   {"AMS1117-3.3", "", "Package_TO_SOT_SMD:SOT-223-3_TabPin2", {{"GND", "1"}, {"VO", "2"}, {"VI", "3"}}},
+                                  {"TABLESS3", "", "Package_TO_SOT_SMD:SOT-223", {{"GND", "1"}, {"VO", "2"}, {"VI", "3"}}},
                                   {"WILD1700x-330xxTT", "", "Package_TO_SOT_SMD:SOT-23", {{"GND", "1"}, {"VO", "2"}, {"VI", "3"}}},
                                   {"AMBIG33x0", "", "Package_TO_SOT_SMD:SOT-23", {{"GND", "1"}, {"VO", "2"}, {"VI", "3"}}},
                                   {"AMBIG330x", "", "Package_TO_SOT_SMD:SOT-23", {{"VI", "1"}, {"GND", "2"}, {"VO", "3"}}}}));
@@ -539,6 +540,14 @@ TEST_F(Leads, NameTheTabPadNoPinReaches) {
     ASSERT_FALSE(check.groups[0].suggestions.empty());
     ASSERT_EQ(check.notes[0].size(), 1u);
     EXPECT_NE(check.notes[0][0].find("pad 4 of SOT-223 is OUT too"), std::string::npos) << check.notes[0][0];
+
+    // A pinout that gives the tab to no pin at all (a symbol of three pins).
+    const PinMapProposal tabless =
+        maps.propose("U", "TABLESS3", {"VI", "GND", "VO"}, MapTarget{"Package_TO_SOT_SMD", "SOT-223", &sot223});
+    EXPECT_EQ(footprints::pairsText(tabless.pairs), "GND=1 VO=2 VI=3") << tabless.why;
+    ASSERT_EQ(tabless.notes.size(), 1u);
+    EXPECT_EQ(tabless.notes[0], "pad 4 of SOT-223 is the tab, and no pin goes there: KiCad leaves it without a net (the SOT-223 "
+                                "footprints named _TabPin2 number the tab 2)");
 }
 
 // A tab or an exposed pad beside numbered pins goes to the pad KiCad

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sched.h>
+#include <signal.h>
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "expected_file.h"
+#include "host_platform.h"
+#include "program_main.h"
 #include "run_program.h"
 #include "case_name.h"
 #include "test_files.h"
@@ -128,7 +131,8 @@ TEST(PosixOnlyHost, ReportsEachResultOfThePlugin) {
 
 // The host makes the plug-in's file beside the output, and the plug-in
 // returns only -1: either way the host looks at the path and says why,
-// with exit status 3 in every case.
+// with the system's reason where the host met it itself, and exit status
+// 3 in every case.
 TEST(PosixOnlyHost, SaysWhyThePluginCouldNotWrite) {
     TempFolder folder;
     chmod(folder.path().c_str(), 0755);
@@ -143,12 +147,14 @@ TEST(PosixOnlyHost, SaysWhyThePluginCouldNotWrite) {
         std::string reason;
         bool byThePlugin; // else the host could not make the plug-in's file
     };
+    // Root is kept out by a file system mounted read-only (lockOut).
+    const std::string refusal = geteuid() == 0 ? "Read-only file system" : "Permission denied";
     const Case cases[] = {
         {"missing folder", folder.file("missing/out.net"), nothing,
-         "the folder " + folder.file("missing") + " does not exist", false},
+         "the folder " + folder.file("missing") + " does not exist (No such file or directory)", false},
         {"a folder", locked, nothing, "it is a folder", false},
-        {"no permission", locked + "/out.net", [&locked] { return lockOut(locked); }, "no permission to write in " + locked,
-         false},
+        {"no permission", locked + "/out.net", [&locked] { return lockOut(locked); },
+         "no permission to write in " + locked + " (" + refusal + ")", false},
         {"full disk", full + "/out.net", [&full] { return mountFullDisk(full); }, "the disk is full", true},
     };
     for (const Case& row : cases) {
@@ -162,6 +168,22 @@ TEST(PosixOnlyHost, SaysWhyThePluginCouldNotWrite) {
         const std::string said = row.byThePlugin ? "the plug-in could not create or write " : "cannot write ";
         EXPECT_EQ(run.err, "morv-host: " + said + row.output + ": " + row.reason + "\n");
     }
+}
+
+// Through a link, the place that keeps the file from being written is
+// the folder of the file the link leads to: here a full file system of
+// its own, which holds out.net, beside the link's folder with room to spare.
+TEST(PosixOnlyHost, SaysWhyTheFileALinkLeadsToCannotBeWritten) {
+    TempFolder folder;
+    const std::string full = folder.file("full"), output = folder.file("link.net");
+    mkdir(full.c_str(), 0755);
+    ASSERT_EQ(symlink("full/out.net", output.c_str()), 0);
+    const HostRun run = runHostAfter(folder, {kWorkedExample, output}, [&full] {
+        return mountFullDisk(full) && close(open((full + "/out.net").c_str(), O_WRONLY | O_CREAT, 0644)) == 0;
+    });
+    ASSERT_NE(run.status, kCannotSetUp) << run.err;
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "morv-host: the plug-in could not create or write " + output + ": the disk is full\n");
 }
 
 // A board of `parts` resistors, each on a net of its own.
@@ -200,28 +222,41 @@ TEST(PosixOnlyHost, KeepsTheOldOutputWhenTheNewFileCannotBeWritten) {
     }
 }
 
-// The new file replaces the output's name alone: a link there is replaced,
-// not followed, and another name of a hard link keeps the old bytes. A
-// name of 250 bytes takes a file beside it whose name still fits.
-TEST(PosixOnlyHost, ReplacesTheOutputsNameAndNothingElse) {
+// The new file replaces the file the output names alone: a link there is
+// written through and stays a link, another name of a hard link keeps the
+// old bytes, and the file keeps its mode. A name of 250 bytes takes a file
+// beside it whose name still fits.
+TEST(PosixOnlyHost, ReplacesTheFileTheOutputNamesAndNothingElse) {
     TempFolder folder;
     const std::string target = folder.file("target.net"), symbolic = folder.file("symbolic.net");
     const std::string hard = folder.file("hard.net"), other = folder.file("other.net");
     writeBytes(target, "target");
     writeBytes(hard, "hard");
-    ASSERT_EQ(symlink(target.c_str(), symbolic.c_str()), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    ASSERT_EQ(chmod(hard.c_str(), 0604), 0);
+    ASSERT_EQ(symlink("target.net", symbolic.c_str()), 0);
     ASSERT_EQ(link(hard.c_str(), other.c_str()), 0);
     const std::string longName = folder.file(std::string(246, 'n') + ".net");
-    for (const std::string& output : {symbolic, hard, longName}) {
-        SCOPED_TRACE(output);
-        const HostRun run = runHost(folder, {kWorkedExample, output});
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct Case {
+        std::string output;
+        std::string written; // the regular file that gets the netlist
+        mode_t mode;
+    };
+    for (const Case& row : {Case{symbolic, target, 0640}, Case{hard, hard, 0604}, Case{longName, longName, 0666 & ~mask}}) {
+        SCOPED_TRACE(row.output);
+        const HostRun run = runHost(folder, {kWorkedExample, row.output});
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(readBytes(output).rfind("(export (version \"E\")\n", 0), 0u);
+        EXPECT_EQ(readBytes(row.written).rfind("(export (version \"E\")\n", 0), 0u);
         struct stat info {};
-        EXPECT_EQ(lstat(output.c_str(), &info), 0);
+        EXPECT_EQ(lstat(row.written.c_str(), &info), 0);
         EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, row.mode);
     }
-    EXPECT_EQ(readBytes(target), "target");
+    struct stat info {};
+    EXPECT_EQ(lstat(symbolic.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_EQ(readBytes(other), "hard");
     EXPECT_EQ(listFolder(folder.path()).size(), 7u); // the four files, the long one and the program's two
 }
@@ -242,12 +277,28 @@ TEST(PosixOnlyHost, RefusesAnOutputOrPluginThatIsNoRegularFile) {
         std::vector<std::string> arguments;
         std::string message;
     };
-    const Case cases[] = {
+    // A file marked read-only is refused whoever runs the program, root too.
+    const std::string dangling = folder.file("dangling.net"), readOnly = folder.file("read-only.net");
+    const std::string linkToReadOnly = folder.file("to-read-only.net");
+    ASSERT_EQ(symlink("nowhere.net", dangling.c_str()), 0);
+    writeBytes(readOnly, "keep me");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    ASSERT_EQ(symlink(readOnly.c_str(), linkToReadOnly.c_str()), 0);
+    // A folder marked read-only: root, whom the system lets write in it, is
+    // refused by the mark; anyone else by the system (SaysWhyThePluginCouldNotWrite).
+    const std::string lockedFolder = folder.file("locked");
+    std::vector<Case> cases = {
         {{kWorkedExample, fifo}, fifo + " is not a regular file"},
         {{kWorkedExample, "/dev/null"}, "/dev/null is not a regular file"},
         {{kWorkedExample, linkToNull}, linkToNull + " is not a regular file"},
         {{"--plugin", fifo, kWorkedExample, output}, "cannot load the plug-in " + fifo + ": " + fifo + " is not a regular file"},
+        {{kWorkedExample, dangling}, dangling + " is a link to no file: No such file or directory"},
+        {{kWorkedExample, readOnly}, "cannot write " + readOnly + ": it is read-only"},
+        {{kWorkedExample, linkToReadOnly}, "cannot write " + linkToReadOnly + ": it is read-only"},
     };
+    if (geteuid() == 0 && mkdir(lockedFolder.c_str(), 0555) == 0)
+        cases.push_back({{kWorkedExample, lockedFolder + "/out.net"},
+                         "cannot write " + lockedFolder + "/out.net: the folder " + lockedFolder + " is read-only"});
     for (const Case& row : cases) {
         SCOPED_TRACE(row.message);
         const HostRun run = runHostAfter(folder, row.arguments, stopAHang);
@@ -258,6 +309,63 @@ TEST(PosixOnlyHost, RefusesAnOutputOrPluginThatIsNoRegularFile) {
     EXPECT_EQ(stat("/dev/null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
     EXPECT_FALSE(fileExists(output));
+    EXPECT_EQ(readBytes(readOnly), "keep me");
+    EXPECT_EQ(lstat(dangling.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_FALSE(fileExists(folder.file("nowhere.net")));
+}
+
+// What a program does between making an output's new file and putting it
+// in place, with a signal in the middle of its bytes.
+std::string signalledOutput;
+int signalled = 0;
+int writeThroughASignal(int, char**) {
+    std::string temporary, error;
+    if (!host::createTemporaryBeside(signalledOutput, &temporary, &error)) return 10;
+    const bool written = host::writeTemporary(
+        temporary,
+        [](const host::PieceWriter& write) {
+            write("new, half");
+            raise(signalled);
+            write(" and the rest");
+        },
+        &error);
+    return written && host::putInPlace(temporary, signalledOutput, &error) ? 0 : 11;
+}
+
+// An interrupt, a termination or a hang-up while an output's new file is
+// written deletes that file, leaves the old output as it was and ends the
+// program as the signal does; a signal the program was started ignoring
+// (as nohup starts it) changes nothing.
+TEST(PosixOnlyHost, LeavesNoNewFileBehindWhenASignalEndsIt) {
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const bool ignored : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(number)) + (ignored ? ", ignored" : ""));
+            TempFolder folder;
+            const std::string output = folder.file("out.net");
+            writeBytes(output, "old");
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                signal(number, ignored ? SIG_IGN : SIG_DFL);
+                signalledOutput = output;
+                signalled = number;
+                char name[] = "test";
+                char* arguments[] = {name, nullptr};
+                _exit(host::programMain({"test", "", writeThroughASignal}, 1, arguments));
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            if (ignored) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                EXPECT_EQ(readBytes(output), "new, half and the rest");
+            } else {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << status;
+                EXPECT_EQ(readBytes(output), "old");
+            }
+            EXPECT_EQ(listFolder(folder.path()), std::vector<std::string>{"out.net"});
+        }
+    }
 }
 
 TEST(PosixOnlyHost, FailsWhenItsStandardOutputCannotBeWritten) {
@@ -338,17 +446,23 @@ TEST(PosixOnlyHost, WarnsOnceOfLibrariesInALegacyFile) {
     }
 }
 
-// The warning's texts come from the JSON: its control characters are
-// written as JSON writes them, and the warning stays one line.
+// The warning's texts come from the JSON: its control characters (C0,
+// C1) and bidi overrides are written as JSON writes them, and the warning
+// stays one line; so for a refusal that names a field of the JSON.
 TEST(PosixOnlyHost, WritesTheJsonsControlCharactersInItsWarningEscaped) {
     TempFolder folder;
     const std::string input = folder.file("in.json"), output = folder.file("out.net");
     writeBytes(input, R"({"components": [
-        {"refPrefix": "R\u001b[2J", "refNumber": 1, "value": "10k", "footprint": "Lib:R\n0603\u0007"}], "nets": []})");
+        {"refPrefix": "R\u001b[2J\u009b", "refNumber": 1, "value": "10k", "footprint": "Lib:R\n0603\u0007\u202e\u2066"}],
+        "nets": []})");
     const HostRun run = runHost(folder, {"--plugin", MORV_LEGACY_PLUGIN, input, output});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "morv-host: warning: 1 footprint names a library (R\\u001b[2J1: Lib:R\\n0603\\u0007), "
+    EXPECT_EQ(run.err, "morv-host: warning: 1 footprint names a library (R\\u001b[2J\\u009b1: Lib:R\\n0603\\u0007\\u202e\\u2066), "
                        "which KiCad never finds in a \"KiCAD\" file; give --bare-footprints\n");
+    writeBytes(input, "{\"components\": [], \"nets\": [], \"x\\u001b]0;\xC2\x9B\xE2\x80\xAE\": 1}");
+    const HostRun refused = runHost(folder, {input, output});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "morv-host: " + input + ": top level: unknown field \"x\\u001b]0;\\u009b\\u202e\"\n");
 }
 
 TEST(PosixOnlyHost, ExplainsItsUsageAndTellsItsVersion) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "json_problem.h"
 #include "netlist_json.h"
 
 namespace {
@@ -88,6 +89,38 @@ TEST(HostJson, PutsEveryNetsNodesInPlace) {
     ASSERT_EQ(records.nets[2].nodeCount, 1);
     EXPECT_EQ(records.nets[2].nodes[0].reference, nullptr);
     EXPECT_EQ(records.nets[2].nodes, records.nets[0].nodes + 2);
+}
+
+// What a terminal could act on is written as JSON writes it, and nothing
+// else: a line feed stays in terminalText (a message of several lines)
+// and not in oneLine; UTF-8 next to the ranges stays as it is.
+TEST(TerminalText, EscapesControlsAndBidiOverridesAlone) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string terminal;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"C0", std::string("a\x1b[2J\x07\t\r\0b", 10), "a\\u001b[2J\\u0007\\t\\r\\u0000b", "a\\u001b[2J\\u0007\\t\\r\\u0000b"},
+        {"line feed", "a\nb", "a\nb", "a\\nb"},
+        {"DEL", "a\x7f", "a\\u007f", "a\\u007f"},
+        {"C1, first and last", "\xC2\x80\xC2\x9B\xC2\x9F", "\\u0080\\u009b\\u009f", "\\u0080\\u009b\\u009f"},
+        {"next to C1", "\xC2\xA0\xC3\x85", "\xC2\xA0\xC3\x85", "\xC2\xA0\xC3\x85"},
+        {"bidi embeddings and overrides", "\xE2\x80\xAA\xE2\x80\xAE", "\\u202a\\u202e", "\\u202a\\u202e"},
+        {"bidi isolates", "\xE2\x81\xA6x\xE2\x81\xA9", "\\u2066x\\u2069", "\\u2066x\\u2069"},
+        {"next to bidi", "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xE2\x82\xAC",
+         "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xE2\x82\xAC", "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xE2\x82\xAC"},
+        {"cut short", "a\xC2", "a\xC2", "a\xC2"},
+        {"not UTF-8", "\x9B\xE2\x80", "\x9B\xE2\x80", "\x9B\xE2\x80"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(host::terminalText(row.text), row.terminal);
+        EXPECT_EQ(host::oneLine(row.text), row.line);
+    }
+    const std::string json = "{\"a\": \"\xC2\x9B\xE2\x80\xAE\x7f\"}";
+    EXPECT_EQ(nlohmann::json::parse(host::terminalText(json)), nlohmann::json::parse(json));
 }
 
 } // namespace

@@ -64,6 +64,30 @@ TEST(TemporaryFile, TakesTheOutputsPlaceAndLeavesNothingBeside) {
     EXPECT_FALSE(error.empty());
 }
 
+// An output is written where its name leads when that may be written:
+// nothing there, a file, or a folder (whose writing says it is one); a
+// device or a file marked read-only is refused with the name and why.
+TEST(OutputTarget, IsThePathUnlessItMayNotBeWritten) {
+    TempFolder folder;
+    const std::string file = folder.file("file"), missing = folder.file("missing"), readOnly = folder.file("read-only");
+    writeBytes(file, "x");
+    writeBytes(readOnly, "x");
+    namespace fs = std::filesystem;
+    fs::permissions(fs::u8path(readOnly), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (const std::string& path : {file, missing, folder.path()}) {
+        SCOPED_TRACE(path);
+        std::string target, error;
+        EXPECT_TRUE(host::outputTarget(path, &target, &error)) << error;
+        EXPECT_EQ(target, path);
+    }
+    std::string target, error;
+    EXPECT_FALSE(host::outputTarget(readOnly, &target, &error));
+    EXPECT_EQ(error, "cannot write " + readOnly + ": it is read-only");
+    EXPECT_FALSE(host::outputTarget(nullDevice(), &target, &error));
+    EXPECT_EQ(error, nullDevice() + " is not a regular file");
+    fs::permissions(fs::u8path(readOnly), fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST(SpecialFile, IsADeviceAndNeitherAFileNorAFolder) {
     TempFolder folder;
     writeBytes(folder.file("file"), "x");
