@@ -769,7 +769,7 @@ void hcCan(const Reading& r, Templates* out) {
         r.stated->surfaceMount = kSmd;
         return add(out, "Crystal_SMD_HC49-SD", 100);
     }
-    const bool low = hasToken(suffix, "S") || hasToken(suffix, "4");
+    const bool low = hasToken(suffix, "S") || hasToken(suffix, "US") || hasToken(suffix, "4");
     if (r.pins == 3) add(out, "Crystal_HC49-U-3Pin_Vertical", 101);
     add(out, "Crystal_HC49-4H_Vertical", low ? 100 : 90);
     add(out, "Crystal_HC49-U_Vertical", low ? 90 : 100);
@@ -2145,7 +2145,16 @@ NameReading readNameWith(const std::string& oldName, PartKind kind, size_t pins,
         const std::string shorter = withoutInstanceNumber(oldName);
         if (shorter.size() != oldName.size()) readTokens(inMillimetres(tokenWords(shorter)), kind, pins, value, true, &out);
     }
+    const bool byRules = !out.templates.empty();
     kicadFamily(oldName, &out);
+    // A family with a number that no rule read with its geometry is read
+    // alone (EasyEDA's SOT-23-3_L2.9-W1.3-P1.90-LS2.4-BR as SOT-23-3).
+    if (!byRules && !out.templates.empty()) {
+        const std::string& start = out.templates.front().start;
+        const std::string package = start.substr(0, start.size() - 1);
+        if (std::any_of(package.begin(), package.end(), [](char c) { return isdigit(static_cast<unsigned char>(c)) != 0; }))
+            readTokens(inMillimetres(tokenWords(package)), kind, pins, value, false, &out);
+    }
     if (out.templates.empty()) readWithin(oldName, kind, pins, value, &out);
     out.read = !out.templates.empty();
     // A value that names a package where the name names none (HEADER-1*2):

@@ -34,7 +34,9 @@
 //    read whole, ending in `_<n>` or `-1` (gEDA/PCB's instance number), is
 //    read without it, as gEDA/PCB's, whose TO-92 is in line at 2.54 mm. A
 //    name written as KiCad writes them, its family and then its geometry,
-//    also gives its family, weighing 90.
+//    also gives its family, weighing 90; where no rule read the name, a
+//    family holding a number is then read alone (EasyEDA's
+//    SOT-23-3_L2.9-W1.3-P1.90-LS2.4-BR as SOT-23-3).
 //  - A name that no rule reads gives no templates; the ranking then
 //    compares words. packageTemplates is readName's templates.
 //  - readName's kind is the one the name's words say, before any package

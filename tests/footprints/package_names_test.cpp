@@ -121,6 +121,10 @@ const ReadingCase kReadings[] = {
     {"wide_small_outline", "SOIC-16-WIDE", PartKind::chip, 16, "", {"SOIC-16W_7.5x", "SO-16W_7.5x", "SOIC-16_7.5x", "SOIC-16_"}},
     {"hc49_low", "HC49/S", PartKind::crystal, 2, "16MHz", {"Crystal_HC49-4H_Vertical", "Crystal_HC49-U_Vertical"}},
     {"hc49_smd", "HC-49-U-SMD", PartKind::crystal, 2, "", {"Crystal_SMD_HC49-SD"}},
+    // A family with a number before a geometry no rule reads, read alone (EasyEDA's names).
+    {"family_before_geometry", "SOT-23-3_L2.9-W1.3-P1.90-LS2.4-BR", PartKind::transistor, 3, "", {"SOT-23-3_", "SOT-23", "SOT-23-3"}},
+    {"diode_before_geometry", "SOD-123_L2.7-W1.6-LS3.7-RD", PartKind::diode, 2, "", {"SOD-123_", "D_SOD-123", "D_SOD-123"}},
+    {"family_of_no_number_alone", "Crystal_5x3mm", PartKind::crystal, 2, "", {"Crystal_SMD_", "Crystal_"}},
     {"watch_value", "XTAL", PartKind::crystal, 2, "32.768kHz",
      {"Crystal_C38-LF_D3.0mm_L8.0mm_Horizontal", "Crystal_DS26_D2.0mm_L6.0mm_Horizontal", "Crystal_C38-LF_D3.0mm_L8.0mm_Vertical"}},
     {"cells_x_glued", "BAT-2XAA", PartKind::battery, 2, "", {"BatteryHolder_"}},
@@ -533,6 +537,17 @@ TEST(Readings, TakeTheCommonestOfConnectorsTheNameLeavesOpen) {
         const std::vector<footprints::NameTemplate> shapes = footprints::packageTemplates(name, PartKind::connector, 2, "");
         ASSERT_FALSE(shapes.empty()) << name;
         EXPECT_EQ(shapes.back().likelier, std::vector<std::string>{"Horizontal"}) << name;
+    }
+}
+
+// HC-49/US, as HC-49/S, is the low can.
+TEST(Readings, WeighTheLowHc49First) {
+    for (const char* name : {"HC49US", "HC-49/US", "HC49/S", "HC-49US_L11.4-W4.5-P4.88"}) {
+        std::string best;
+        double weight = -1;
+        for (const footprints::NameTemplate& shape : footprints::packageTemplates(name, PartKind::crystal, 2, "16MHz"))
+            if (shape.weight > weight) best = shape.start, weight = shape.weight;
+        EXPECT_EQ(best, "Crystal_HC49-4H_Vertical") << name;
     }
 }
 
