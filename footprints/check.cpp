@@ -95,10 +95,10 @@ Landing landingOf(const Resolution& verdict, const PartGroup* group, const Libra
         const Library* library = libraryNamed(libraries, verdict.library);
         std::string problem;
         landing.target =
-            MapTarget{verdict.library, verdict.name, library == nullptr ? nullptr : files->read(*library, verdict.name, &problem)};
+            MapTarget{verdict.library, verdict.name, library == nullptr ? nullptr : files->read(*library, verdict.name, &problem), ""};
     } else if (group != nullptr && !group->suggestions.empty()) {
         const Suggestion& first = group->suggestions.front();
-        landing.target = MapTarget{first.library, first.name, first.footprint.get()};
+        landing.target = MapTarget{first.library, first.name, first.footprint.get(), group->footprint};
         landing.pins = &first.pinMap;
         landing.mapped = !first.pinMap.empty();
     }
@@ -117,7 +117,7 @@ std::vector<std::string> notesOf(const NetlistPart& part, const Landing& landing
     }
     if (group != nullptr && group->suggestions.empty() && !group->unmapped.name.empty()) {
         const Suggestion& unmapped = group->unmapped;
-        const MapTarget guess{unmapped.library, unmapped.name, unmapped.footprint.get()};
+        const MapTarget guess{unmapped.library, unmapped.name, unmapped.footprint.get(), group->footprint};
         notes.push_back("no pin map for " + part.reference + " (" + part.value + ") on " + unmapped.library + ":" + unmapped.name +
                         ": " + pinMaps->propose(prefix, part.value, part.pins, guess).why +
                         "; write the pad of each pin in the map");

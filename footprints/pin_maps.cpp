@@ -11,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include "lead_order.h"
 #include "package_names.h"
 #include "pin_names.h"
 #include "pinout_table.h"
@@ -255,6 +256,7 @@ struct PinMaps::Pinout {
     };
     std::vector<Lead> leads;
     std::string source, why;
+    bool unknown = false; // no symbol and no row know the value at all
 
     bool found() const { return !source.empty(); }
 
@@ -343,6 +345,7 @@ struct PinMaps::Pinout {
         const auto add = [&out](const std::string& text) { out += std::to_string(text.size()) + ":" + text; };
         add(source);
         add(why);
+        add(unknown ? "unknown" : "");
         for (const Lead& lead : leads) {
             out += std::to_string(lead.pads.size()) + "," + std::to_string(lead.names.size()) + ";";
             for (const std::string& pad : lead.pads) add(pad);
@@ -641,6 +644,47 @@ bool numberedAndExposed(const std::vector<std::string>& pins, const std::vector<
     return true;
 }
 
+// The map the footprint text's lead order gives (lead_order.h), on a
+// footprint whose numbered pads are 1 to as many as the order's letters,
+// or those and KiCad's tab after them; not found on any other.
+PinMapProposal statedProposal(const std::string& order, const std::vector<std::string>& pins, const MapTarget& target) {
+    PinMapProposal stated;
+    if (order.empty()) return stated;
+    const long highest = numberedOneTo(*target.footprint), leads = static_cast<long>(order.size());
+    const bool tab = highest == leads + 1 && exposedPadOf(target) == std::to_string(highest);
+    stated.pairs = highest == leads || tab ? leadOrderPairs(order, pins) : stated.pairs;
+    if (stated.pairs.empty()) return stated;
+    if (tab)
+        stated.notes.push_back("pad " + std::to_string(highest) + " of " + target.name +
+                               " is the tab, and no pin goes there: KiCad leaves it without a net");
+    stated.source = "the footprint text states the lead order " + order + ", KiCad's numbering of it (" + leadOrderSymbol(order) + ")";
+    // It holds for the values it was checked with: another may contradict it.
+    stated.ofValue = true;
+    sortByPad(&stated.pairs);
+    return stated;
+}
+
+// Whether the value's map, in the proposal, agrees with the lead order the
+// footprint text states; the order reversed on a row of pads is the part
+// turned round on the old board, and its own map stands, with a note.
+// Where they disagree, the proposal holds no map and says why.
+bool agreesWithStated(const std::string& order, const PinMapProposal& stated, const Pinout& pinout, const MapTarget& target,
+                      PinMapProposal* proposal) {
+    std::vector<std::pair<std::string, std::string>> own = proposal->pairs;
+    sortByPad(&own);
+    if (own == stated.pairs) return true;
+    if (reversedPairs(own, stated.pairs, order.size()) && padsInRow(*target.footprint, order.size())) {
+        proposal->notes.push_back("the footprint text " + target.text + " states the lead order " + order + ", the reverse of " +
+                                  pinout.source + ": the part sat turned round on it, and here its leads go to their own pads");
+        return true;
+    }
+    proposal->pairs.clear();
+    proposal->notes.clear();
+    proposal->why = "the footprint text " + target.text + " states the lead order " + order + " (" + pairsText(stated.pairs) + ", as " +
+                    leadOrderSymbol(order) + "), but " + pinout.source + " gives " + pairsText(own) + " on " + target.name;
+    return false;
+}
+
 } // namespace
 
 PinMaps::PinMaps(const LibrarySet* symbols)
@@ -769,7 +813,8 @@ PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<st
         table.source = std::string(row->family) + " in " + package + ", the makers' table: " + row->source;
         return table;
     }
-    if (row == nullptr && unnamed != nullptr)
+    none.unknown = row == nullptr && unnamed != nullptr;
+    if (none.unknown)
         return none.why = "KiCad's symbol " + unnamed->library + ":" + unnamed->name + " of " + value +
                           " names none of its pins, so which pad each is it does not say",
                none;
@@ -792,6 +837,7 @@ PinMaps::Pinout PinMaps::pinoutOf(const std::string& value, const std::vector<st
                           ") are drawn on other footprints than " + target.name,
                none;
     }
+    none.unknown = true;
     none.why = package.empty() ? "no pinout is known here for " + value + " on " + target.name
                                : "no pinout of " + value + " in " + package + " is known here: no KiCad symbol and no row of the makers' table";
     return none;
@@ -859,6 +905,9 @@ PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& va
         }
     }
     const Pinout& pinout = valuePinout(prefix, value, pins, target, true);
+    const std::string order = statedLeadOrder(target.text);
+    PinMapProposal stated = statedProposal(order, pins, target);
+    if (stated.found() && pinout.unknown) return stated;
     if (!pinout.found()) return proposal.why = pinout.why, proposal;
     if (!assign(pins, pinout, target, &proposal)) {
         proposal.pairs.clear();
@@ -866,6 +915,7 @@ PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& va
         proposal.why = pinout.source + " knows " + value + " in " + target.name + ", but " + proposal.why;
         return proposal;
     }
+    if (stated.found() && !agreesWithStated(order, stated, pinout, target, &proposal)) return proposal;
     proposal.source = pinout.source;
     proposal.ofValue = true;
     sortByPad(&proposal.pairs);

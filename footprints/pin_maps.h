@@ -42,6 +42,16 @@
 //       those, the ones whose footprint is the candidate, its hand-solder
 //       variant, or of its leads (leadPackage) count; with the table's
 //       rows for the value and package.
+//    3. The lead order the part's footprint text (MapTarget::text) states
+//       (lead_order.h), where the pins are its letters and the footprint's
+//       numbered pads are 1 to as many, or those and KiCad's tab after
+//       them: each pin on its letter's place, as KiCad's symbols of that
+//       order number them. It gives the map only where nothing is known of
+//       the value; where the value's pinout gives other pads there is no
+//       map, and why names both, but for the order reversed on a footprint
+//       whose pads stand in one row (the part turned round on the old
+//       board), where the value's map stands and a note says so. A map from
+//       it is ofValue: a value it was not checked with may contradict it.
 //  - A symbol's leads are its pins, joined only where KiCad makes them one
 //    lead: a pin on several pads ([1-4]), pins of one name in one unit at
 //    one place, power pins of one name. A pin meets one lead or none: a
@@ -117,6 +127,7 @@ struct MapTarget {
     std::string library;
     std::string name;
     const Footprint* footprint = nullptr;
+    std::string text = ""; // the footprint text the part names, which may state its lead order
 };
 
 class PinMaps {

@@ -106,7 +106,7 @@ std::string readingValue(const std::vector<std::string>& values) {
 bool fits(const SuggestionRequest& request, const Library& library, const Footprint& footprint, Suggestion* suggestion) {
     const bool padsForPins = fitsPins(footprint, request.pins);
     if (padsForPins || request.pinMaps == nullptr || request.values.empty()) return padsForPins;
-    const MapTarget target{library.nickname, suggestion->name, &footprint};
+    const MapTarget target{library.nickname, suggestion->name, &footprint, request.footprint};
     std::set<std::string> asked;
     for (const std::string& value : request.values) {
         if (!asked.insert(value).second) continue;
