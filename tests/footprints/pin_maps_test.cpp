@@ -792,4 +792,103 @@ TEST(SymbolIndex, FindsEverySymbolWhereTheLexerDoes) {
     EXPECT_EQ(footprints::symbolBase("LM317_SOT-223"), "LM317");
 }
 
+// The lead order a footprint text states gives the map where nothing is
+// known of the value, and only on a footprint of as many leads; a value's
+// pinout that puts them elsewhere leaves none, but for the order read from
+// the other end of a row of pads (the part turned round on the old board).
+TEST_F(Symbols, TakeTheLeadOrderTheFootprintTextStatesWhereNoSourceSaysOtherwise) {
+    const footprints::LibrarySet set = load();
+    PinMaps maps(&set);
+    const auto placed = [](const std::vector<std::pair<double, double>>& places, double tabSize = 0) {
+        footprints::Footprint footprint;
+        for (size_t i = 0; i < places.size(); ++i) {
+            footprints::Pad pad;
+            pad.number = std::to_string(i + 1);
+            pad.at = {places[i].first, places[i].second};
+            pad.width = pad.height = i + 1 == places.size() && tabSize > 0 ? tabSize : 1;
+            footprint.pads.push_back(pad);
+        }
+        return footprint;
+    };
+    const footprints::Footprint row = placed({{0, 0}, {1.27, 0}, {2.54, 0}}), triangle = placed({{0, 0}, {1.27, -1.27}, {2.54, 0}}),
+                                sot23 = placed({{-1.1, -0.95}, {-1.1, 0.95}, {1.1, 0}}),
+                                sot235 = placed({{-1.1, -0.95}, {-1.1, 0}, {-1.1, 0.95}, {1.1, 0.95}, {1.1, -0.95}}),
+                                sot223 = placed({{-3.15, -2.3}, {-3.15, 0}, {-3.15, 2.3}, {3.15, 0}}, 3.5);
+    const struct {
+        const char* label;
+        const char* text;
+        const char* name;
+        const footprints::Footprint* footprint;
+        const char* value;
+        std::vector<std::string> pins;
+        const char* pairs; // "" for no map
+        const char* said;  // a part of the source, or of why there is none
+        const char* note;  // "" for none
+    } kCases[] = {
+        {"no value", "TO92-EBC", "TO-92_Inline", &row, "", {"C", "B", "E"}, "E=1 B=2 C=3",
+         "the footprint text states the lead order EBC, KiCad's numbering of it (Transistor_BJT:Q_NPN_EBC)", ""},
+        {"a value nothing knows", "lib:TO-220_GDS", "TO-220-3_Vertical", &row, "XYZ999", {"G", "D", "S"}, "G=1 D=2 S=3",
+         "Transistor_FET:Q_NMOS_GDS", ""},
+        {"a SOT-23", "SOT-23_GSD", "SOT-23", &sot23, "", {"G", "S", "D"}, "G=1 S=2 D=3", "lead order GSD", ""},
+        {"a tab after the leads", "SOT223-GDS", "SOT-223-3_TabPin4", &sot223, "", {"G", "D", "S"}, "G=1 D=2 S=3", "lead order GDS",
+         "pad 4 of SOT-223-3_TabPin4 is the tab, and no pin goes there"},
+        {"the value agrees", "TO92-CBE", "TO-92_Inline", &row, "BC547", {"E", "B", "C"}, "C=1 B=2 E=3",
+         "Transistor_BJT:BC547, KiCad's symbol", ""},
+        {"the value turned round on a row", "TO92-EBC", "TO-92_Inline", &row, "BC547", {"E", "B", "C"}, "C=1 B=2 E=3",
+         "Transistor_BJT:BC547, KiCad's symbol", "states the lead order EBC, the reverse of Transistor_BJT:BC547"},
+        {"the value turned round off a row", "TO92-EBC", "TO-92", &triangle, "BC547", {"E", "B", "C"}, "",
+         "the footprint text TO92-EBC states the lead order EBC (E=1 B=2 C=3, as Transistor_BJT:Q_NPN_EBC), but "
+         "Transistor_BJT:BC547, KiCad's symbol gives C=1 B=2 E=3 on TO-92",
+         ""},
+        {"the value in another order", "TO92-BCE", "TO-92_Inline", &row, "BC547", {"E", "B", "C"}, "",
+         "states the lead order BCE (B=1 C=2 E=3, as Transistor_BJT:Q_NPN_BCE), but Transistor_BJT:BC547, KiCad's symbol gives "
+         "C=1 B=2 E=3",
+         ""},
+        {"a value of another package", "TO92-EBC", "TO-92_Inline", &row, "2N2219", {"E", "B", "C"}, "",
+         "draws 2N2219 on Package_TO_SOT_THT:TO-39-3", ""},
+        {"letters that are not the pins", "TO92-EBC", "TO-92_Inline", &row, "", {"G", "D", "S"}, "", "no pinout", ""},
+        {"a letter twice", "TO92-EBE", "TO-92_Inline", &row, "", {"E", "B", "C"}, "", "no pinout", ""},
+        {"four letters for three pins", "TO92-EBCE", "TO-92_Inline", &row, "", {"E", "B", "C"}, "", "no pinout", ""},
+        {"a footprint of more leads", "SOT23-EBC", "SOT-23-5", &sot235, "", {"E", "B", "C"}, "", "no pinout", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        const PinMapProposal proposal = maps.propose("Q", c.value, c.pins, MapTarget{"Package_TO_SOT", c.name, c.footprint, c.text});
+        EXPECT_EQ(footprints::pairsText(proposal.pairs), c.pairs) << proposal.why;
+        const std::string said = proposal.found() ? proposal.source : proposal.why;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        // A map that holds where no value contradicts it is for the values it was checked with.
+        EXPECT_EQ(proposal.ofValue, proposal.found());
+        std::string notes;
+        for (const std::string& note : proposal.notes) notes += note + "\n";
+        if (*c.note == '\0') EXPECT_EQ(notes, "");
+        else EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
+    }
+}
+
+// check reads the lead order from each group's own footprint text, for its
+// suggestions and for the note of one it has no map for.
+TEST_F(Symbols, ReadTheLeadOrderOfEachGroupsFootprintText) {
+    const footprints::LibrarySet set = load();
+    const footprints::LibrarySet libraries = footprintLibraries(folder, {{"Package_TO_SOT_THT", "TO-92_Inline", kThree}});
+    footprints::Netlist netlist;
+    netlist.parts.resize(2);
+    const char* kParts[][3] = {{"Q1", "", "TO92-EBC"}, {"Q2", "BC547", "TO92-BCE"}};
+    for (size_t i = 0; i < 2; ++i) {
+        netlist.parts[i].reference = kParts[i][0];
+        netlist.parts[i].value = kParts[i][1];
+        netlist.parts[i].footprint = kParts[i][2];
+        netlist.parts[i].pins = {"E", "B", "C"};
+    }
+    const footprints::Check check = footprints::checkNetlist(netlist, libraries, 5, &set);
+    ASSERT_EQ(check.groups.size(), 2u);
+    ASSERT_FALSE(check.groups[0].suggestions.empty());
+    EXPECT_EQ(footprints::pairsText(check.groups[0].suggestions[0].pinMap), "E=1 B=2 C=3");
+    EXPECT_NE(check.groups[0].suggestions[0].pinMapSource.find("lead order EBC"), std::string::npos);
+    EXPECT_TRUE(check.groups[1].suggestions.empty());
+    std::string notes;
+    for (const std::string& note : check.notes[1]) notes += note + "\n";
+    EXPECT_NE(notes.find("the footprint text TO92-BCE states the lead order BCE"), std::string::npos) << notes;
+}
+
 } // namespace
