@@ -384,20 +384,9 @@ double wordScore(const Wanted& wanted, const std::vector<std::string>& held, con
     return letters == 0 ? 0 : 60.0 * static_cast<double>(common) / static_cast<double>(wanted.total);
 }
 
-// KiCad's footprint filter: * for any run, ? for one character, in any
-// case; against Library:Name when it holds a ':', else the name.
-bool filterMatches(const std::string& filter, const std::string& text, size_t f = 0, size_t t = 0) {
-    for (; f < filter.size(); ++f, ++t) {
-        if (filter[f] == '*') {
-            for (size_t rest = t; rest <= text.size(); ++rest)
-                if (filterMatches(filter, text, f + 1, rest)) return true;
-            return false;
-        }
-        if (t >= text.size() || (filter[f] != '?' && tolower(static_cast<unsigned char>(filter[f])) !=
-                                                         tolower(static_cast<unsigned char>(text[t]))))
-            return false;
-    }
-    return t == text.size();
+// KiCad's footprint filter, against Library:Name when it holds a ':', else the name.
+bool filterMatches(const std::string& filter, const std::string& nickname, const std::string& candidate) {
+    return wildcardMatches(filter, filter.find(':') == std::string::npos ? candidate : nickname + ":" + candidate);
 }
 
 // Letters and digits in upper case: LM78XX for lm78xx, 1N4148 for 1N-4148.
@@ -464,8 +453,7 @@ bool rankBySymbols(const SuggestionRequest& request, const std::vector<std::stri
             const auto named = [&](const std::string& id) { return isId(id, library.nickname, candidate); };
             double score = std::any_of(said.footprints.begin(), said.footprints.end(), named) ? drawnOn : 0;
             for (size_t f = 0; f < said.filters.size() && score == 0; ++f)
-                if (filterMatches(said.filters[f],
-                                  said.filters[f].find(':') == std::string::npos ? candidate : library.nickname + ":" + candidate))
+                if (filterMatches(said.filters[f], library.nickname, candidate))
                     score = filtered;
             (*byName)[e] = std::max((*byName)[e], score);
             any = any || score > 0;

@@ -619,4 +619,41 @@ TEST(FitsPins, NeedsAPadOfTheSameNumberForEveryPin) {
     EXPECT_FALSE(footprints::fitsPins(usb, {"sh"}));
 }
 
+// KiCad's footprint filters: the same answer as a table of every prefix of
+// the pattern against every prefix of the text, for every pattern and text
+// of a few bytes; and a pattern of many '*' that fails at its last byte
+// answers at once (tried every way the '*' can split the text, it took
+// longer than any test may).
+bool wildcardByTable(const std::string& pattern, const std::string& text) {
+    std::vector<std::vector<bool>> takes(pattern.size() + 1, std::vector<bool>(text.size() + 1, false));
+    takes[0][0] = true;
+    for (size_t p = 1; p <= pattern.size(); ++p)
+        for (size_t t = 0; t <= text.size(); ++t) {
+            const char c = pattern[p - 1];
+            if (c == '*') takes[p][t] = takes[p - 1][t] || (t > 0 && takes[p][t - 1]);
+            else if (t > 0) takes[p][t] = takes[p - 1][t - 1] && (c == '?' || tolower(c) == tolower(text[t - 1]));
+        }
+    return takes[pattern.size()][text.size()];
+}
+
+std::vector<std::string> allTexts(const std::string& alphabet, size_t longest) {
+    std::vector<std::string> out{""};
+    for (size_t at = 0; at < out.size(); ++at)
+        if (out[at].size() < longest)
+            for (const char c : alphabet) out.push_back(out[at] + c);
+    return out;
+}
+
+TEST(FootprintFilters, MatchAsKicadDoesWhateverTheirStars) {
+    for (const std::string& pattern : allTexts("aB*?", 5))
+        for (const std::string& text : allTexts("ab", 6))
+            ASSERT_EQ(footprints::wildcardMatches(pattern, text), wildcardByTable(pattern, text)) << pattern << " " << text;
+    EXPECT_TRUE(footprints::wildcardMatches("SOT?23*", "sot-23-5"));
+    EXPECT_FALSE(footprints::wildcardMatches("SOT?23*", "SOT23"));
+    EXPECT_TRUE(footprints::wildcardMatches("Package_TO_SOT_SMD:SOT*", "Package_TO_SOT_SMD:SOT-223"));
+    const std::string many = "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b";
+    EXPECT_FALSE(footprints::wildcardMatches(many, std::string(200, 'a')));
+    EXPECT_TRUE(footprints::wildcardMatches(many, std::string(200, 'a') + "b"));
+}
+
 } // namespace
