@@ -14,7 +14,7 @@ namespace {
 void suggestFor(const SuggestionIndex& index, const Netlist& netlist, PinMaps* pinMaps, size_t count, PartGroup* group) {
     SuggestionRequest request{group->footprint, group->prefix, {}, group->pins, pinMaps};
     for (size_t part : group->parts) request.values.push_back(netlist.parts[part].value);
-    group->suggestions = index.suggest(request, count, &group->ranked, &group->unmapped);
+    group->suggestions = index.suggest(request, count, &group->ranked, &group->unmapped, &group->unreadable);
 }
 
 // A group's pins are its parts' in order, each once (keepFirstOfEach,
@@ -38,7 +38,7 @@ std::vector<PartGroup> byValue(const Netlist& netlist, const PartGroup& group) {
         const std::string& value = netlist.parts[part].value;
         const auto known = indexOf.emplace(std::make_pair(value, sortedPins(netlist.parts[part])), split.size());
         if (known.second) {
-            split.push_back(PartGroup{group.footprint, group.prefix, true, value, false, {}, {}, {}, 0, {}});
+            split.push_back(PartGroup{group.footprint, group.prefix, true, value, false, {}, {}, {}, 0, {}, {}});
             ++groupsOfValue[value];
         }
         PartGroup& each = split[known.first->second];
@@ -162,7 +162,7 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
         const auto known = groupOf.find(key);
         if (known == groupOf.end()) {
             groupOf.emplace(key, check.groups.size());
-            check.groups.push_back(PartGroup{key.first, key.second, false, "", false, {}, {}, {}, 0, {}});
+            check.groups.push_back(PartGroup{key.first, key.second, false, "", false, {}, {}, {}, 0, {}, {}});
         }
         PartGroup& group = check.groups[known == groupOf.end() ? check.groups.size() - 1 : known->second];
         group.parts.push_back(i);

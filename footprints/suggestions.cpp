@@ -499,8 +499,9 @@ bool fitsPins(const Footprint& footprint, const std::vector<std::string>& pins) 
 }
 
 std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& request, size_t count, size_t* ranked,
-                                                 Suggestion* unmapped) const {
+                                                 Suggestion* unmapped, std::vector<std::string>* unreadable) const {
     if (unmapped != nullptr) *unmapped = Suggestion{};
+    if (unreadable != nullptr) unreadable->clear();
     const size_t colon = request.footprint.find(':');
     const std::string name = colon == std::string::npos ? request.footprint : request.footprint.substr(colon + 1);
     const std::string firstValue = request.values.empty() ? "" : request.values.front();
@@ -635,7 +636,10 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         suggestion.file = FootprintFiles::pathOf(library, suggestion.name);
         std::string problem;
         const std::shared_ptr<const Footprint> read = files_->share(library, suggestion.name, &problem);
-        if (read == nullptr) continue;
+        if (read == nullptr) {
+            if (unreadable != nullptr) unreadable->push_back(library.nickname + ":" + suggestion.name + ": " + problem);
+            continue;
+        }
         if (!fits(request, library, *read, &suggestion)) {
             // One the name reads better only if it agrees with what the parts state.
             const Agreement agreement = compareFacts(said.stated, names_->facts[scored[i].entry]);

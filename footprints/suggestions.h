@@ -106,9 +106,11 @@ public:
     SuggestionIndex& operator=(const SuggestionIndex&) = delete;
 
     // *ranked, when given, is how many names were ranked by the old one,
-    // before their pads were looked at.
+    // before their pads were looked at; *unreadable, each of those whose
+    // file was read and is no footprint KiCad reads, as Library:Name and
+    // why, in the order read.
     std::vector<Suggestion> suggest(const SuggestionRequest& request, size_t count, size_t* ranked = nullptr,
-                                    Suggestion* unmapped = nullptr) const;
+                                    Suggestion* unmapped = nullptr, std::vector<std::string>* unreadable = nullptr) const;
 
 private:
     void describe() const;

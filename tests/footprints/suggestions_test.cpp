@@ -619,6 +619,57 @@ TEST(FitsPins, NeedsAPadOfTheSameNumberForEveryPin) {
     EXPECT_FALSE(footprints::fitsPins(usb, {"sh"}));
 }
 
+// A footprint whose name matches but whose file KiCad cannot read was never
+// held against the pins: the group without suggestions says it could not
+// be read, and why, not that it has no pad for them.
+TEST(NoSuggestion, SaysWhichFootprintKicadCannotReadAndWhy) {
+    TempFolder folder;
+    writeFootprint(folder.file("G.pretty"), "R_0805", {"1", "2"});
+    writeBytes(folder.file("G.pretty/r_0805.kicad_mod"), "(footprint \"r_0805\"\n (layer \"F.Cu\")\n");
+    writeBytes(folder.file("G.pretty/QZ9.kicad_mod"), "");
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable({{"G", folder.file("G.pretty")}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+    const std::string unread = "KiCad cannot read G:r_0805: " + folder.file("G.pretty/r_0805.kicad_mod") +
+                               ":1: the list opened here is never closed: the file ends inside it";
+    const struct {
+        const char* footprint;
+        std::string said;
+    } cases[] = {
+        {"G:QZ9", "KiCad cannot read G:QZ9: " + folder.file("G.pretty/QZ9.kicad_mod") + ":1"},
+        {"X:r_0805", unread + "; none of the other 1 footprints whose names match has a pad for every pin these parts use"},
+        {"X:R_0805", unread + "; none of the other 1 footprints whose names match has a pad for every pin these parts use"},
+    };
+    for (const auto& c : cases) {
+        footprints::Netlist netlist;
+        footprints::NetlistPart part;
+        part.reference = "R1";
+        part.footprint = c.footprint;
+        part.pins = {"1", "2", "3"};
+        netlist.parts.push_back(part);
+        const footprints::Check check = footprints::checkNetlist(netlist, set, 5);
+        ASSERT_EQ(check.groups.size(), 1u) << c.footprint;
+        ASSERT_TRUE(check.groups[0].suggestions.empty()) << c.footprint;
+        EXPECT_EQ(footprints::noSuggestion(check.groups[0]).substr(0, c.said.size()), c.said) << c.footprint;
+        EXPECT_EQ(footprints::noSuggestion(check.groups[0]).find("pad"), c.said.find("pad")) << c.footprint;
+    }
+    // With none unreadable the words are as they were.
+    footprints::Netlist netlist;
+    footprints::NetlistPart part;
+    part.reference = "R1";
+    part.footprint = "X:R_0805";
+    part.pins = {"1", "2", "3"};
+    netlist.parts.push_back(part);
+    std::remove(folder.file("G.pretty/r_0805.kicad_mod").c_str());
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+    const footprints::Check check = footprints::checkNetlist(netlist, set, 5);
+    ASSERT_EQ(check.groups.size(), 1u);
+    EXPECT_EQ(footprints::noSuggestion(check.groups[0]),
+              "none of the 1 footprints whose names match has a pad for every pin these parts use");
+}
+
 // KiCad's footprint filters: the same answer as a table of every prefix of
 // the pattern against every prefix of the text, for every pattern and text
 // of a few bytes; and a pattern of many '*' that fails at its last byte
