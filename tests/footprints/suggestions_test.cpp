@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -21,6 +22,7 @@
 #include "name_facts.h"
 #include "package_names.h"
 #include "report.h"
+#include "suggestions.h"
 #include "sureness.h"
 #include "test_files.h"
 #include "text.h"
@@ -668,6 +670,36 @@ TEST(NoSuggestion, SaysWhichFootprintKicadCannotReadAndWhy) {
     ASSERT_EQ(check.groups.size(), 1u);
     EXPECT_EQ(footprints::noSuggestion(check.groups[0]),
               "none of the 1 footprints whose names match has a pad for every pin these parts use");
+}
+
+// Rows of other nicknames naming one folder: its names are ranked once for
+// each kind of nickname, each name offered once, under the first row of the
+// tables' order that ranks it best (a resistor's library by its nickname
+// before others), as many names as a folder named once gives.
+TEST(SharedFolders, OfAFolderManyRowsNameAreEachNameOnceUnderItsFirstRow) {
+    TempFolder folder;
+    for (const char* name : {"R_0805_2012Metric", "R_0805_2012Metric_Pad1.20x1.40mm_HandSolder", "R_0805_2012Metric_A",
+                             "R_0805_2012Metric_B", "R_0805_2012Metric_C", "R_0805_2012Metric_D"})
+        writeFootprint(folder.file("R.pretty"), name, {"1", "2"});
+    std::vector<TableRow> rows;
+    for (int i = 0; i < 200; ++i) rows.push_back({"Mine" + std::to_string(i), folder.file("R.pretty")});
+    rows.push_back({"Resistor_Mine", folder.file("R.pretty")});
+    rows.push_back({"Resistor_Late", folder.file("R.pretty")});
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable(rows));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+    footprints::FootprintFiles files;
+    const footprints::SuggestionIndex index(set, &files);
+    const std::vector<footprints::Suggestion> got = index.suggest({"Old:R_0805", "R", {"10k"}, {"1", "2"}, nullptr}, 5);
+    ASSERT_EQ(got.size(), 5u);
+    std::set<std::string> names;
+    for (const footprints::Suggestion& each : got) {
+        EXPECT_EQ(each.library, "Resistor_Mine") << each.name;
+        names.insert(each.name);
+    }
+    EXPECT_EQ(names.size(), got.size());
 }
 
 // KiCad's footprint filters: the same answer as a table of every prefix of
