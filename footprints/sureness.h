@@ -69,6 +69,9 @@
 //    by half a tolerance or more. A name written KiCad's way
 //    (R_0603_HandSoldering) says its kind whatever the prefix; a
 //    connector may stand on a chip's package.
+//  - doubtsOf looks each of the parts' pins up once in the candidate's
+//    pin map (the last pair of a pin counts), so a part of many pins costs
+//    as many lookups.
 #ifndef MORV_FOOTPRINTS_SURENESS_H
 #define MORV_FOOTPRINTS_SURENESS_H
 

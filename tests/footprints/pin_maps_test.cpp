@@ -5,6 +5,8 @@
 // every way there is no map rather than a guess.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -382,6 +384,40 @@ TEST_F(Symbols, ReadASymbolOfManyPinsAsOneOfThree) {
     const PinMapProposal two = maps.propose("Q", "BIGQ", {"E", "A", "C"}, manyPads);
     EXPECT_FALSE(two.found());
     EXPECT_NE(two.why.find("its pin A could be more than one lead"), std::string::npos) << two.why;
+}
+
+// A part of 200,000 pins named by function, and one of as many named Pn, on
+// a footprint of as many pads: each pin on its pad, in a time that grows
+// with the pins (each pin held against every other, and every pad against
+// every pad before it, this took minutes).
+TEST_F(Symbols, MapAPartOfManyNamedPinsInATimeThatGrowsWithThem) {
+    constexpr int kPins = 200000;
+    std::vector<FixturePin> pins;
+    std::vector<std::string> named, prefixed;
+    for (int pad = 1; pad <= kPins; ++pad) {
+        pins.push_back(FixturePin{"SIG" + std::to_string(pad), std::to_string(pad), 1, static_cast<double>(pad % 1000), pad / 1000.0});
+        named.push_back("SIG" + std::to_string(pad));
+        prefixed.push_back("P" + std::to_string(pad));
+    }
+    makeFolders(folder.file("project"));
+    writeBytes(folder.file("project/sym-lib-table"), libraryTable({{"Big", "${KIPRJMOD}/big.kicad_sym"}}, "sym_lib_table"));
+    writeBytes(folder.file("project/big.kicad_sym"), symbolLibrary({{"WIDE", "", "Big:WIDE", {}, pins}}));
+    const footprints::LibrarySet set = load(folder.file("project"));
+    PinMaps maps(&set);
+    // Ordered by number, as a footprint read from its file is.
+    footprints::Footprint pads = footprintOf(numberedPads(kPins));
+    for (uint32_t pad = 0; pad < kPins; ++pad) pads.byNumber.push_back(pad);
+    std::sort(pads.byNumber.begin(), pads.byNumber.end(),
+              [&pads](uint32_t a, uint32_t b) { return pads.pads[a].number < pads.pads[b].number; });
+    const MapTarget target{"Big", "WIDE", &pads};
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& each : {named, prefixed}) {
+        const PinMapProposal proposal = maps.propose("U", "WIDE", each, target);
+        ASSERT_EQ(proposal.pairs.size(), static_cast<size_t>(kPins)) << proposal.why;
+        EXPECT_EQ(proposal.pairs[41].first, each[41]);
+        EXPECT_EQ(proposal.pairs[41].second, "42");
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
 }
 
 // Symbol files whose pins KiCad places and types: a lead is joined only
