@@ -137,9 +137,9 @@ std::vector<std::string> contradictionsOf(const Netlist& netlist, size_t part, c
     for (const NetlistNode* each : nodes) {
         const NetlistNode& node = *each;
         const std::string& pad = pads.padOf(node.pin);
-        if (!seen.emplace(pad, node.function).second) continue;
+        if (!seen.emplace(pad, netlist.functionOf(node)).second) continue;
         const std::string said =
-            pinMaps->contradiction(own.reference, referencePrefix(own.reference), own.value, landing.target, pad, node.function);
+            pinMaps->contradiction(own.reference, referencePrefix(own.reference), own.value, landing.target, pad, netlist.functionOf(node));
         if (!said.empty()) found.push_back(said);
     }
     return found;
@@ -177,7 +177,7 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
     // The nodes that give a pin's function, by part.
     std::vector<std::vector<const NetlistNode*>> functions(netlist.parts.size());
     for (const NetlistNode& node : netlist.nodes)
-        if (node.part < netlist.parts.size() && !node.function.empty()) functions[node.part].push_back(&node);
+        if (node.part < netlist.parts.size() && !netlist.functionOf(node).empty()) functions[node.part].push_back(&node);
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
         const Landing landing = landingOf(check.verdicts[i], groupOfPart[i], libraries, &files);
         check.notes.push_back(notesOf(netlist.parts[i], landing, groupOfPart[i], &pinMaps));

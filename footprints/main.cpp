@@ -331,6 +331,22 @@ int runBoardMap(const Options& options) {
     return kExitAllFound;
 }
 
+// What apply changed, part by part, made as it is printed: on a board
+// of many parts it would be as long as a good share of the netlist.
+void printChanges(const std::vector<std::pair<const MapLine*, const NetlistPart*>>& applied, const Netlist& netlist,
+                  const std::vector<PartChange>& changes) {
+    for (const auto& use : applied) {
+        const MapLine& line = *use.first;
+        const NetlistPart& part = *use.second;
+        const PartChange& change = changes[static_cast<size_t>(&part - netlist.parts.data())];
+        const std::string where = " (" + line.file + " line " + std::to_string(line.line) + ")\n";
+        if (line.target != part.footprint)
+            fputs((part.reference + ": '" + part.footprint + "' -> '" + line.target + "'" + where).c_str(), stdout);
+        const std::string pins = renamedPins(part, change.pins);
+        if (!pins.empty()) fputs((part.reference + ": pins " + pins + where).c_str(), stdout);
+    }
+}
+
 int runApply(const Options& options) {
     const std::string& path = options.files[0];
     std::string text, error;
@@ -343,7 +359,6 @@ int runApply(const Options& options) {
     std::vector<std::pair<const MapLine*, const NetlistPart*>> applied;
     std::vector<PartChange> changes(netlist.parts.size());
     std::map<const MapLine*, PadLookup> pairsOf; // each line's pairs, looked up by pin
-    std::string report;
     size_t changed = 0, renamed = 0;
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
         const NetlistPart& part = netlist.parts[i];
@@ -351,22 +366,17 @@ int runApply(const Options& options) {
             targetOf(map, MapPart{part.reference, part.footprint, referencePrefix(part.reference), part.value});
         if (line == nullptr) continue;
         applied.emplace_back(line, &part);
-        const std::string where = " (" + line->file + " line " + std::to_string(line->line) + ")\n";
         changes[i].pins = pairsOfPart(part, pairsOf.try_emplace(line, line->pins).first->second);
         if (line->target != part.footprint) {
             changes[i].footprint = line->target;
             ++changed;
-            report += part.reference + ": '" + part.footprint + "' -> '" + line->target + "'" + where;
         }
-        const std::string pins = renamedPins(part, changes[i].pins);
-        if (pins.empty()) continue;
-        ++renamed;
-        report += part.reference + ": pins " + pins + where;
+        renamed += !renamedPins(part, changes[i].pins).empty();
     }
     std::vector<NetlistEdit> edits;
     if (!netlistEdits(text, netlist, changes, &edits, &error)) return badInput(path + ": " + error);
     if (!writeOutput(output, [&](const TextSink& sink) { writeEdited(text, edits, sink); }, options, &error)) return badInput(error);
-    fputs(report.c_str(), stdout);
+    printChanges(applied, netlist, changes);
     fputs(unknownPinWarnings(applied, pairsOf).c_str(), stderr);
     for (const MapLine& line : map.lines)
         if (!line.used && line.key != MapKey::value)

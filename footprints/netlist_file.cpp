@@ -59,6 +59,9 @@ bool detectForm(const std::string& text, NetlistForm* form) {
 // Each pin once, when the whole file is read (keepFirstOfEach).
 void addPin(NetlistPart* part, const std::string& pin) { part->pins.push_back(pin); }
 
+// A place in a text of less than 4 GiB (readNetlist refuses larger), or a count of such places.
+uint32_t place(size_t at) { return static_cast<uint32_t>(at); }
+
 // ---------------------------------------------------------------- S-expression
 
 // The one token of a (ref ...), (value ...) or (footprint ...) child.
@@ -121,14 +124,25 @@ struct NetName {
 
 // A node's (ref ...) into *reference and its pin into *node, each kept
 // from the node before when it names none.
-bool readNode(const std::string& text, const Sexpr& item, std::string* reference, NetlistNode* node, Problem* problem) {
+// Its (pinfunction ...) text goes to *functions, the last taking the
+// place of any before it.
+bool readNode(const std::string& text, const Sexpr& item, std::string* reference, NetlistNode* node,
+              std::vector<std::string>* functions, Problem* problem) {
     node->line = item.line;
-    node->childAt = item.items.back().end;
-    node->indentEnd = item.items.back().begin;
-    blanksBefore(text, item.begin, item.items.size(), node->indentEnd, &node->indentBegin);
+    node->childAt = place(item.items.back().end);
+    node->indentEnd = place(item.items.back().begin);
+    size_t indent = 0;
+    blanksBefore(text, item.begin, item.items.size(), node->indentEnd, &indent);
+    node->indentBegin = place(indent);
     for (const Sexpr& child : item.items) {
         node->pinFunction = node->pinFunction || child.is("pinfunction");
-        if (child.is("pinfunction") && child.items.size() > 1 && !child.items[1].isList) node->function = child.items[1].text;
+        if (child.is("pinfunction") && child.items.size() > 1 && !child.items[1].isList) {
+            if (node->function == 0 && !child.items[1].text.empty()) {
+                node->function = place(functions->size());
+                functions->emplace_back();
+            }
+            (*functions)[node->function] = node->function == 0 ? "" : child.items[1].text;
+        }
         const Sexpr* token = nullptr;
         if (!child.is("ref") && !child.is("pin")) continue;
         if (!onlyToken(child, &token, problem)) return false;
@@ -136,8 +150,8 @@ bool readNode(const std::string& text, const Sexpr& item, std::string* reference
             *reference = token->text;
         } else {
             node->pin = token->text;
-            node->pinBegin = token->begin;
-            node->pinEnd = token->end;
+            node->pinBegin = place(token->begin);
+            node->pinEnd = place(token->end);
         }
     }
     return true;
@@ -355,15 +369,15 @@ private:
             if (!item.is("node")) continue;
             NetlistNode node;
             node.pin = pin;
-            node.netIndex = netlist_->nets.size();
-            misread_ = !readNode(text_, item, &reference, &node, &meaning_);
+            node.netIndex = place(netlist_->nets.size());
+            misread_ = !readNode(text_, item, &reference, &node, &netlist_->functions, &meaning_);
             pin = node.pin;
             const size_t part = firstPart_->find(reference);
             if (code >= 1 && part != kNoPart) {
                 node.part = part;
                 addPin(&netlist_->parts[part], pin);
             }
-            if (!keepNodes_ && node.function.empty()) continue;
+            if (!keepNodes_ && netlist_->functionOf(node).empty()) continue;
             kept = true;
             netlist_->nodes.push_back(std::move(node));
         }
@@ -468,8 +482,8 @@ bool readLegacyNetlist(const std::string& text, Netlist* netlist, bool keepNodes
             NetlistNode node;
             node.pin = fields[0].text;
             node.line = line;
-            node.pinBegin = fields[0].begin;
-            node.pinEnd = fields[0].end;
+            node.pinBegin = place(fields[0].begin);
+            node.pinEnd = place(fields[0].end);
             if (!netlist->parts.empty()) {
                 node.part = netlist->parts.size() - 1;
                 addPin(&netlist->parts.back(), node.pin);
@@ -477,7 +491,7 @@ bool readLegacyNetlist(const std::string& text, Netlist* netlist, bool keepNodes
             if (keepNodes) {
                 const auto net = netOf.emplace(fields[1].text, netlist->nets.size());
                 if (net.second) netlist->nets.push_back(fields[1].text);
-                node.netIndex = net.first->second;
+                node.netIndex = place(net.first->second);
                 netlist->nodes.push_back(std::move(node));
             }
         } else {
@@ -493,6 +507,7 @@ bool readLegacyNetlist(const std::string& text, Netlist* netlist, bool keepNodes
 
 bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem, bool keepNodes) {
     *netlist = Netlist{};
+    if (text.size() > UINT32_MAX) return fail(problem, 1, "the netlist is 4 GiB or more, more than morv-footprints reads");
     if (!detectForm(text, &netlist->form))
         return fail(problem, 1, "not a KiCad netlist: no line names \"# EESchema Netlist\" or \"(export\"");
     const bool read = netlist->form == NetlistForm::legacy ? readLegacyNetlist(text, netlist, keepNodes, problem)

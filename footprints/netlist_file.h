@@ -26,7 +26,8 @@
 //    the legacy form) in file order, with the part KiCad connects it to or
 //    kNoPart when it drops it, and its (pinfunction ...); a part's pins are
 //    its nodes' pins. nets holds each node's net's name, once for each net.
-//  - Every problem comes back with its line (from 1) and what is wrong.
+//  - Every problem comes back with its line (from 1) and what is wrong. A
+//    text of 4 GiB or more is refused.
 //  - With keepNodes false, nodes holds only those with a (pinfunction ...)
 //    text and all else is read alike, for a reader that needs only the
 //    parts, their pins and the functions the file gives them.
@@ -37,6 +38,7 @@
 #define MORV_FOOTPRINTS_NETLIST_FILE_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string>
 #include <vector>
@@ -68,26 +70,30 @@ struct NetlistPart {
 
 constexpr size_t kNoPart = static_cast<size_t>(-1);
 
+// A board's nodes are most of what is held of it: their places in the
+// text, under 4 GiB, take four bytes each, and the rare (pinfunction ...)
+// texts are held apart.
 struct NetlistNode {
     size_t part = kNoPart; // the first part of its reference, or the legacy block it stands in
     std::string pin;       // as KiCad reads it: the previous node's of its net when it names none
     // Which net, whose name is the netlist's nets[netIndex]: S-expression
     // nets in file order (a node takes a pin only from its own net), legacy
     // ones by name.
-    size_t netIndex = 0;
+    uint32_t netIndex = 0;
     int line = 0;
-    // S-expression: whether it has a (pinfunction ...), and its text (its
-    // last, where there are several).
-    bool pinFunction = false;
-    std::string function;
+    // S-expression: its (pinfunction ...) text (its last, where there are
+    // several), the netlist's functionOf it; 0 for none or an empty one.
+    uint32_t function = 0;
     // Where its own pin token stands, quotes included; begin == end for a
     // node that names no pin (then only S-expression ones).
-    size_t pinBegin = 0, pinEnd = 0;
+    uint32_t pinBegin = 0, pinEnd = 0;
     // S-expression: after its last child, where a child may go, and the
     // blanks before that child, which one added after it takes
     // (indentOf).
-    size_t childAt = 0;
-    size_t indentBegin = 0, indentEnd = 0;
+    uint32_t childAt = 0;
+    uint32_t indentBegin = 0, indentEnd = 0;
+    // S-expression: whether it has a (pinfunction ...).
+    bool pinFunction = false;
 };
 
 struct Netlist {
@@ -95,6 +101,9 @@ struct Netlist {
     std::vector<NetlistPart> parts;
     std::vector<NetlistNode> nodes;
     std::vector<std::string> nets; // the nodes' nets' names as KiCad gives them, by netIndex
+    std::vector<std::string> functions = {""}; // the nodes' (pinfunction ...) texts, by their function
+
+    const std::string& functionOf(const NetlistNode& node) const { return functions[node.function]; }
 };
 
 bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem, bool keepNodes = true);
