@@ -184,10 +184,11 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
     return "";
 }
 
-bool readNetlistFile(const std::string& path, std::string* text, Netlist* netlist, std::string* error, bool keepNodes = true) {
+bool readNetlistFile(const std::string& path, std::string* text, Netlist* netlist, std::string* error, bool keepNodes = true,
+                     const PartFilter& nodesOf = nullptr) {
     if (!host::readFile(path, kNetlistLimit, text, error)) return false;
     Problem problem;
-    if (readNetlist(*text, netlist, &problem, keepNodes)) return true;
+    if (readNetlist(*text, netlist, &problem, keepNodes, nodesOf)) return true;
     *error = named(problem, path).text();
     return false;
 }
@@ -349,11 +350,18 @@ void printChanges(const std::vector<std::pair<const MapLine*, const NetlistPart*
 
 int runApply(const Options& options) {
     const std::string& path = options.files[0];
-    std::string text, error;
+    std::string text, error, mapError;
     Netlist netlist;
-    if (!readNetlistFile(path, &text, &netlist, &error)) return badInput(error);
     FootprintMap map;
-    if (!readMapFiles(options.files, &map, &error)) return badInput(error);
+    const bool mapRead = readMapFiles(options.files, &map, &mapError);
+    // Only the nodes of parts a line renames pins of are edited, and those
+    // the edits need beside them: a board's other nodes are not kept.
+    const PartFilter renaming = [&map](const NetlistPart& part) {
+        const MapLine* line = targetOf(map, MapPart{part.reference, part.footprint, referencePrefix(part.reference), part.value});
+        return line != nullptr && !line->pins.empty();
+    };
+    if (!readNetlistFile(path, &text, &netlist, &error, true, mapRead ? renaming : nullptr)) return badInput(error);
+    if (!mapRead) return badInput(mapError);
     // In place, through a link to the file it names: that is the file read.
     const std::string output = options.inPlace ? linkedFile(path) : options.output;
     std::vector<std::pair<const MapLine*, const NetlistPart*>> applied;

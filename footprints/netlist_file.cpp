@@ -224,8 +224,8 @@ private:
 // the parts are read again once the parts are known.
 class SexprNetlistReader {
 public:
-    SexprNetlistReader(const std::string& text, Netlist* netlist, bool keepNodes)
-        : text_(text), netlist_(netlist), keepNodes_(keepNodes) {}
+    SexprNetlistReader(const std::string& text, Netlist* netlist, bool keepNodes, const PartFilter& nodesOf)
+        : text_(text), netlist_(netlist), keepNodes_(keepNodes), nodesOf_(keepNodes ? nodesOf : nullptr) {}
 
     bool read(Problem* problem) {
         takeRoom();
@@ -268,7 +268,7 @@ private:
             opened = token.kind == Token::Kind::open;
         }
         netlist_->parts.reserve(comps);
-        if (keepNodes_) netlist_->nodes.reserve(nodes);
+        if (keepNodes_ && nodesOf_ == nullptr) netlist_->nodes.reserve(nodes);
         if (keepNodes_) netlist_->nets.reserve(nets);
     }
 
@@ -301,6 +301,8 @@ private:
     // just read, up to the first item that is no such list, where KiCad stops.
     bool readItems(Lexer* lexer, bool parts, Problem* problem) {
         if (!parts) firstPart_.reset(new FirstParts(netlist_->parts));
+        if (!parts && nodesOf_ != nullptr)
+            for (const NetlistPart& part : netlist_->parts) nodesWanted_.push_back(nodesOf_(part));
         const size_t level = lexer->depth();
         bool stopped = false;
         Token token, head;
@@ -356,6 +358,10 @@ private:
         long code = 0;
         std::string reference, pin;
         bool closed = false, kept = false;
+        // With nodesOf, the last node left out that names its pin, kept
+        // when the next names none, which takes that pin.
+        NetlistNode before;
+        bool held = false;
         for (Sexpr item;;) {
             if (!nextItem(lexer, &item, &closed, problem)) return false;
             if (closed) break;
@@ -378,6 +384,14 @@ private:
                 addPin(&netlist_->parts[part], pin);
             }
             if (!keepNodes_ && netlist_->functionOf(node).empty()) continue;
+            const bool named = node.pinBegin != node.pinEnd;
+            if (nodesOf_ != nullptr && named && (node.part == kNoPart || !nodesWanted_[node.part])) {
+                before = std::move(node);
+                held = true;
+                continue;
+            }
+            if (held && !named) netlist_->nodes.push_back(std::move(before));
+            held = false;
             kept = true;
             netlist_->nodes.push_back(std::move(node));
         }
@@ -388,6 +402,8 @@ private:
     const std::string& text_;
     Netlist* netlist_;
     const bool keepNodes_;
+    const PartFilter nodesOf_;
+    std::vector<bool> nodesWanted_; // by part, with nodesOf
     bool componentsRead_ = false, netsSeen_ = false;
     std::unique_ptr<Token> netsAt_; // the (nets ...) that came before the parts, to read once they are known
     std::unique_ptr<FirstParts> firstPart_; // made once the parts are all read, which then stay where they are
@@ -395,8 +411,8 @@ private:
     Problem meaning_; // the first problem with what the lists say
 };
 
-bool readSexprNetlist(const std::string& text, Netlist* netlist, bool keepNodes, Problem* problem) {
-    return SexprNetlistReader(text, netlist, keepNodes).read(problem);
+bool readSexprNetlist(const std::string& text, Netlist* netlist, bool keepNodes, const PartFilter& nodesOf, Problem* problem) {
+    return SexprNetlistReader(text, netlist, keepNodes, nodesOf).read(problem);
 }
 
 // ---------------------------------------------------------------- legacy
@@ -505,14 +521,18 @@ bool readLegacyNetlist(const std::string& text, Netlist* netlist, bool keepNodes
 
 } // namespace
 
-bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem, bool keepNodes) {
+bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem, bool keepNodes, const PartFilter& nodesOf) {
     *netlist = Netlist{};
     if (text.size() > UINT32_MAX) return fail(problem, 1, "the netlist is 4 GiB or more, more than morv-footprints reads");
     if (!detectForm(text, &netlist->form))
         return fail(problem, 1, "not a KiCad netlist: no line names \"# EESchema Netlist\" or \"(export\"");
     const bool read = netlist->form == NetlistForm::legacy ? readLegacyNetlist(text, netlist, keepNodes, problem)
-                                                           : readSexprNetlist(text, netlist, keepNodes, problem);
-    for (NetlistPart& part : netlist->parts) keepFirstOfEach(&part.pins);
+                                                           : readSexprNetlist(text, netlist, keepNodes, nodesOf, problem);
+    // Each node's pin went to its part: the room of the repeated ones is let go.
+    for (NetlistPart& part : netlist->parts) {
+        keepFirstOfEach(&part.pins);
+        part.pins.shrink_to_fit();
+    }
     return read;
 }
 

@@ -31,6 +31,11 @@
 //  - With keepNodes false, nodes holds only those with a (pinfunction ...)
 //    text and all else is read alike, for a reader that needs only the
 //    parts, their pins and the functions the file gives them.
+//  - With nodesOf too, an S-expression netlist's nodes are only those a
+//    rewrite of some parts' pins needs (rewrite.h): every node of a part
+//    nodesOf takes (asked once for each part, once all are read), every
+//    node that names no pin, and the node before each of those in its net,
+//    whose pin it takes; the legacy form keeps every node.
 //  - The S-expression form is read one child of a comp or a net at a time,
 //    never as a tree of the whole file, with room for its comps and nodes
 //    taken once: its memory grows as the file, a few times over.
@@ -40,6 +45,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,7 +112,10 @@ struct Netlist {
     const std::string& functionOf(const NetlistNode& node) const { return functions[node.function]; }
 };
 
-bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem, bool keepNodes = true);
+using PartFilter = std::function<bool(const NetlistPart&)>;
+
+bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem, bool keepNodes = true,
+                 const PartFilter& nodesOf = nullptr);
 
 // The letters of a reference: what comes before its last run of digits,
 // without a '-' just before them ("R12" and "R-5" give "R", "SW" gives "SW").
