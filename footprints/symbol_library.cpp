@@ -17,6 +17,7 @@ namespace {
 constexpr host::FileLimit kSymbolLimit{host::perBuild(size_t(256) << 20, size_t(128) << 20), "a symbol library"};
 constexpr size_t kMaxDepth = 1000;
 constexpr int kMaxParents = 16;
+constexpr size_t kLongestSpelled = 64; // no longer value spells a name (symbol_names.h)
 
 // What a byte is to the lexer, outside quotes and in them: the scan looks
 // each byte up once.
@@ -248,6 +249,38 @@ bool readSymbol(const std::string& text, const SymbolEntry& entry, LibrarySymbol
     return true;
 }
 
+namespace {
+
+// What of a name with no lookupKey any value that spells it must hold
+// (symbol_names.h), where it starts with letters (Q_NPN_EBC, LED): its
+// letters in upper case, its '_' and '-' left out, up to a digit, a
+// wildcard, any other character, or a '-' after a letter (where a packing
+// letter may come); empty for a name that starts otherwise.
+std::string looseHead(const std::string& name) {
+    const std::string base = nameBase(name);
+    std::string head;
+    for (size_t at = 0; at < base.size() && !isWildcard(base, at); ++at) {
+        const char c = base[at];
+        if (c == '-' && at > 0 && isalpha(static_cast<unsigned char>(base[at - 1]))) break;
+        if (c == '_' || c == '-') continue;
+        if (!isalpha(static_cast<unsigned char>(c))) break;
+        head += static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    }
+    return head;
+}
+
+// A value without its '/', '-' and '_', which the walk of a spelling may
+// pass over: a name's head is a start of it, or it a start of the head,
+// where the value leaves a package code out.
+std::string valueHead(const std::string& value) {
+    std::string head;
+    for (const char c : value)
+        if (c != '/' && c != '-' && c != '_') head += c;
+    return head;
+}
+
+} // namespace
+
 std::string symbolBase(const std::string& name) {
     std::string upper = nameBase(name);
     for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
@@ -259,8 +292,11 @@ struct SymbolLibraries::File {
     std::vector<SymbolEntry> entries;
     std::multimap<std::string, size_t> byBase;
     std::map<std::string, size_t> byName;
-    // By lookupKey and digitsKey; the names with no key, looked through every time.
+    // By lookupKey and digitsKey; the names with no key by their leading
+    // letters in upper case (looseHead), and those with none, looked
+    // through every time.
     std::multimap<std::string, size_t> byKey, byDigits;
+    std::vector<std::pair<std::string, size_t>> looseByHead; // sorted
     std::vector<size_t> loose;
 };
 
@@ -298,10 +334,13 @@ const SymbolLibraries::File* SymbolLibraries::fileOf(size_t index) {
         file->byBase.emplace(symbolBase(name), e);
         file->byName.emplace(name, e);
         const std::string key = lookupKey(name), digits = digitsKey(name);
-        if (key.empty()) file->loose.push_back(e);
+        const std::string head = key.empty() ? looseHead(name) : "";
+        if (key.empty() && head.empty()) file->loose.push_back(e);
+        else if (key.empty()) file->looseByHead.emplace_back(head, e);
         else file->byKey.emplace(key, e);
         if (!digits.empty()) file->byDigits.emplace(digits, e);
     }
+    std::sort(file->looseByHead.begin(), file->looseByHead.end());
     slot = std::move(file);
     return slot.get();
 }
@@ -401,6 +440,22 @@ std::vector<FoundSymbol> SymbolLibraries::withBase(const std::string& base, cons
     return found;
 }
 
+// The names with no key and a head that the value may spell: those whose
+// head is a start of the value's, and those whose head its head starts.
+void SymbolLibraries::looseCandidates(const File& file, const std::string& value, std::vector<size_t>* candidates) {
+    if (value.size() > kLongestSpelled) return;
+    const std::string head = valueHead(value);
+    const auto& heads = file.looseByHead;
+    const auto from = [&heads](const std::string& start) {
+        return std::lower_bound(heads.begin(), heads.end(), std::make_pair(start, size_t(0)));
+    };
+    for (size_t length = 1; length < head.size(); ++length)
+        for (auto at = from(head.substr(0, length)); at != heads.end() && at->first.size() == length && head.compare(0, length, at->first) == 0;
+             ++at)
+            candidates->push_back(at->second);
+    for (auto at = from(head); at != heads.end() && at->first.compare(0, head.size(), head) == 0; ++at) candidates->push_back(at->second);
+}
+
 std::vector<std::pair<Spelling, FoundSymbol>> SymbolLibraries::spelledBy(const std::string& value,
                                                                          const std::vector<std::string>& starts) {
     std::vector<std::pair<Spelling, FoundSymbol>> found;
@@ -412,6 +467,7 @@ std::vector<std::pair<Spelling, FoundSymbol>> SymbolLibraries::spelledBy(const s
         const File* file = fileFor(l, starts, keys);
         if (file == nullptr) continue;
         std::vector<size_t> candidates = file->loose;
+        looseCandidates(*file, value, &candidates);
         const auto keyed = file->byKey.equal_range(key);
         for (auto at = keyed.first; at != keyed.second && !key.empty(); ++at) candidates.push_back(at->second);
         const auto lettered = file->byDigits.equal_range(digits);

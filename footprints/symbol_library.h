@@ -33,7 +33,11 @@
 //    given), and every one of the project's tables. withBase gives every
 //    symbol of those whose base is the given one; spelledBy every one whose
 //    name a value spells (symbol_names.h), with how; each in the
-//    libraries' order. Asked to look in every library, they index only the
+//    libraries' order. spelledBy holds a value only against the names
+//    filed under its lookupKey or digitsKey, and, of those with no key,
+//    against the names whose leading letters ('_' and '-' left out) and
+//    the value's ('/', '-' and '_' left out) start one another: a value's
+//    look costs the names it may spell, not every name of the library. Asked to look in every library, they index only the
 //    files they have indexed already, the project's, and those whose
 //    (symbol "NAME" texts, read once each into one buffer and kept as the
 //    lookupKeys and digitsKeys of their names, hold the key of what is
@@ -120,6 +124,7 @@ private:
     // lookupKey, "d:" a digitsKey); null when it cannot hold them or be read.
     const File* fileFor(size_t library, const std::vector<std::string>& starts, const std::vector<std::string>& keys);
     FoundSymbol resolved(const File& file, size_t entry, const std::string& nickname);
+    static void looseCandidates(const File& file, const std::string& value, std::vector<size_t>* candidates);
 
     const LibrarySet& set_;
     std::map<size_t, std::unique_ptr<File>> files_; // by the library's index; null when it cannot be read

@@ -819,4 +819,54 @@ TEST(SymbolIndex, FindsEverySymbolWhereTheLexerDoes) {
     EXPECT_EQ(footprints::symbolBase("LM317_SOT-223"), "LM317");
 }
 
+// Values against names with no lookup key (Q_NPN_EBC, LED, TSR_1-2450):
+// every name each spells, as a look at every name finds them, with how;
+// and a library of 40,000 such names against 10,000 values in a time that
+// grows with them (each value spelled against every such name took minutes).
+TEST(SymbolNames, AValueFindsEveryNameItSpellsAmongThoseWithoutAKey) {
+    TempFolder folder;
+    const std::vector<std::string> names = {"Q_NPN_EBC", "Q_NPN-EBC", "Q_PNP_BCE", "LED", "LED_Small", "R", "R_Small", "Opamp_Dual",
+                                            "xx4148", "+5V", "TSR_1-2450", "_FOO", "Q_NPN_EBC_TO92", "LEDx-RED", "SW_Push", "L-C",
+                                            "AB-CD_EF", "Conn_01x02", "MCPx-330", "D_Zener", "Q_NPN_EBC_x"};
+    const std::vector<std::string> values = {"Q_NPN_EBC", "QNPNEBC", "Q-NPN-EBC", "Q/NPN_EBC", "Q_NPNX-EBC", "Q_NPN", "Q_NPN_", "Q",
+                                             "LED", "LEDT", "LED-SMALL", "LEDSMALL", "LED_SMALLTR", "LEDA-RED", "R", "RT", "R_SMALL",
+                                             "OPAMP_DUAL", "OPAMPDUAL", "xx4148", "1N4148", "+5V", "TSR1-2450", "TSR_1-2450", "TSR 1-2450",
+                                             "FOO", "_FOO", "SW_PUSH", "SWPUSH-PBF", "LC", "L-C", "LXC", "ABCDEF", "AB-CDXEF", "CONN_01X02",
+                                             "MCP1-330", "D_ZENER", "DZENER,215", "Q_NPN_EBCA", "q_npn_ebc", "", "-", "Q_NPN_EBC1"};
+    writeBytes(folder.file("Mine.kicad_sym"), symbolLibrary([&names] {
+                   std::vector<FixtureSymbol> symbols;
+                   for (const std::string& name : names) symbols.push_back({name, "", "", {{"A", "1"}}});
+                   return symbols;
+               }()));
+    footprints::LibrarySet set;
+    footprints::Library library;
+    library.kind = footprints::TableKind::symbols;
+    library.nickname = "Mine";
+    library.type = "KiCad";
+    library.folder = folder.file("Mine.kicad_sym");
+    library.readable = true;
+    library.project = true; // read whatever the value's key
+    set.libraries.push_back(library);
+    footprints::SymbolLibraries symbols(set);
+    for (const std::string& value : values) {
+        std::string expected, found;
+        for (const std::string& name : names)
+            if (footprints::spells(value, name) != footprints::Spelling::none)
+                expected += name + "/" + std::to_string(static_cast<int>(footprints::spells(value, name))) + " ";
+        for (const auto& each : symbols.spelledBy(value, {})) found += each.second.name + "/" + std::to_string(static_cast<int>(each.first)) + " ";
+        EXPECT_EQ(found, expected) << value;
+    }
+    std::vector<FixtureSymbol> many;
+    for (int i = 0; i < 40000; ++i) many.push_back({"Q_NPN_" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i), "", "", {}});
+    writeBytes(folder.file("Many.kicad_sym"), symbolLibrary(many));
+    set.libraries[0].folder = folder.file("Many.kicad_sym");
+    footprints::SymbolLibraries more(set);
+    const auto start = std::chrono::steady_clock::now();
+    size_t spelled = 0;
+    for (int i = 0; i < 10000; ++i) spelled += more.spelledBy("Q_PNP_" + std::to_string(i), {}).size();
+    EXPECT_EQ(spelled, 0u);
+    EXPECT_EQ(more.spelledBy("Q_NPN_B1", {}).size(), 1u);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+}
+
 } // namespace
