@@ -251,20 +251,22 @@ bool readSymbol(const std::string& text, const SymbolEntry& entry, LibrarySymbol
 
 namespace {
 
-// What of a name with no lookupKey any value that spells it must hold
-// (symbol_names.h), where it starts with letters (Q_NPN_EBC, LED): its
-// letters in upper case, its '_' and '-' left out, up to a digit, a
-// wildcard, any other character, or a '-' after a letter (where a packing
-// letter may come); empty for a name that starts otherwise.
-std::string looseHead(const std::string& name) {
+// What of a name any value that spells it must hold (symbol_names.h):
+// its letters in upper case and its digits, its '_' and '-' left out, up
+// to a wildcard, any other character, a letter right after a digit
+// (where a grade or temperature letter may come) or a '-' after a letter
+// (where a packing letter may come); empty for a name that starts
+// otherwise (+5V, xx4148).
+std::string nameHead(const std::string& name) {
     const std::string base = nameBase(name);
     std::string head;
     for (size_t at = 0; at < base.size() && !isWildcard(base, at); ++at) {
-        const char c = base[at];
-        if (c == '-' && at > 0 && isalpha(static_cast<unsigned char>(base[at - 1]))) break;
+        const unsigned char c = static_cast<unsigned char>(base[at]);
+        const unsigned char before = at == 0 ? '\0' : static_cast<unsigned char>(base[at - 1]);
+        if (c == '-' && isalpha(before)) break;
         if (c == '_' || c == '-') continue;
-        if (!isalpha(static_cast<unsigned char>(c))) break;
-        head += static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        if (!isalnum(c) || (isalpha(c) && isdigit(before))) break;
+        head += static_cast<char>(toupper(c));
     }
     return head;
 }
@@ -292,11 +294,12 @@ struct SymbolLibraries::File {
     std::vector<SymbolEntry> entries;
     std::multimap<std::string, size_t> byBase;
     std::map<std::string, size_t> byName;
-    // By lookupKey and digitsKey; the names with no key by their leading
-    // letters in upper case (looseHead), and those with none, looked
-    // through every time.
-    std::multimap<std::string, size_t> byKey, byDigits;
-    std::vector<std::pair<std::string, size_t>> looseByHead; // sorted
+    // By lookupKey, each key's names by their nameHead, sorted, and by
+    // digitsKey; the names with no key by their nameHead, and those with no
+    // head either, looked through every time.
+    std::map<std::string, Heads> byKey;
+    std::multimap<std::string, size_t> byDigits;
+    Heads looseByHead;
     std::vector<size_t> loose;
 };
 
@@ -334,13 +337,13 @@ const SymbolLibraries::File* SymbolLibraries::fileOf(size_t index) {
         file->byBase.emplace(symbolBase(name), e);
         file->byName.emplace(name, e);
         const std::string key = lookupKey(name), digits = digitsKey(name);
-        const std::string head = key.empty() ? looseHead(name) : "";
+        const std::string head = nameHead(name);
         if (key.empty() && head.empty()) file->loose.push_back(e);
-        else if (key.empty()) file->looseByHead.emplace_back(head, e);
-        else file->byKey.emplace(key, e);
+        else (key.empty() ? file->looseByHead : file->byKey[key]).emplace_back(head, e);
         if (!digits.empty()) file->byDigits.emplace(digits, e);
     }
     std::sort(file->looseByHead.begin(), file->looseByHead.end());
+    for (auto& keyed : file->byKey) std::sort(keyed.second.begin(), keyed.second.end());
     slot = std::move(file);
     return slot.get();
 }
@@ -440,12 +443,11 @@ std::vector<FoundSymbol> SymbolLibraries::withBase(const std::string& base, cons
     return found;
 }
 
-// The names with no key and a head that the value may spell: those whose
-// head is a start of the value's, and those whose head its head starts.
-void SymbolLibraries::looseCandidates(const File& file, const std::string& value, std::vector<size_t>* candidates) {
+// The names of these heads that the value may spell: those whose head is a
+// start of the value's, and those whose head its head starts.
+void SymbolLibraries::headCandidates(const Heads& heads, const std::string& value, std::vector<size_t>* candidates) {
     if (value.size() > kLongestSpelled) return;
     const std::string head = valueHead(value);
-    const auto& heads = file.looseByHead;
     const auto from = [&heads](const std::string& start) {
         return std::lower_bound(heads.begin(), heads.end(), std::make_pair(start, size_t(0)));
     };
@@ -467,9 +469,9 @@ std::vector<std::pair<Spelling, FoundSymbol>> SymbolLibraries::spelledBy(const s
         const File* file = fileFor(l, starts, keys);
         if (file == nullptr) continue;
         std::vector<size_t> candidates = file->loose;
-        looseCandidates(*file, value, &candidates);
-        const auto keyed = file->byKey.equal_range(key);
-        for (auto at = keyed.first; at != keyed.second && !key.empty(); ++at) candidates.push_back(at->second);
+        headCandidates(file->looseByHead, value, &candidates);
+        const auto keyed = key.empty() ? file->byKey.end() : file->byKey.find(key);
+        if (keyed != file->byKey.end()) headCandidates(keyed->second, value, &candidates);
         const auto lettered = file->byDigits.equal_range(digits);
         for (auto at = lettered.first; at != lettered.second && !digits.empty(); ++at) candidates.push_back(at->second);
         std::sort(candidates.begin(), candidates.end());

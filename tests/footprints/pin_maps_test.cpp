@@ -819,20 +819,27 @@ TEST(SymbolIndex, FindsEverySymbolWhereTheLexerDoes) {
     EXPECT_EQ(footprints::symbolBase("LM317_SOT-223"), "LM317");
 }
 
-// Values against names with no lookup key (Q_NPN_EBC, LED, TSR_1-2450):
-// every name each spells, as a look at every name finds them, with how;
-// and a library of 40,000 such names against 10,000 values in a time that
-// grows with them (each value spelled against every such name took minutes).
-TEST(SymbolNames, AValueFindsEveryNameItSpellsAmongThoseWithoutAKey) {
+// Values against names with no lookup key (Q_NPN_EBC, LED, TSR_1-2450) and
+// with one (LM1117MP, MCP1700x-330xxTT): every name each spells, as a look
+// at every name finds them, with how; and libraries of 40,000 names
+// without a key, or of one key, against 10,000 values in a time that grows
+// with them (each value spelled against every such name took a minute).
+TEST(SymbolNames, AValueFindsEveryNameItSpells) {
     TempFolder folder;
     const std::vector<std::string> names = {"Q_NPN_EBC", "Q_NPN-EBC", "Q_PNP_BCE", "LED", "LED_Small", "R", "R_Small", "Opamp_Dual",
                                             "xx4148", "+5V", "TSR_1-2450", "_FOO", "Q_NPN_EBC_TO92", "LEDx-RED", "SW_Push", "L-C",
-                                            "AB-CD_EF", "Conn_01x02", "MCPx-330", "D_Zener", "Q_NPN_EBC_x"};
+                                            "AB-CD_EF", "Conn_01x02", "MCPx-330", "D_Zener", "Q_NPN_EBC_x", "LM1117MP", "LM1117_3.3",
+                                            "MCP1700x-330xxTT", "AMS1117-3.3", "TL431LP", "REG77x-33xxAB", "78L05", "L78L05_TO92",
+                                            "BC547", "2N3904", "LM317_SOT-223", "LM1117-ADJ", "MIC5205-3.3YM5", "LM11_A", "SN74LS00N"};
     const std::vector<std::string> values = {"Q_NPN_EBC", "QNPNEBC", "Q-NPN-EBC", "Q/NPN_EBC", "Q_NPNX-EBC", "Q_NPN", "Q_NPN_", "Q",
                                              "LED", "LEDT", "LED-SMALL", "LEDSMALL", "LED_SMALLTR", "LEDA-RED", "R", "RT", "R_SMALL",
                                              "OPAMP_DUAL", "OPAMPDUAL", "xx4148", "1N4148", "+5V", "TSR1-2450", "TSR_1-2450", "TSR 1-2450",
                                              "FOO", "_FOO", "SW_PUSH", "SWPUSH-PBF", "LC", "L-C", "LXC", "ABCDEF", "AB-CDXEF", "CONN_01X02",
-                                             "MCP1-330", "D_ZENER", "DZENER,215", "Q_NPN_EBCA", "q_npn_ebc", "", "-", "Q_NPN_EBC1"};
+                                             "MCP1-330", "D_ZENER", "DZENER,215", "Q_NPN_EBCA", "q_npn_ebc", "", "-", "Q_NPN_EBC1",
+                                             "LM1117MP", "LM1117IMPX", "LM1117MPX-3.3", "LM1117-3.3", "LM1117", "MCP1700T-3302E/TT",
+                                             "MCP1700", "AMS1117-3.3", "AMS11173.3", "TL431", "TL431LP", "TL431ACDBZ", "REG77", "78L05",
+                                             "L78L05", "BC547B", "BC547-TO92", "2N3904", "2N3904BU", "LM317", "LM1117ADJ", "MIC5205-3.3",
+                                             "LM11A", "LM11_A", "SN74LS00", "SN74LS00N", "74LS00"};
     writeBytes(folder.file("Mine.kicad_sym"), symbolLibrary([&names] {
                    std::vector<FixtureSymbol> symbols;
                    for (const std::string& name : names) symbols.push_back({name, "", "", {{"A", "1"}}});
@@ -866,6 +873,14 @@ TEST(SymbolNames, AValueFindsEveryNameItSpellsAmongThoseWithoutAKey) {
     for (int i = 0; i < 10000; ++i) spelled += more.spelledBy("Q_PNP_" + std::to_string(i), {}).size();
     EXPECT_EQ(spelled, 0u);
     EXPECT_EQ(more.spelledBy("Q_NPN_B1", {}).size(), 1u);
+    many.clear();
+    for (int i = 0; i < 40000; ++i) many.push_back({"LM11-" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i), "", "", {}});
+    writeBytes(folder.file("Key.kicad_sym"), symbolLibrary(many));
+    set.libraries[0].folder = folder.file("Key.kicad_sym");
+    footprints::SymbolLibraries keyed(set);
+    for (int i = 0; i < 10000; ++i) spelled += keyed.spelledBy("LM11-Z" + std::to_string(i + 100000), {}).size();
+    EXPECT_EQ(spelled, 0u);
+    EXPECT_EQ(keyed.spelledBy("LM11-B1", {}).size(), 1u);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
 }
 
