@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "board.h"
@@ -168,13 +169,14 @@ void writeWideProject(const std::string& folder, size_t pins, const std::string&
     write(folder + "/board.net", netlist(comp("U1", "WIDE", "Old:WIDE"), nets));
 }
 
-// A project whose transistor library holds 40,000 symbols whose names
-// have no lookup key (Q_NPN_A0 ...), and a netlist of `parts` transistors
-// on a SOT-23, each of a value of its own that the names' start meets.
-void writeKeylessProject(const std::string& folder, size_t parts) {
+// A project whose transistor library holds 40,000 symbols named `names`
+// and a letter and a number (Q_NPN_A0 has no lookup key, LM11-A0 that of
+// LM11), and a netlist of `parts` transistors on a SOT-23, each of a value
+// of its own that `values` starts, as the names' key or start.
+void writeSymbolNamesProject(const std::string& folder, size_t parts, const std::string& names, const std::string& values) {
     std::string library = "(kicad_symbol_lib (version 20241209) (generator \"bench\")\n";
     for (size_t i = 0; i < 40000; ++i) {
-        const std::string name = "Q_NPN_" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i);
+        const std::string name = names + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i);
         library += "  (symbol \"" + name + "\" (property \"Footprint\" \"\" (at 0 0 0))\n    (symbol \"" + name +
                    "_1_1\"\n      (pin passive line (at 0 0 0) (length 2.54) (name \"E\" (effects (font (size 1 1)))) (number \"1\" "
                    "(effects (font (size 1 1)))))))\n";
@@ -185,7 +187,7 @@ void writeKeylessProject(const std::string& folder, size_t parts) {
     std::string components, nets;
     for (size_t part = 1; part <= parts; ++part) {
         const std::string reference = "Q" + std::to_string(part);
-        components += comp(reference, "Q_PNP_" + std::to_string(part), "Package_TO_SOT_SMD:SOT-23");
+        components += comp(reference, values + std::to_string(part), "Package_TO_SOT_SMD:SOT-23");
         nets += net(part, reference, "1");
     }
     write(folder + "/board.net", netlist(components, nets));
@@ -256,12 +258,15 @@ void timeLines(const std::string& folder, const std::string& config, const RunPr
         };
         timeLine(each.second, "10 x one of 6,000 pins", wide(60000), 10 * wide(6000));
     }
-    for (const size_t parts : {size_t(1000), size_t(10000)}) writeKeylessProject(folder + "/keyless" + std::to_string(parts), parts);
-    const auto keyless = [&](size_t parts) {
-        const std::string at = folder + "/keyless" + std::to_string(parts);
-        return check(at + "/board.net", {"--project", at});
-    };
-    timeLine("check: 10,000 values, 40,000 symbols of no key", "10 x 1,000 values", keyless(10000), 10 * keyless(1000));
+    for (const auto& each : {std::make_tuple("keyless", "Q_NPN_", "Q_PNP_", "check: 10,000 values, 40,000 symbols of no key"),
+                             std::make_tuple("keyed", "LM11-", "LM11-Z0", "check: 10,000 values, 40,000 symbols of one key")}) {
+        const auto spelled = [&](size_t parts) {
+            const std::string at = folder + "/" + std::get<0>(each) + std::to_string(parts);
+            writeSymbolNamesProject(at, parts, std::get<1>(each), std::get<2>(each));
+            return check(at + "/board.net", {"--project", at});
+        };
+        timeLine(std::get<3>(each), "10 x 1,000 values", spelled(10000), 10 * spelled(1000));
+    }
     writeMaps(folder + "/maps", 100000);
     writeMaps(folder + "/maps-tenth", 10000);
     for (const auto& map : {std::make_pair("board.map", "apply: a map of 100,000 lines"),
