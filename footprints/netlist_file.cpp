@@ -59,6 +59,9 @@ bool detectForm(const std::string& text, NetlistForm* form) {
 // Each pin once, when the whole file is read (keepFirstOfEach).
 void addPin(NetlistPart* part, const std::string& pin) { part->pins.push_back(pin); }
 
+// A place in a text of less than 4 GiB (readNetlist refuses larger), or a count of such places.
+uint32_t place(size_t at) { return static_cast<uint32_t>(at); }
+
 // ---------------------------------------------------------------- S-expression
 
 // The one token of a (ref ...), (value ...) or (footprint ...) child.
@@ -121,14 +124,25 @@ struct NetName {
 
 // A node's (ref ...) into *reference and its pin into *node, each kept
 // from the node before when it names none.
-bool readNode(const std::string& text, const Sexpr& item, std::string* reference, NetlistNode* node, Problem* problem) {
+// Its (pinfunction ...) text goes to *functions, the last taking the
+// place of any before it.
+bool readNode(const std::string& text, const Sexpr& item, std::string* reference, NetlistNode* node,
+              std::vector<std::string>* functions, Problem* problem) {
     node->line = item.line;
-    node->childAt = item.items.back().end;
-    node->indentEnd = item.items.back().begin;
-    blanksBefore(text, item.begin, item.items.size(), node->indentEnd, &node->indentBegin);
+    node->childAt = place(item.items.back().end);
+    node->indentEnd = place(item.items.back().begin);
+    size_t indent = 0;
+    blanksBefore(text, item.begin, item.items.size(), node->indentEnd, &indent);
+    node->indentBegin = place(indent);
     for (const Sexpr& child : item.items) {
         node->pinFunction = node->pinFunction || child.is("pinfunction");
-        if (child.is("pinfunction") && child.items.size() > 1 && !child.items[1].isList) node->function = child.items[1].text;
+        if (child.is("pinfunction") && child.items.size() > 1 && !child.items[1].isList) {
+            if (node->function == 0 && !child.items[1].text.empty()) {
+                node->function = place(functions->size());
+                functions->emplace_back();
+            }
+            (*functions)[node->function] = node->function == 0 ? "" : child.items[1].text;
+        }
         const Sexpr* token = nullptr;
         if (!child.is("ref") && !child.is("pin")) continue;
         if (!onlyToken(child, &token, problem)) return false;
@@ -136,8 +150,8 @@ bool readNode(const std::string& text, const Sexpr& item, std::string* reference
             *reference = token->text;
         } else {
             node->pin = token->text;
-            node->pinBegin = token->begin;
-            node->pinEnd = token->end;
+            node->pinBegin = place(token->begin);
+            node->pinEnd = place(token->end);
         }
     }
     return true;
@@ -210,8 +224,8 @@ private:
 // the parts are read again once the parts are known.
 class SexprNetlistReader {
 public:
-    SexprNetlistReader(const std::string& text, Netlist* netlist, bool keepNodes)
-        : text_(text), netlist_(netlist), keepNodes_(keepNodes) {}
+    SexprNetlistReader(const std::string& text, Netlist* netlist, bool keepNodes, const PartFilter& nodesOf)
+        : text_(text), netlist_(netlist), keepNodes_(keepNodes), nodesOf_(keepNodes ? nodesOf : nullptr) {}
 
     bool read(Problem* problem) {
         takeRoom();
@@ -254,7 +268,7 @@ private:
             opened = token.kind == Token::Kind::open;
         }
         netlist_->parts.reserve(comps);
-        if (keepNodes_) netlist_->nodes.reserve(nodes);
+        if (keepNodes_ && nodesOf_ == nullptr) netlist_->nodes.reserve(nodes);
         if (keepNodes_) netlist_->nets.reserve(nets);
     }
 
@@ -287,6 +301,8 @@ private:
     // just read, up to the first item that is no such list, where KiCad stops.
     bool readItems(Lexer* lexer, bool parts, Problem* problem) {
         if (!parts) firstPart_.reset(new FirstParts(netlist_->parts));
+        if (!parts && nodesOf_ != nullptr)
+            for (const NetlistPart& part : netlist_->parts) nodesWanted_.push_back(nodesOf_(part));
         const size_t level = lexer->depth();
         bool stopped = false;
         Token token, head;
@@ -342,6 +358,10 @@ private:
         long code = 0;
         std::string reference, pin;
         bool closed = false, kept = false;
+        // With nodesOf, the last node left out that names its pin, kept
+        // when the next names none, which takes that pin.
+        NetlistNode before;
+        bool held = false;
         for (Sexpr item;;) {
             if (!nextItem(lexer, &item, &closed, problem)) return false;
             if (closed) break;
@@ -355,15 +375,23 @@ private:
             if (!item.is("node")) continue;
             NetlistNode node;
             node.pin = pin;
-            node.netIndex = netlist_->nets.size();
-            misread_ = !readNode(text_, item, &reference, &node, &meaning_);
+            node.netIndex = place(netlist_->nets.size());
+            misread_ = !readNode(text_, item, &reference, &node, &netlist_->functions, &meaning_);
             pin = node.pin;
             const size_t part = firstPart_->find(reference);
             if (code >= 1 && part != kNoPart) {
                 node.part = part;
                 addPin(&netlist_->parts[part], pin);
             }
-            if (!keepNodes_ && node.function.empty()) continue;
+            if (!keepNodes_ && netlist_->functionOf(node).empty()) continue;
+            const bool named = node.pinBegin != node.pinEnd;
+            if (nodesOf_ != nullptr && named && (node.part == kNoPart || !nodesWanted_[node.part])) {
+                before = std::move(node);
+                held = true;
+                continue;
+            }
+            if (held && !named) netlist_->nodes.push_back(std::move(before));
+            held = false;
             kept = true;
             netlist_->nodes.push_back(std::move(node));
         }
@@ -374,6 +402,8 @@ private:
     const std::string& text_;
     Netlist* netlist_;
     const bool keepNodes_;
+    const PartFilter nodesOf_;
+    std::vector<bool> nodesWanted_; // by part, with nodesOf
     bool componentsRead_ = false, netsSeen_ = false;
     std::unique_ptr<Token> netsAt_; // the (nets ...) that came before the parts, to read once they are known
     std::unique_ptr<FirstParts> firstPart_; // made once the parts are all read, which then stay where they are
@@ -381,8 +411,8 @@ private:
     Problem meaning_; // the first problem with what the lists say
 };
 
-bool readSexprNetlist(const std::string& text, Netlist* netlist, bool keepNodes, Problem* problem) {
-    return SexprNetlistReader(text, netlist, keepNodes).read(problem);
+bool readSexprNetlist(const std::string& text, Netlist* netlist, bool keepNodes, const PartFilter& nodesOf, Problem* problem) {
+    return SexprNetlistReader(text, netlist, keepNodes, nodesOf).read(problem);
 }
 
 // ---------------------------------------------------------------- legacy
@@ -468,8 +498,8 @@ bool readLegacyNetlist(const std::string& text, Netlist* netlist, bool keepNodes
             NetlistNode node;
             node.pin = fields[0].text;
             node.line = line;
-            node.pinBegin = fields[0].begin;
-            node.pinEnd = fields[0].end;
+            node.pinBegin = place(fields[0].begin);
+            node.pinEnd = place(fields[0].end);
             if (!netlist->parts.empty()) {
                 node.part = netlist->parts.size() - 1;
                 addPin(&netlist->parts.back(), node.pin);
@@ -477,7 +507,7 @@ bool readLegacyNetlist(const std::string& text, Netlist* netlist, bool keepNodes
             if (keepNodes) {
                 const auto net = netOf.emplace(fields[1].text, netlist->nets.size());
                 if (net.second) netlist->nets.push_back(fields[1].text);
-                node.netIndex = net.first->second;
+                node.netIndex = place(net.first->second);
                 netlist->nodes.push_back(std::move(node));
             }
         } else {
@@ -491,13 +521,18 @@ bool readLegacyNetlist(const std::string& text, Netlist* netlist, bool keepNodes
 
 } // namespace
 
-bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem, bool keepNodes) {
+bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem, bool keepNodes, const PartFilter& nodesOf) {
     *netlist = Netlist{};
+    if (text.size() > UINT32_MAX) return fail(problem, 1, "the netlist is 4 GiB or more, more than morv-footprints reads");
     if (!detectForm(text, &netlist->form))
         return fail(problem, 1, "not a KiCad netlist: no line names \"# EESchema Netlist\" or \"(export\"");
     const bool read = netlist->form == NetlistForm::legacy ? readLegacyNetlist(text, netlist, keepNodes, problem)
-                                                           : readSexprNetlist(text, netlist, keepNodes, problem);
-    for (NetlistPart& part : netlist->parts) keepFirstOfEach(&part.pins);
+                                                           : readSexprNetlist(text, netlist, keepNodes, nodesOf, problem);
+    // Each node's pin went to its part: the room of the repeated ones is let go.
+    for (NetlistPart& part : netlist->parts) {
+        keepFirstOfEach(&part.pins);
+        part.pins.shrink_to_fit();
+    }
     return read;
 }
 

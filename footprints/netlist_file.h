@@ -26,10 +26,16 @@
 //    the legacy form) in file order, with the part KiCad connects it to or
 //    kNoPart when it drops it, and its (pinfunction ...); a part's pins are
 //    its nodes' pins. nets holds each node's net's name, once for each net.
-//  - Every problem comes back with its line (from 1) and what is wrong.
+//  - Every problem comes back with its line (from 1) and what is wrong. A
+//    text of 4 GiB or more is refused.
 //  - With keepNodes false, nodes holds only those with a (pinfunction ...)
 //    text and all else is read alike, for a reader that needs only the
 //    parts, their pins and the functions the file gives them.
+//  - With nodesOf too, an S-expression netlist's nodes are only those a
+//    rewrite of some parts' pins needs (rewrite.h): every node of a part
+//    nodesOf takes (asked once for each part, once all are read), every
+//    node that names no pin, and the node before each of those in its net,
+//    whose pin it takes; the legacy form keeps every node.
 //  - The S-expression form is read one child of a comp or a net at a time,
 //    never as a tree of the whole file, with room for its comps and nodes
 //    taken once: its memory grows as the file, a few times over.
@@ -37,7 +43,9 @@
 #define MORV_FOOTPRINTS_NETLIST_FILE_H
 
 #include <stddef.h>
+#include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,26 +76,30 @@ struct NetlistPart {
 
 constexpr size_t kNoPart = static_cast<size_t>(-1);
 
+// A board's nodes are most of what is held of it: their places in the
+// text, under 4 GiB, take four bytes each, and the rare (pinfunction ...)
+// texts are held apart.
 struct NetlistNode {
     size_t part = kNoPart; // the first part of its reference, or the legacy block it stands in
     std::string pin;       // as KiCad reads it: the previous node's of its net when it names none
     // Which net, whose name is the netlist's nets[netIndex]: S-expression
     // nets in file order (a node takes a pin only from its own net), legacy
     // ones by name.
-    size_t netIndex = 0;
+    uint32_t netIndex = 0;
     int line = 0;
-    // S-expression: whether it has a (pinfunction ...), and its text (its
-    // last, where there are several).
-    bool pinFunction = false;
-    std::string function;
+    // S-expression: its (pinfunction ...) text (its last, where there are
+    // several), the netlist's functionOf it; 0 for none or an empty one.
+    uint32_t function = 0;
     // Where its own pin token stands, quotes included; begin == end for a
     // node that names no pin (then only S-expression ones).
-    size_t pinBegin = 0, pinEnd = 0;
+    uint32_t pinBegin = 0, pinEnd = 0;
     // S-expression: after its last child, where a child may go, and the
     // blanks before that child, which one added after it takes
     // (indentOf).
-    size_t childAt = 0;
-    size_t indentBegin = 0, indentEnd = 0;
+    uint32_t childAt = 0;
+    uint32_t indentBegin = 0, indentEnd = 0;
+    // S-expression: whether it has a (pinfunction ...).
+    bool pinFunction = false;
 };
 
 struct Netlist {
@@ -95,9 +107,15 @@ struct Netlist {
     std::vector<NetlistPart> parts;
     std::vector<NetlistNode> nodes;
     std::vector<std::string> nets; // the nodes' nets' names as KiCad gives them, by netIndex
+    std::vector<std::string> functions = {""}; // the nodes' (pinfunction ...) texts, by their function
+
+    const std::string& functionOf(const NetlistNode& node) const { return functions[node.function]; }
 };
 
-bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem, bool keepNodes = true);
+using PartFilter = std::function<bool(const NetlistPart&)>;
+
+bool readNetlist(const std::string& text, Netlist* netlist, Problem* problem, bool keepNodes = true,
+                 const PartFilter& nodesOf = nullptr);
 
 // The letters of a reference: what comes before its last run of digits,
 // without a '-' just before them ("R12" and "R-5" give "R", "SW" gives "SW").

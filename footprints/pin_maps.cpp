@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "package_names.h"
 #include "pin_names.h"
@@ -529,18 +531,29 @@ std::vector<std::vector<const Pinout::Lead*>> narrowedLeads(const std::vector<st
             if (lead->names.empty() || eagleFunction(lead->names.front()) != eagleFunction(leads.front()->names.front())) return false;
         return true;
     };
-    for (bool narrowed = true; narrowed;) {
-        narrowed = false;
-        for (size_t settled = 0; settled < met.size(); ++settled) {
-            if (met[settled].size() != 1) continue;
-            for (size_t other = 0; other < met.size(); ++other) {
-                std::vector<const Pinout::Lead*>& leads = met[other];
-                if (other == settled || leads.size() < 2 || oneName(leads)) continue;
-                const auto taken = std::find(leads.begin(), leads.end(), met[settled].front());
-                if (taken == leads.end()) continue;
-                leads.erase(taken);
-                narrowed = true;
-            }
+    // The pins that meet each lead; a settled pin taken in the order that
+    // rounds over the pins in turn would take it: once, since what it takes
+    // is gone after, and where its round has passed a pin it settles, that
+    // pin waits for the next round.
+    std::unordered_map<const Pinout::Lead*, std::vector<size_t>> meeting;
+    std::set<size_t> waiting;
+    for (size_t p = 0; p < met.size(); ++p) {
+        for (const Pinout::Lead* lead : met[p]) meeting[lead].push_back(p);
+        if (met[p].size() == 1) waiting.insert(p);
+    }
+    for (size_t round = 0; !waiting.empty();) {
+        auto next = waiting.lower_bound(round);
+        if (next == waiting.end()) next = waiting.begin();
+        const size_t settled = *next;
+        waiting.erase(next);
+        round = settled + 1;
+        for (size_t other : meeting[met[settled].front()]) {
+            std::vector<const Pinout::Lead*>& leads = met[other];
+            if (other == settled || leads.size() < 2 || oneName(leads)) continue;
+            const auto taken = std::find(leads.begin(), leads.end(), met[settled].front());
+            if (taken == leads.end()) continue;
+            leads.erase(taken);
+            if (leads.size() == 1) waiting.insert(other);
         }
     }
     return met;
@@ -821,9 +834,9 @@ PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& va
         for (size_t i = 0; i < pins.size(); ++i) exposedOnly = exposedOnly && (isNumbered(numbers[i]) || (pinRoles(pins[i]) & kExposedPad) != 0);
         if ((!eagle && !named) || !exposedOnly) return proposal.why = "its pin " + pin + " is a number, which no map renames", proposal;
         // Eagle's pins stand for a footprint of as many pads, no other.
-        std::vector<std::string> pads;
+        std::unordered_set<std::string> pads;
         for (const Pad& pad : target.footprint->pads)
-            if (!pad.number.empty() && std::find(pads.begin(), pads.end(), pad.number) == pads.end()) pads.push_back(pad.number);
+            if (!pad.number.empty()) pads.insert(pad.number);
         if (!named && pads.size() != pins.size())
             return proposal.why = target.name + " has " + std::to_string(pads.size()) + " pads for the " + std::to_string(pins.size()) +
                                   (prefixed ? " pins named Pn" : " pins Eagle numbers"),

@@ -80,6 +80,11 @@
 //    library where those of its kind hold none), each once, in the
 //    libraries' order: a source for suggestions where the footprint text
 //    says little, and a favour among the packages it reads.
+//  - propose takes a time that grows with the pins, the pads and the
+//    leads each pin meets, not with their products: a pin settled on one
+//    lead takes it from the others that meet it (each settled pin once, in
+//    the order rounds over the pins in turn reach it), and Pn pins count
+//    the footprint's distinct pads through a set.
 #ifndef MORV_FOOTPRINTS_PIN_MAPS_H
 #define MORV_FOOTPRINTS_PIN_MAPS_H
 

@@ -178,8 +178,14 @@ std::string toChoose(const Suggestion& first) {
 
 std::string noSuggestion(const PartGroup& group) {
     if (group.ranked == 0) return "no footprint's name matches this one: choose one yourself";
-    const std::string none =
-        "none of the " + std::to_string(group.ranked) + " footprints whose names match has a pad for every pin these parts use";
+    const size_t read = group.ranked - std::min(group.ranked, group.unreadable.size());
+    const std::string padless = "none of the " + std::string(group.unreadable.empty() ? "" : "other ") + std::to_string(read) +
+                                " footprints whose names match has a pad for every pin these parts use";
+    std::string unread;
+    if (!group.unreadable.empty())
+        unread = "KiCad cannot read " + group.unreadable.front() +
+                 (group.unreadable.size() == 1 ? "" : " (nor " + std::to_string(group.unreadable.size() - 1) + " more whose names match)");
+    const std::string none = unread.empty() ? padless : read == 0 ? unread : unread + "; " + padless;
     if (group.unmapped.name.empty()) return none;
     return none + ", and the pinout is unknown: 'map' writes " + id(group.unmapped) + " with each pin to give its pad";
 }

@@ -123,13 +123,28 @@ bool pinEdits(const std::string& text, const Netlist& netlist, const std::vector
     return true;
 }
 
+// The edits there can be, at most: one for each new footprint, two for
+// each node whose pin is renamed and one for each that names no pin; so
+// that on a large board they are made in one block, never copied.
+size_t editsAtMost(const Netlist& netlist, const std::vector<PartChange>& changes) {
+    size_t most = 0;
+    for (const PartChange& change : changes) most += !change.footprint.empty();
+    const NodePads pads(changes);
+    for (const NetlistNode& node : netlist.nodes) most += pads.renames(node) ? size_t(2) : size_t(node.pinBegin == node.pinEnd);
+    return most;
+}
+
 } // namespace
 
 bool netlistEdits(const std::string& text, const Netlist& netlist, const std::vector<PartChange>& changes,
                   std::vector<NetlistEdit>* edits, std::string* problem) {
     edits->clear();
+    edits->reserve(editsAtMost(netlist, changes));
     if (!footprintEdits(netlist, changes, edits, problem) || !pinEdits(text, netlist, changes, edits, problem)) return false;
-    std::stable_sort(edits->begin(), edits->end(), [](const NetlistEdit& a, const NetlistEdit& b) { return a.begin < b.begin; });
+    // The footprints' edits and the pins' come each in the file's order,
+    // and the footprints' first where the parts come before the nets.
+    const auto before = [](const NetlistEdit& a, const NetlistEdit& b) { return a.begin < b.begin; };
+    if (!std::is_sorted(edits->begin(), edits->end(), before)) std::stable_sort(edits->begin(), edits->end(), before);
     return true;
 }
 

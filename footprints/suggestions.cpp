@@ -143,19 +143,34 @@ class PartNumberIndex; // below, with the rules of a part number
 } // namespace
 
 struct SuggestionIndex::Names {
-    struct Entry {
-        size_t library, name;
+    struct Name {
+        size_t name; // in its library's names
         std::string lower;
         std::vector<std::string> words;
         bool handSolder, variant;
     };
-    std::vector<Entry> entries;
-    // What each entry's name states, apart: only the names a request ranks
-    // are held against it.
-    std::vector<NameFacts> facts;
-    // The entries by the part numbers their names hold, and by those their
-    // descr and tags hold, read once, and only for a name holding a part
-    // number that no footprint's name holds.
+    // A folder of footprints, however many rows of the tables name it: its
+    // names are read once, and ranked once for each kind of nickname
+    // (nicknameTraits) its rows give it.
+    struct Folder {
+        size_t row;  // the first row that names it, whose names it reads
+        size_t base; // its first name's number among every folder's names
+        std::vector<Name> names;
+        std::vector<size_t> slotOf; // of each of the library's names: its place in names, or kNone
+        // What each name states, apart, by the mounting a nickname gives
+        // (mountOfLibrary + 1), for those its rows give: only the names a
+        // request ranks are held against it.
+        std::vector<NameFacts> facts[3];
+    };
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    std::vector<Folder> folders;
+    std::vector<size_t> folderOf;              // of each row: its folder, or kNone when it is not ranked
+    std::vector<std::string> traits;           // of each row: what ranking reads of its nickname
+    std::unordered_map<std::string, size_t> rowOf; // each ranked row by its nickname
+    size_t names = 0;                          // every folder's names
+    // The names by the part numbers they hold, and by those their descr
+    // and tags hold, read once, and only for a name holding a part number
+    // that no footprint's name holds; each by its number among all.
     std::unique_ptr<PartNumberIndex> numbered;
     std::once_flag describedOnce;
     std::unique_ptr<PartNumberIndex> described;
@@ -479,22 +494,6 @@ double wordScore(const Wanted& wanted, const std::vector<std::string>& held, con
     return letters ? 60.0 * common / static_cast<double>(wanted.total) : 0;
 }
 
-// KiCad's footprint filter: * for any run, ? for one character, in any
-// case; against Library:Name when it holds a ':', else the name.
-bool filterMatches(const std::string& filter, const std::string& text, size_t f = 0, size_t t = 0) {
-    for (; f < filter.size(); ++f, ++t) {
-        if (filter[f] == '*') {
-            for (size_t rest = t; rest <= text.size(); ++rest)
-                if (filterMatches(filter, text, f + 1, rest)) return true;
-            return false;
-        }
-        if (t >= text.size() || (filter[f] != '?' && tolower(static_cast<unsigned char>(filter[f])) !=
-                                                         tolower(static_cast<unsigned char>(text[t]))))
-            return false;
-    }
-    return t == text.size();
-}
-
 // Letters and digits in upper case: LM78XX for lm78xx, 1N4148 for 1N-4148.
 std::string alphanumerics(const std::string& text) {
     std::string out;
@@ -538,64 +537,188 @@ std::vector<std::string> partsNamed(const std::string& name) {
     return out;
 }
 
-// Whether id is Library:Name of this footprint.
-bool isId(const std::string& id, const std::string& nickname, const std::string& candidate) {
-    return id.size() == nickname.size() + 1 + candidate.size() && id.compare(0, nickname.size(), nickname) == 0 &&
-           id[nickname.size()] == ':' && id.compare(nickname.size() + 1, std::string::npos, candidate) == 0;
+// All a ranking reads of a nickname: its mounting, its kind and the
+// starts of the kinds' libraries it has. Rows whose nicknames share these
+// rank a folder's names alike.
+std::string nicknameTraits(const std::string& nickname) {
+    std::string traits = std::to_string(mountOfLibrary(nickname)) + "," + std::to_string(static_cast<int>(libraryKind(nickname))) + ",";
+    for (int kind = 0; kind <= static_cast<int>(PartKind::oscillator); ++kind)
+        for (const std::string& start : kindLibraries(static_cast<PartKind>(kind)))
+            traits += nickname.compare(0, start.size(), start) == 0 ? '1' : '0';
+    return traits;
 }
+
+// What KiCad's symbols of the parts say of the footprints: the scores of
+// the ones they are drawn on, by row and place among its folder's names;
+// of those their ki_fp_filters take by name alone, by the number of the
+// name; and the filters that name a library (Library:Name), held against
+// each kind of row apart.
+struct SymbolScores {
+    std::map<std::pair<size_t, size_t>, double> drawnOn;
+    std::vector<double> filtered;
+    struct Named {
+        std::string filter;
+        double score;
+        std::vector<bool> rows; // whose nickname the filter's part before its ':' takes
+    };
+    std::vector<Named> named;
+};
 
 // Scores the footprints KiCad's symbols of these parts are drawn on, and
 // less those their ki_fp_filters take; whether any was.
-template <typename Entry>
+template <typename Names>
 bool rankBySymbols(const SuggestionRequest& request, const std::vector<std::string>& parts, bool everyLibrary, double drawnOn,
-                   double filtered, const std::vector<Entry>& entries, const LibrarySet& libraries, std::vector<double>* byName) {
+                   double filtered, const Names& names, const LibrarySet& libraries, SymbolScores* scores) {
     bool any = false;
+    scores->filtered.resize(names.names, 0);
     for (const std::string& part : parts) {
         const ValueFootprints said = request.pinMaps->valueFootprints(request.prefix, part, request.pins, everyLibrary);
-        if (said.footprints.empty() && said.filters.empty()) continue;
-        for (size_t e = 0; e < entries.size(); ++e) {
-            const Library& library = libraries.libraries[entries[e].library];
-            const std::string& candidate = library.names[entries[e].name];
-            const auto named = [&](const std::string& id) { return isId(id, library.nickname, candidate); };
-            double score = std::any_of(said.footprints.begin(), said.footprints.end(), named) ? drawnOn : 0;
-            for (size_t f = 0; f < said.filters.size() && score == 0; ++f)
-                if (filterMatches(said.filters[f],
-                                  said.filters[f].find(':') == std::string::npos ? candidate : library.nickname + ":" + candidate))
-                    score = filtered;
-            (*byName)[e] = std::max((*byName)[e], score);
-            any = any || score > 0;
+        for (const std::string& id : said.footprints)
+            for (size_t colon = id.find(':'); colon != std::string::npos; colon = id.find(':', colon + 1)) {
+                const auto row = names.rowOf.find(id.substr(0, colon));
+                if (row == names.rowOf.end()) continue;
+                const auto& folder = names.folders[names.folderOf[row->second]];
+                const NameList& all = libraries.libraries[row->second].names;
+                const auto at = std::lower_bound(all.begin(), all.end(), id.substr(colon + 1));
+                if (at == all.end() || *at != id.substr(colon + 1)) continue;
+                const size_t slot = folder.slotOf[static_cast<size_t>(at - all.begin())];
+                if (slot == Names::kNone) continue;
+                double& score = scores->drawnOn[{row->second, slot}];
+                score = std::max(score, drawnOn);
+                any = true;
+            }
+        for (const std::string& filter : said.filters) {
+            const size_t colon = filter.find(':');
+            if (colon == std::string::npos) {
+                for (const auto& folder : names.folders)
+                    for (size_t slot = 0; slot < folder.names.size(); ++slot)
+                        if (wildcardMatches(filter, libraries.libraries[folder.row].names[folder.names[slot].name])) {
+                            double& score = scores->filtered[folder.base + slot];
+                            score = std::max(score, filtered);
+                            any = true;
+                        }
+                continue;
+            }
+            SymbolScores::Named each{filter, filtered, std::vector<bool>(libraries.libraries.size(), false)};
+            std::vector<bool> tried(names.folders.size(), false);
+            for (size_t row = 0; row < each.rows.size(); ++row) {
+                const std::string& nickname = libraries.libraries[row].nickname;
+                if (names.folderOf[row] == Names::kNone || nickname.find(':') != std::string::npos) continue;
+                each.rows[row] = wildcardMatches(filter.substr(0, colon), nickname);
+                if (!each.rows[row] || tried[names.folderOf[row]]) continue;
+                tried[names.folderOf[row]] = true;
+                const auto& folder = names.folders[names.folderOf[row]];
+                for (const auto& name : folder.names)
+                    any = any || wildcardMatches(filter.substr(colon + 1), libraries.libraries[row].names[name.name]);
+            }
+            // A nickname that holds a ':' is ranked as a kind of its own (rowsOfAKind).
+            for (size_t row = 0; row < each.rows.size() && !any; ++row) {
+                const std::string& nickname = libraries.libraries[row].nickname;
+                if (names.folderOf[row] == Names::kNone || nickname.find(':') == std::string::npos) continue;
+                for (const auto& name : names.folders[names.folderOf[row]].names)
+                    any = any || wildcardMatches(filter, nickname + ":" + libraries.libraries[row].names[name.name]);
+            }
+            scores->named.push_back(std::move(each));
         }
     }
     return any;
+}
+
+// A footprint as a request ranks it: a name of a folder, under the nickname
+// of one row for all the rows that name that folder and rank it alike.
+struct Ranked {
+    size_t row, slot; // the row, and the place of the name among its folder's
+    double byName;
+    const NameFacts* facts;
+};
+
+// Each folder's names under the first row of each kind of its rows: of the
+// nickname's traits, the filters naming a library that take the nickname,
+// and a row of its own for one a symbol is drawn on or whose nickname holds
+// a ':'; their scores by name alone with what the symbols add.
+template <typename Names>
+std::vector<Ranked> rowsOfAKind(const Names& names, const LibrarySet& libraries, const std::vector<double>& byName,
+                                const SymbolScores& symbols) {
+    std::vector<Ranked> out;
+    std::unordered_map<std::string, size_t> kinds;
+    for (size_t row = 0; row < libraries.libraries.size(); ++row) {
+        if (names.folderOf[row] == Names::kNone) continue;
+        const std::string& nickname = libraries.libraries[row].nickname;
+        std::string key = std::to_string(names.folderOf[row]) + "|" + names.traits[row] + "|";
+        for (const SymbolScores::Named& each : symbols.named) key += each.rows[row] ? '1' : '0';
+        const auto drawn = symbols.drawnOn.lower_bound({row, 0});
+        if (nickname.find(':') != std::string::npos || (drawn != symbols.drawnOn.end() && drawn->first.first == row))
+            key += "|" + std::to_string(row);
+        if (!kinds.emplace(key, row).second) continue;
+        const auto& folder = names.folders[names.folderOf[row]];
+        const NameFacts* facts = folder.facts[mountOfLibrary(nickname) + 1].data();
+        for (size_t slot = 0; slot < folder.names.size(); ++slot) {
+            const size_t number = folder.base + slot;
+            double best = std::max(byName[number], symbols.filtered.empty() ? 0 : symbols.filtered[number]);
+            const auto on = symbols.drawnOn.find({row, slot});
+            if (on != symbols.drawnOn.end()) best = std::max(best, on->second);
+            const std::string& candidate = libraries.libraries[row].names[folder.names[slot].name];
+            for (const SymbolScores::Named& each : symbols.named) {
+                if (best >= each.score) continue;
+                const bool own = nickname.find(':') != std::string::npos;
+                const size_t colon = each.filter.find(':');
+                if (own ? wildcardMatches(each.filter, nickname + ":" + candidate)
+                        : each.rows[row] && wildcardMatches(each.filter.substr(colon + 1), candidate))
+                    best = each.score;
+            }
+            out.push_back(Ranked{row, slot, best, facts + slot});
+        }
+    }
+    return out;
 }
 
 } // namespace
 
 SuggestionIndex::SuggestionIndex(const LibrarySet& libraries, FootprintFiles* files)
     : names_(new Names), libraries_(libraries), files_(files) {
+    std::unordered_map<std::string, size_t> byFolder;
+    names_->folderOf.assign(libraries.libraries.size(), Names::kNone);
+    names_->traits.resize(libraries.libraries.size());
     for (size_t l = 0; l < libraries.libraries.size(); ++l) {
         const Library& library = libraries.libraries[l];
         if (library.disabled || !library.readable) continue;
-        for (size_t n = 0; n < library.names.size(); ++n) {
-            if (!isFindableName(library.names[n])) continue;
-            const std::string lower = lowered(library.names[n]);
-            const bool variant = lower.find("socket") != std::string::npos || lower.find("_longpads") != std::string::npos;
-            names_->entries.push_back(Names::Entry{l, n, lower, tokenWords(library.names[n]), isHandSolder(lower), variant});
-            names_->facts.push_back(footprintFacts(library.nickname, library.names[n]));
-        }
+        const auto known = byFolder.emplace(library.folder, names_->folders.size());
+        if (known.second) addFolder(l);
+        Names::Folder& folder = names_->folders[known.first->second];
+        names_->folderOf[l] = known.first->second;
+        names_->traits[l] = nicknameTraits(library.nickname);
+        names_->rowOf.emplace(library.nickname, l);
+        std::vector<NameFacts>& facts = folder.facts[mountOfLibrary(library.nickname) + 1];
+        if (!folder.names.empty() && facts.empty())
+            for (const Names::Name& name : folder.names) facts.push_back(footprintFacts(library.nickname, library.names[name.name]));
     }
     names_->numbered.reset(new PartNumberIndex(true));
-    for (size_t e = 0; e < names_->entries.size(); ++e) names_->numbered->add(e, names_->entries[e].lower);
+    for (const Names::Folder& folder : names_->folders)
+        for (size_t slot = 0; slot < folder.names.size(); ++slot) names_->numbered->add(folder.base + slot, folder.names[slot].lower);
 }
 
 SuggestionIndex::~SuggestionIndex() = default;
 
+void SuggestionIndex::addFolder(size_t row) {
+    const Library& library = libraries_.libraries[row];
+    Names::Folder folder{row, names_->names, {}, std::vector<size_t>(library.names.size(), Names::kNone), {}};
+    for (size_t n = 0; n < library.names.size(); ++n) {
+        if (!isFindableName(library.names[n])) continue;
+        const std::string lower = lowered(library.names[n]);
+        const bool variant = lower.find("socket") != std::string::npos || lower.find("_longpads") != std::string::npos;
+        folder.slotOf[n] = folder.names.size();
+        folder.names.push_back(Names::Name{n, lower, tokenWords(library.names[n]), isHandSolder(lower), variant});
+    }
+    names_->names += folder.names.size();
+    names_->folders.push_back(std::move(folder));
+}
+
 void SuggestionIndex::describe() const {
     names_->described.reset(new PartNumberIndex(false));
-    for (size_t e = 0; e < names_->entries.size(); ++e) {
-        const Names::Entry& entry = names_->entries[e];
-        const Library& library = libraries_.libraries[entry.library];
-        names_->described->add(e, describedWords(FootprintFiles::pathOf(library, library.names[entry.name])));
+    for (const Names::Folder& folder : names_->folders) {
+        const Library& library = libraries_.libraries[folder.row];
+        for (size_t slot = 0; slot < folder.names.size(); ++slot)
+            names_->described->add(folder.base + slot, describedWords(FootprintFiles::pathOf(library, library.names[folder.names[slot].name])));
     }
 }
 
@@ -606,8 +729,9 @@ bool fitsPins(const Footprint& footprint, const std::vector<std::string>& pins) 
 }
 
 std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& request, size_t count, size_t* ranked,
-                                                 Suggestion* unmapped) const {
+                                                 Suggestion* unmapped, std::vector<std::string>* unreadable) const {
     if (unmapped != nullptr) *unmapped = Suggestion{};
+    if (unreadable != nullptr) unreadable->clear();
     const size_t colon = request.footprint.find(':');
     const std::string name = colon == std::string::npos ? request.footprint : request.footprint.substr(colon + 1);
     const std::string firstValue = request.values.empty() ? "" : request.values.front();
@@ -644,26 +768,28 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     // First by name alone: the very name, in another library or another
     // case, then as KiCad 5 renamed it, then a maker's part number it
     // holds, then the packages read in it.
-    std::vector<double> byName(names_->entries.size(), 0);
-    std::vector<bool> numbered(names_->entries.size(), false);
-    std::vector<bool> optioned(names_->entries.size(), false);
+    // Each folder's names once, whatever rows name it.
+    std::vector<double> byName(names_->names, 0);
+    std::vector<bool> numbered(names_->names, false);
+    std::vector<bool> optioned(names_->names, false);
     for (const std::string& number : numbers) {
         for (size_t e : names_->numbered->naming(number)) numbered[e] = true;
         for (size_t e : names_->numbered->withOptions(number)) optioned[e] = true;
         for (size_t e : names_->numbered->ofSeries(number)) optioned[e] = true;
     }
     bool understood = false;
-    for (size_t e = 0; e < names_->entries.size(); ++e) {
-        const Names::Entry& entry = names_->entries[e];
-        const std::string& candidate = libraries_.libraries[entry.library].names[entry.name];
-        double best = candidate == name ? 200 : candidate == renamed ? 190 : 0;
-        if (best == 0 && !name.empty() && (entry.lower == exactLower || entry.lower == renamedLower)) best = 180;
-        if (best < kPartNumber && numbered[e]) best = kPartNumber;
-        if (best < kSeriesNumber && optioned[e]) best = kSeriesNumber;
-        for (const NameTemplate& shape : shapes) best = std::max(best, templateScore(entry.lower, shape));
-        byName[e] = best;
-        understood = understood || best > 0;
-    }
+    for (const Names::Folder& folder : names_->folders)
+        for (size_t slot = 0; slot < folder.names.size(); ++slot) {
+            const Names::Name& entry = folder.names[slot];
+            const std::string& candidate = libraries_.libraries[folder.row].names[entry.name];
+            double best = candidate == name ? 200 : candidate == renamed ? 190 : 0;
+            if (best == 0 && !name.empty() && (entry.lower == exactLower || entry.lower == renamedLower)) best = 180;
+            if (best < kPartNumber && numbered[folder.base + slot]) best = kPartNumber;
+            if (best < kSeriesNumber && optioned[folder.base + slot]) best = kSeriesNumber;
+            for (const NameTemplate& shape : shapes) best = std::max(best, templateScore(entry.lower, shape));
+            byName[folder.base + slot] = best;
+            understood = understood || best > 0;
+        }
     // A name that no rule reads and that names the part, not a package (a
     // value it holds, or a part number of its own): the footprints KiCad's
     // symbols of that part are drawn on, then those their ki_fp_filters take.
@@ -672,8 +798,9 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         if (std::find(named.begin(), named.end(), value) == named.end())
             (namesThePart(name, value) ? named : unnamed).push_back(value);
     const bool symbols = request.pinMaps != nullptr;
+    SymbolScores fromSymbols;
     if (!understood && symbols)
-        understood = rankBySymbols(request, named, false, kPartNumber, kLeastScore + 10, names_->entries, libraries_, &byName);
+        understood = rankBySymbols(request, named, false, kPartNumber, kLeastScore + 10, *names_, libraries_, &fromSymbols);
     // A part number that no rule reads and no footprint's name holds may
     // be in a footprint's descr or tags, as KiCad's chooser finds it.
     if (!understood && !numbers.empty()) {
@@ -686,9 +813,9 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     // a name of some other part, the value's, as words are, never sure
     // (IRFB3607 for an IRF740).
     if (!understood && symbols)
-        understood = rankBySymbols(request, named, true, kPartNumber, kLeastScore + 10, names_->entries, libraries_, &byName);
+        understood = rankBySymbols(request, named, true, kPartNumber, kLeastScore + 10, *names_, libraries_, &fromSymbols);
     if (!understood && symbols && !partsNamed(name).empty())
-        understood = rankBySymbols(request, unnamed, true, kLeastScore + 20, kLeastScore + 5, names_->entries, libraries_, &byName);
+        understood = rankBySymbols(request, unnamed, true, kLeastScore + 20, kLeastScore + 5, *names_, libraries_, &fromSymbols);
     // The old name's words that name a kind of part, for the libraries of that kind.
     std::vector<std::vector<std::string>> kindWords(libraries_.libraries.size());
     if (!understood)
@@ -702,13 +829,18 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     for (size_t l = 0; l < ofKind.size(); ++l)
         for (const std::string& start : kindStarts)
             ofKind[l] = ofKind[l] || libraries_.libraries[l].nickname.compare(0, start.size(), start) == 0;
+    const std::vector<Ranked> entries = rowsOfAKind(*names_, libraries_, byName, fromSymbols);
+    const auto nameOf = [this](const Ranked& entry) -> const Names::Name& {
+        return names_->folders[names_->folderOf[entry.row]].names[entry.slot];
+    };
     std::vector<Scored> scored;
-    for (size_t e = 0; e < names_->entries.size(); ++e) {
-        const Names::Entry& entry = names_->entries[e];
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const Names::Name& entry = nameOf(entries[e]);
+        const size_t row = entries[e].row;
         // Words only where nothing better is known of the name.
-        double best = byName[e] > 0 ? byName[e] : understood ? 0 : wordScore(wanted, entry.words, kindWords[entry.library]);
+        double best = entries[e].byName > 0 ? entries[e].byName : understood ? 0 : wordScore(wanted, entry.words, kindWords[row]);
         if (best < kLeastScore) continue;
-        if (ofKind[entry.library]) best += 8;
+        if (ofKind[row]) best += 8;
         for (const std::string& word : entry.words)
             if (valueWords.count(word) != 0) best += 4;
         if (entry.handSolder) best += handAsked ? 5 : -15;
@@ -717,9 +849,9 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         best -= 0.02 * static_cast<double>(entry.lower.size());
         // What the name says before what it resembles; the name itself, in
         // whatever case, says nothing against itself.
-        if (byName[e] < 180) {
-            const Agreement stated = compareFacts(said.stated, names_->facts[e]);
-            const Agreement likely = compareFacts(said.likely, names_->facts[e]);
+        if (entries[e].byName < 180) {
+            const Agreement stated = compareFacts(said.stated, *entries[e].facts);
+            const Agreement likely = compareFacts(said.likely, *entries[e].facts);
             best += kStatedFact * stated.closeness + kLikelyFact * likely.closeness;
             best -= kContradiction * static_cast<double>(stated.contradictions) + (stated.polarity ? 0 : kOtherPolarity);
         }
@@ -727,32 +859,38 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     }
     if (ranked != nullptr) *ranked = scored.size();
     const size_t reading = std::min(kFilesRead, scored.size());
+    // Of one name under several rows, the first row in the tables' order.
     std::partial_sort(scored.begin(), scored.begin() + static_cast<std::ptrdiff_t>(reading), scored.end(),
-                      [this](const Scored& a, const Scored& b) {
+                      [&](const Scored& a, const Scored& b) {
                           if (a.score != b.score) return a.score > b.score;
-                          const Names::Entry& x = names_->entries[a.entry];
-                          const Names::Entry& y = names_->entries[b.entry];
-                          return libraries_.libraries[x.library].names[x.name] < libraries_.libraries[y.library].names[y.name];
+                          const Ranked& x = entries[a.entry];
+                          const Ranked& y = entries[b.entry];
+                          const int names = libraries_.libraries[x.row].names[nameOf(x).name].compare(
+                              libraries_.libraries[y.row].names[nameOf(y).name]);
+                          return names != 0 ? names < 0 : x.row < y.row;
                       });
 
     std::vector<Found> found;
     std::set<std::string> seen;
     for (size_t i = 0; i < reading && found.size() < 2 * count; ++i) {
-        const Names::Entry& entry = names_->entries[scored[i].entry];
-        const Library& library = libraries_.libraries[entry.library];
+        const Ranked& entry = entries[scored[i].entry];
+        const Library& library = libraries_.libraries[entry.row];
         Suggestion suggestion;
         suggestion.library = library.nickname;
-        suggestion.name = library.names[entry.name];
+        suggestion.name = library.names[nameOf(entry).name];
         if (!seen.insert(suggestion.name).second) continue;
         suggestion.file = FootprintFiles::pathOf(library, suggestion.name);
         std::string problem;
         const std::shared_ptr<const Footprint> read = files_->share(library, suggestion.name, &problem);
-        if (read == nullptr) continue;
+        if (read == nullptr) {
+            if (unreadable != nullptr) unreadable->push_back(library.nickname + ":" + suggestion.name + ": " + problem);
+            continue;
+        }
         if (!fits(request, library, *read, &suggestion)) {
             // One the name reads better only if it agrees with what the parts state.
-            const Agreement agreement = compareFacts(said.stated, names_->facts[scored[i].entry]);
-            if (byName[scored[i].entry] > claim.unfittingByName && agreement.contradictions == 0 && agreement.polarity) {
-                claim.unfittingByName = byName[scored[i].entry];
+            const Agreement agreement = compareFacts(said.stated, *entry.facts);
+            if (entry.byName > claim.unfittingByName && agreement.contradictions == 0 && agreement.polarity) {
+                claim.unfittingByName = entry.byName;
                 claim.unfitting = library.nickname + ":" + suggestion.name;
                 claim.unfittingFootprint = read;
             }
@@ -769,11 +907,11 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
         suggestion.score = scored[i].score - 0.5 * static_cast<double>(pads.size() - std::min(pads.size(), request.pins.size()));
         // Mounted otherwise than the name states, by its pads where its name
         // and library say nothing (JST-PH-2-SMD and a through-hole JST).
-        const int mount = mountOf(library.nickname, names_->facts[scored[i].entry], *read);
+        const int mount = mountOf(library.nickname, *entry.facts, *read);
         if (said.stated.surfaceMount >= 0 && mount >= 0 && mount != said.stated.surfaceMount &&
-            names_->facts[scored[i].entry].surfaceMount < 0 && byName[scored[i].entry] < 180)
+            entry.facts->surfaceMount < 0 && entry.byName < 180)
             suggestion.score -= kOtherMounting;
-        found.push_back(Found{std::move(suggestion), scored[i].entry, groundOf(byName[scored[i].entry], said)});
+        found.push_back(Found{std::move(suggestion), scored[i].entry, groundOf(entry.byName, said)});
     }
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.suggestion.score > b.suggestion.score; });
     if (found.size() > count) found.resize(count);
@@ -782,8 +920,9 @@ std::vector<Suggestion> SuggestionIndex::suggest(const SuggestionRequest& reques
     if (!out.empty()) {
         const auto view = [&](size_t i) {
             const Suggestion& each = out[i];
-            return CandidateView{&each.library, &each.name, &names_->facts[found[i].entry], each.footprint.get(), &each.pinMap,
-                                 found[i].ground, each.score, byName[found[i].entry]};
+            const Ranked& entry = entries[found[i].entry];
+            return CandidateView{&each.library, &each.name, entry.facts, each.footprint.get(), &each.pinMap, found[i].ground, each.score,
+                                 entry.byName};
         };
         std::vector<CandidateView> others;
         for (size_t i = 1; i < out.size(); ++i) others.push_back(view(i));

@@ -59,6 +59,13 @@
 //    the name reads best that lacks a pad for a pin and contradicts
 //    nothing the parts state; the footprints KiCad's symbols of the values
 //    are drawn on are asked for only when doubtsOf weighs a rival by them.
+//  - Rows of several nicknames that name one folder offer each of its
+//    footprints once, under the first of those rows, in the tables' order,
+//    that ranks it best; the folder's names are read and indexed once, and
+//    ranked once for each kind of nickname (what the ranking reads of it:
+//    its mounting, kind and the kinds' library starts it has; a row a
+//    symbol names is a kind of its own), so a table naming one folder
+//    100,000 times costs about as much as one naming it once.
 //  - An index is built once per set of libraries; suggesting reads only
 //    the files of the best-ranked names, never a whole library, through
 //    the FootprintFiles it is given, so a file the resolver read is not
@@ -117,14 +124,17 @@ public:
     SuggestionIndex& operator=(const SuggestionIndex&) = delete;
 
     // *ranked, when given, is how many names were ranked by the old one,
-    // before their pads were looked at.
+    // before their pads were looked at; *unreadable, each of those whose
+    // file was read and is no footprint KiCad reads, as Library:Name and
+    // why, in the order read.
     std::vector<Suggestion> suggest(const SuggestionRequest& request, size_t count, size_t* ranked = nullptr,
-                                    Suggestion* unmapped = nullptr) const;
+                                    Suggestion* unmapped = nullptr, std::vector<std::string>* unreadable = nullptr) const;
 
 private:
-    void describe() const;
-
     struct Names;
+    void describe() const;
+    // Indexes the names of this row's folder, its first row.
+    void addFolder(size_t row);
     std::unique_ptr<Names> names_;
     const LibrarySet& libraries_;
     FootprintFiles* files_;

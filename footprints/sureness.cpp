@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "pin_maps.h"
 #include "pin_names.h"
@@ -195,14 +196,15 @@ std::string withArticle(const char* kind) {
 }
 
 // The pads the parts' pins reach, through the pin map where there is one.
+// A pin the map names twice goes to its last pad.
 std::set<std::string> padsReached(const CandidateView& candidate, const std::vector<std::string>& pins) {
+    std::unordered_map<std::string, const std::string*> padOf;
+    if (candidate.pinMap != nullptr)
+        for (const auto& pair : *candidate.pinMap) padOf[pair.first] = &pair.second;
     std::set<std::string> reached;
     for (const std::string& pin : pins) {
-        std::string pad = pin;
-        if (candidate.pinMap != nullptr)
-            for (const auto& pair : *candidate.pinMap)
-                if (pair.first == pin) pad = pair.second;
-        reached.insert(pad);
+        const auto mapped = padOf.find(pin);
+        reached.insert(mapped == padOf.end() ? pin : *mapped->second);
     }
     return reached;
 }

@@ -78,6 +78,9 @@
 //    states a body nor the value a power (1W, 1/4 W). A name written
 //    KiCad's way (R_0603_HandSoldering) says its kind whatever the
 //    prefix; a connector may stand on a chip's package.
+//  - doubtsOf looks each of the parts' pins up once in the candidate's
+//    pin map (the last pair of a pin counts), so a part of many pins costs
+//    as many lookups.
 #ifndef MORV_FOOTPRINTS_SURENESS_H
 #define MORV_FOOTPRINTS_SURENESS_H
 

@@ -17,6 +17,7 @@ namespace {
 constexpr host::FileLimit kSymbolLimit{host::perBuild(size_t(256) << 20, size_t(128) << 20), "a symbol library"};
 constexpr size_t kMaxDepth = 1000;
 constexpr int kMaxParents = 16;
+constexpr size_t kLongestSpelled = 64; // no longer value spells a name (symbol_names.h)
 
 // What a byte is to the lexer, outside quotes and in them: the scan looks
 // each byte up once.
@@ -248,6 +249,40 @@ bool readSymbol(const std::string& text, const SymbolEntry& entry, LibrarySymbol
     return true;
 }
 
+namespace {
+
+// What of a name any value that spells it must hold (symbol_names.h):
+// its letters in upper case and its digits, its '_' and '-' left out, up
+// to a wildcard, any other character, a letter right after a digit
+// (where a grade or temperature letter may come) or a '-' after a letter
+// (where a packing letter may come); empty for a name that starts
+// otherwise (+5V, xx4148).
+std::string nameHead(const std::string& name) {
+    const std::string base = nameBase(name);
+    std::string head;
+    for (size_t at = 0; at < base.size() && !isWildcard(base, at); ++at) {
+        const unsigned char c = static_cast<unsigned char>(base[at]);
+        const unsigned char before = at == 0 ? '\0' : static_cast<unsigned char>(base[at - 1]);
+        if (c == '-' && isalpha(before)) break;
+        if (c == '_' || c == '-') continue;
+        if (!isalnum(c) || (isalpha(c) && isdigit(before))) break;
+        head += static_cast<char>(toupper(c));
+    }
+    return head;
+}
+
+// A value without its '/', '-' and '_', which the walk of a spelling may
+// pass over: a name's head is a start of it, or it a start of the head,
+// where the value leaves a package code out.
+std::string valueHead(const std::string& value) {
+    std::string head;
+    for (const char c : value)
+        if (c != '/' && c != '-' && c != '_') head += c;
+    return head;
+}
+
+} // namespace
+
 std::string symbolBase(const std::string& name) {
     std::string upper = nameBase(name);
     for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
@@ -259,8 +294,12 @@ struct SymbolLibraries::File {
     std::vector<SymbolEntry> entries;
     std::multimap<std::string, size_t> byBase;
     std::map<std::string, size_t> byName;
-    // By lookupKey and digitsKey; the names with no key, looked through every time.
-    std::multimap<std::string, size_t> byKey, byDigits;
+    // By lookupKey, each key's names by their nameHead, sorted, and by
+    // digitsKey; the names with no key by their nameHead, and those with no
+    // head either, looked through every time.
+    std::map<std::string, Heads> byKey;
+    std::multimap<std::string, size_t> byDigits;
+    Heads looseByHead;
     std::vector<size_t> loose;
 };
 
@@ -298,10 +337,13 @@ const SymbolLibraries::File* SymbolLibraries::fileOf(size_t index) {
         file->byBase.emplace(symbolBase(name), e);
         file->byName.emplace(name, e);
         const std::string key = lookupKey(name), digits = digitsKey(name);
-        if (key.empty()) file->loose.push_back(e);
-        else file->byKey.emplace(key, e);
+        const std::string head = nameHead(name);
+        if (key.empty() && head.empty()) file->loose.push_back(e);
+        else (key.empty() ? file->looseByHead : file->byKey[key]).emplace_back(head, e);
         if (!digits.empty()) file->byDigits.emplace(digits, e);
     }
+    std::sort(file->looseByHead.begin(), file->looseByHead.end());
+    for (auto& keyed : file->byKey) std::sort(keyed.second.begin(), keyed.second.end());
     slot = std::move(file);
     return slot.get();
 }
@@ -401,6 +443,21 @@ std::vector<FoundSymbol> SymbolLibraries::withBase(const std::string& base, cons
     return found;
 }
 
+// The names of these heads that the value may spell: those whose head is a
+// start of the value's, and those whose head its head starts.
+void SymbolLibraries::headCandidates(const Heads& heads, const std::string& value, std::vector<size_t>* candidates) {
+    if (value.size() > kLongestSpelled) return;
+    const std::string head = valueHead(value);
+    const auto from = [&heads](const std::string& start) {
+        return std::lower_bound(heads.begin(), heads.end(), std::make_pair(start, size_t(0)));
+    };
+    for (size_t length = 1; length < head.size(); ++length)
+        for (auto at = from(head.substr(0, length)); at != heads.end() && at->first.size() == length && head.compare(0, length, at->first) == 0;
+             ++at)
+            candidates->push_back(at->second);
+    for (auto at = from(head); at != heads.end() && at->first.compare(0, head.size(), head) == 0; ++at) candidates->push_back(at->second);
+}
+
 std::vector<std::pair<Spelling, FoundSymbol>> SymbolLibraries::spelledBy(const std::string& value,
                                                                          const std::vector<std::string>& starts) {
     std::vector<std::pair<Spelling, FoundSymbol>> found;
@@ -412,8 +469,9 @@ std::vector<std::pair<Spelling, FoundSymbol>> SymbolLibraries::spelledBy(const s
         const File* file = fileFor(l, starts, keys);
         if (file == nullptr) continue;
         std::vector<size_t> candidates = file->loose;
-        const auto keyed = file->byKey.equal_range(key);
-        for (auto at = keyed.first; at != keyed.second && !key.empty(); ++at) candidates.push_back(at->second);
+        headCandidates(file->looseByHead, value, &candidates);
+        const auto keyed = key.empty() ? file->byKey.end() : file->byKey.find(key);
+        if (keyed != file->byKey.end()) headCandidates(keyed->second, value, &candidates);
         const auto lettered = file->byDigits.equal_range(digits);
         for (auto at = lettered.first; at != lettered.second && !digits.empty(); ++at) candidates.push_back(at->second);
         std::sort(candidates.begin(), candidates.end());

@@ -33,7 +33,13 @@
 //    given), and every one of the project's tables. withBase gives every
 //    symbol of those whose base is the given one; spelledBy every one whose
 //    name a value spells (symbol_names.h), with how; each in the
-//    libraries' order. Asked to look in every library, they index only the
+//    libraries' order. spelledBy holds a value only against the names
+//    filed under its digitsKey, and, among those filed under its lookupKey
+//    and those with no key, against the names whose heads (their letters
+//    and digits up to where a spelling may add or leave out more, '_' and
+//    '-' left out) and the value ('/', '-' and '_' left out) start one
+//    another: a value's look costs the names it may spell, not every name
+//    of its key or of the library. Asked to look in every library, they index only the
 //    files they have indexed already, the project's, and those whose
 //    (symbol "NAME" texts, read once each into one buffer and kept as the
 //    lookupKeys and digitsKeys of their names, hold the key of what is
@@ -55,6 +61,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library_set.h"
@@ -120,6 +127,8 @@ private:
     // lookupKey, "d:" a digitsKey); null when it cannot hold them or be read.
     const File* fileFor(size_t library, const std::vector<std::string>& starts, const std::vector<std::string>& keys);
     FoundSymbol resolved(const File& file, size_t entry, const std::string& nickname);
+    using Heads = std::vector<std::pair<std::string, size_t>>; // names' heads and entries
+    static void headCandidates(const Heads& heads, const std::string& value, std::vector<size_t>* candidates);
 
     const LibrarySet& set_;
     std::map<size_t, std::unique_ptr<File>> files_; // by the library's index; null when it cannot be read

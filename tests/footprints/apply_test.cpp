@@ -9,6 +9,7 @@
 
 #include <string.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -383,6 +384,36 @@ TEST(SexprPins, EachNodeGoesToItsPadWithItsNetAndOldName) {
 
         // The rewritten netlist reads back with the pads as the parts' pins.
         EXPECT_EQ(read(rewritten).parts[0].pins, std::vector<std::string>({"3", "1", "2"}));
+    }
+}
+
+// Read keeping only the nodes of the parts whose pins are renamed, and
+// those beside them that the edits need (the node before one that names
+// no pin, whose pin it takes), the netlist rewrites to the very bytes it
+// does with every node, for every set of parts renamed.
+TEST(SexprPins, TheNodesOfThePartsRenamedAloneRewriteAsEveryNode) {
+    const std::vector<footprints::PartChange> all = olderPinChanges();
+    for (const char* eol : {"\n", "\r\n"}) {
+        const std::string original = withLineEnds(kOlderPins, eol);
+        const Netlist whole = read(original);
+        for (unsigned set = 0; set < (1u << all.size()); ++set) {
+            std::vector<footprints::PartChange> changes = all;
+            std::map<std::string, bool> renamed;
+            for (size_t i = 0; i < changes.size(); ++i) {
+                if ((set >> i & 1u) == 0) changes[i].pins.clear();
+                renamed[whole.parts[i].reference] = !changes[i].pins.empty();
+            }
+            Netlist some;
+            footprints::Problem problem;
+            ASSERT_TRUE(footprints::readNetlist(original, &some, &problem, true,
+                                                [&renamed](const footprints::NetlistPart& part) { return renamed[part.reference]; }));
+            EXPECT_LT(some.nodes.size(), whole.nodes.size()) << set;
+            std::string fromWhole, fromSome, wholeProblem, someProblem;
+            const bool wholeRead = footprints::rewriteNetlist(original, whole, changes, &fromWhole, &wholeProblem);
+            EXPECT_EQ(footprints::rewriteNetlist(original, some, changes, &fromSome, &someProblem), wholeRead) << set;
+            EXPECT_EQ(fromSome, fromWhole) << set;
+            EXPECT_EQ(someProblem, wholeProblem) << set;
+        }
     }
 }
 

@@ -129,7 +129,7 @@ TEST(Netlist, KeepsEachPinOnceAndTheSamePartsWithoutNodes) {
     const Netlist functions = read(withFunction, false);
     ASSERT_EQ(functions.nodes.size(), 1u);
     EXPECT_EQ(functions.nodes[0].pin, "3");
-    EXPECT_EQ(functions.nodes[0].function, "K");
+    EXPECT_EQ(functions.functionOf(functions.nodes[0]), "K");
     EXPECT_EQ(functions.nets.at(functions.nodes[0].netIndex), "B");
 }
 
@@ -143,5 +143,10 @@ TEST(SexprNetlist, GivesEachNodeTheBlanksOfItsLastChild) {
     const char* expected[] = {"\n\t\t", " ", " ", " "};
     for (size_t i = 0; i < netlist.nodes.size(); ++i) EXPECT_EQ(footprints::indentOf(text, netlist.nodes[i]), expected[i]) << i;
 }
+
+// A board's nodes are most of what apply and the page hold of it beside
+// its text: 80 bytes each keep a netlist of 577,000 parts (2.1 million
+// nodes) within three times its size (136 bytes each took the page past it).
+TEST(NetlistNodes, AreSmallEnoughForThreeTimesTheNetlist) { EXPECT_LE(sizeof(footprints::NetlistNode), 80u); }
 
 } // namespace

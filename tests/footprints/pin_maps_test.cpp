@@ -5,6 +5,8 @@
 // every way there is no map rather than a guess.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -382,6 +384,40 @@ TEST_F(Symbols, ReadASymbolOfManyPinsAsOneOfThree) {
     const PinMapProposal two = maps.propose("Q", "BIGQ", {"E", "A", "C"}, manyPads);
     EXPECT_FALSE(two.found());
     EXPECT_NE(two.why.find("its pin A could be more than one lead"), std::string::npos) << two.why;
+}
+
+// A part of 200,000 pins named by function, and one of as many named Pn, on
+// a footprint of as many pads: each pin on its pad, in a time that grows
+// with the pins (each pin held against every other, and every pad against
+// every pad before it, this took minutes).
+TEST_F(Symbols, MapAPartOfManyNamedPinsInATimeThatGrowsWithThem) {
+    constexpr int kPins = 200000;
+    std::vector<FixturePin> pins;
+    std::vector<std::string> named, prefixed;
+    for (int pad = 1; pad <= kPins; ++pad) {
+        pins.push_back(FixturePin{"SIG" + std::to_string(pad), std::to_string(pad), 1, static_cast<double>(pad % 1000), pad / 1000.0});
+        named.push_back("SIG" + std::to_string(pad));
+        prefixed.push_back("P" + std::to_string(pad));
+    }
+    makeFolders(folder.file("project"));
+    writeBytes(folder.file("project/sym-lib-table"), libraryTable({{"Big", "${KIPRJMOD}/big.kicad_sym"}}, "sym_lib_table"));
+    writeBytes(folder.file("project/big.kicad_sym"), symbolLibrary({{"WIDE", "", "Big:WIDE", {}, pins}}));
+    const footprints::LibrarySet set = load(folder.file("project"));
+    PinMaps maps(&set);
+    // Ordered by number, as a footprint read from its file is.
+    footprints::Footprint pads = footprintOf(numberedPads(kPins));
+    for (uint32_t pad = 0; pad < kPins; ++pad) pads.byNumber.push_back(pad);
+    std::sort(pads.byNumber.begin(), pads.byNumber.end(),
+              [&pads](uint32_t a, uint32_t b) { return pads.pads[a].number < pads.pads[b].number; });
+    const MapTarget target{"Big", "WIDE", &pads};
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& each : {named, prefixed}) {
+        const PinMapProposal proposal = maps.propose("U", "WIDE", each, target);
+        ASSERT_EQ(proposal.pairs.size(), static_cast<size_t>(kPins)) << proposal.why;
+        EXPECT_EQ(proposal.pairs[41].first, each[41]);
+        EXPECT_EQ(proposal.pairs[41].second, "42");
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
 }
 
 // Symbol files whose pins KiCad places and types: a lead is joined only
@@ -790,6 +826,71 @@ TEST(SymbolIndex, FindsEverySymbolWhereTheLexerDoes) {
     EXPECT_EQ(footprints::symbolBase("AMS1117-3.3"), "AMS1117-3.3");
     EXPECT_EQ(footprints::symbolBase("Q_NPN_EBC"), "Q_NPN_EBC");
     EXPECT_EQ(footprints::symbolBase("LM317_SOT-223"), "LM317");
+}
+
+// Values against names with no lookup key (Q_NPN_EBC, LED, TSR_1-2450) and
+// with one (LM1117MP, MCP1700x-330xxTT): every name each spells, as a look
+// at every name finds them, with how; and libraries of 40,000 names
+// without a key, or of one key, against 10,000 values in a time that grows
+// with them (each value spelled against every such name took a minute).
+TEST(SymbolNames, AValueFindsEveryNameItSpells) {
+    TempFolder folder;
+    const std::vector<std::string> names = {"Q_NPN_EBC", "Q_NPN-EBC", "Q_PNP_BCE", "LED", "LED_Small", "R", "R_Small", "Opamp_Dual",
+                                            "xx4148", "+5V", "TSR_1-2450", "_FOO", "Q_NPN_EBC_TO92", "LEDx-RED", "SW_Push", "L-C",
+                                            "AB-CD_EF", "Conn_01x02", "MCPx-330", "D_Zener", "Q_NPN_EBC_x", "LM1117MP", "LM1117_3.3",
+                                            "MCP1700x-330xxTT", "AMS1117-3.3", "TL431LP", "REG77x-33xxAB", "78L05", "L78L05_TO92",
+                                            "BC547", "2N3904", "LM317_SOT-223", "LM1117-ADJ", "MIC5205-3.3YM5", "LM11_A", "SN74LS00N"};
+    const std::vector<std::string> values = {"Q_NPN_EBC", "QNPNEBC", "Q-NPN-EBC", "Q/NPN_EBC", "Q_NPNX-EBC", "Q_NPN", "Q_NPN_", "Q",
+                                             "LED", "LEDT", "LED-SMALL", "LEDSMALL", "LED_SMALLTR", "LEDA-RED", "R", "RT", "R_SMALL",
+                                             "OPAMP_DUAL", "OPAMPDUAL", "xx4148", "1N4148", "+5V", "TSR1-2450", "TSR_1-2450", "TSR 1-2450",
+                                             "FOO", "_FOO", "SW_PUSH", "SWPUSH-PBF", "LC", "L-C", "LXC", "ABCDEF", "AB-CDXEF", "CONN_01X02",
+                                             "MCP1-330", "D_ZENER", "DZENER,215", "Q_NPN_EBCA", "q_npn_ebc", "", "-", "Q_NPN_EBC1",
+                                             "LM1117MP", "LM1117IMPX", "LM1117MPX-3.3", "LM1117-3.3", "LM1117", "MCP1700T-3302E/TT",
+                                             "MCP1700", "AMS1117-3.3", "AMS11173.3", "TL431", "TL431LP", "TL431ACDBZ", "REG77", "78L05",
+                                             "L78L05", "BC547B", "BC547-TO92", "2N3904", "2N3904BU", "LM317", "LM1117ADJ", "MIC5205-3.3",
+                                             "LM11A", "LM11_A", "SN74LS00", "SN74LS00N", "74LS00"};
+    writeBytes(folder.file("Mine.kicad_sym"), symbolLibrary([&names] {
+                   std::vector<FixtureSymbol> symbols;
+                   for (const std::string& name : names) symbols.push_back({name, "", "", {{"A", "1"}}});
+                   return symbols;
+               }()));
+    footprints::LibrarySet set;
+    footprints::Library library;
+    library.kind = footprints::TableKind::symbols;
+    library.nickname = "Mine";
+    library.type = "KiCad";
+    library.folder = folder.file("Mine.kicad_sym");
+    library.readable = true;
+    library.project = true; // read whatever the value's key
+    set.libraries.push_back(library);
+    footprints::SymbolLibraries symbols(set);
+    for (const std::string& value : values) {
+        std::string expected, found;
+        for (const std::string& name : names)
+            if (footprints::spells(value, name) != footprints::Spelling::none)
+                expected += name + "/" + std::to_string(static_cast<int>(footprints::spells(value, name))) + " ";
+        for (const auto& each : symbols.spelledBy(value, {})) found += each.second.name + "/" + std::to_string(static_cast<int>(each.first)) + " ";
+        EXPECT_EQ(found, expected) << value;
+    }
+    std::vector<FixtureSymbol> many;
+    for (int i = 0; i < 40000; ++i) many.push_back({"Q_NPN_" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i), "", "", {}});
+    writeBytes(folder.file("Many.kicad_sym"), symbolLibrary(many));
+    set.libraries[0].folder = folder.file("Many.kicad_sym");
+    footprints::SymbolLibraries more(set);
+    const auto start = std::chrono::steady_clock::now();
+    size_t spelled = 0;
+    for (int i = 0; i < 10000; ++i) spelled += more.spelledBy("Q_PNP_" + std::to_string(i), {}).size();
+    EXPECT_EQ(spelled, 0u);
+    EXPECT_EQ(more.spelledBy("Q_NPN_B1", {}).size(), 1u);
+    many.clear();
+    for (int i = 0; i < 40000; ++i) many.push_back({"LM11-" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i), "", "", {}});
+    writeBytes(folder.file("Key.kicad_sym"), symbolLibrary(many));
+    set.libraries[0].folder = folder.file("Key.kicad_sym");
+    footprints::SymbolLibraries keyed(set);
+    for (int i = 0; i < 10000; ++i) spelled += keyed.spelledBy("LM11-Z" + std::to_string(i + 100000), {}).size();
+    EXPECT_EQ(spelled, 0u);
+    EXPECT_EQ(keyed.spelledBy("LM11-B1", {}).size(), 1u);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -21,6 +22,7 @@
 #include "name_facts.h"
 #include "package_names.h"
 #include "report.h"
+#include "suggestions.h"
 #include "sureness.h"
 #include "test_files.h"
 #include "text.h"
@@ -729,6 +731,124 @@ TEST(FitsPins, NeedsAPadOfTheSameNumberForEveryPin) {
     EXPECT_TRUE(footprints::fitsPins(usb, {}));
     EXPECT_FALSE(footprints::fitsPins(usb, {"1", "2", "3", "4", "5"}));
     EXPECT_FALSE(footprints::fitsPins(usb, {"sh"}));
+}
+
+// A footprint whose name matches but whose file KiCad cannot read was never
+// held against the pins: the group without suggestions says it could not
+// be read, and why, not that it has no pad for them.
+TEST(NoSuggestion, SaysWhichFootprintKicadCannotReadAndWhy) {
+    TempFolder folder;
+    writeFootprint(folder.file("G.pretty"), "R_0805", {"1", "2"});
+    writeBytes(folder.file("G.pretty/r_0805.kicad_mod"), "(footprint \"r_0805\"\n (layer \"F.Cu\")\n");
+    writeBytes(folder.file("G.pretty/QZ9.kicad_mod"), "");
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable({{"G", folder.file("G.pretty")}}));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+    const std::string unread = "KiCad cannot read G:r_0805: " + folder.file("G.pretty/r_0805.kicad_mod") +
+                               ":1: the list opened here is never closed: the file ends inside it";
+    const struct {
+        const char* footprint;
+        std::string said;
+    } cases[] = {
+        {"G:QZ9", "KiCad cannot read G:QZ9: " + folder.file("G.pretty/QZ9.kicad_mod") + ":1"},
+        {"X:r_0805", unread + "; none of the other 1 footprints whose names match has a pad for every pin these parts use"},
+        {"X:R_0805", unread + "; none of the other 1 footprints whose names match has a pad for every pin these parts use"},
+    };
+    for (const auto& c : cases) {
+        footprints::Netlist netlist;
+        footprints::NetlistPart part;
+        part.reference = "R1";
+        part.footprint = c.footprint;
+        part.pins = {"1", "2", "3"};
+        netlist.parts.push_back(part);
+        const footprints::Check check = footprints::checkNetlist(netlist, set, 5);
+        ASSERT_EQ(check.groups.size(), 1u) << c.footprint;
+        ASSERT_TRUE(check.groups[0].suggestions.empty()) << c.footprint;
+        EXPECT_EQ(footprints::noSuggestion(check.groups[0]).substr(0, c.said.size()), c.said) << c.footprint;
+        EXPECT_EQ(footprints::noSuggestion(check.groups[0]).find("pad"), c.said.find("pad")) << c.footprint;
+    }
+    // With none unreadable the words are as they were.
+    footprints::Netlist netlist;
+    footprints::NetlistPart part;
+    part.reference = "R1";
+    part.footprint = "X:R_0805";
+    part.pins = {"1", "2", "3"};
+    netlist.parts.push_back(part);
+    std::remove(folder.file("G.pretty/r_0805.kicad_mod").c_str());
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+    const footprints::Check check = footprints::checkNetlist(netlist, set, 5);
+    ASSERT_EQ(check.groups.size(), 1u);
+    EXPECT_EQ(footprints::noSuggestion(check.groups[0]),
+              "none of the 1 footprints whose names match has a pad for every pin these parts use");
+}
+
+// Rows of other nicknames naming one folder: its names are ranked once for
+// each kind of nickname, each name offered once, under the first row of the
+// tables' order that ranks it best (a resistor's library by its nickname
+// before others), as many names as a folder named once gives.
+TEST(SharedFolders, OfAFolderManyRowsNameAreEachNameOnceUnderItsFirstRow) {
+    TempFolder folder;
+    for (const char* name : {"R_0805_2012Metric", "R_0805_2012Metric_Pad1.20x1.40mm_HandSolder", "R_0805_2012Metric_A",
+                             "R_0805_2012Metric_B", "R_0805_2012Metric_C", "R_0805_2012Metric_D"})
+        writeFootprint(folder.file("R.pretty"), name, {"1", "2"});
+    std::vector<TableRow> rows;
+    for (int i = 0; i < 200; ++i) rows.push_back({"Mine" + std::to_string(i), folder.file("R.pretty")});
+    rows.push_back({"Resistor_Mine", folder.file("R.pretty")});
+    rows.push_back({"Resistor_Late", folder.file("R.pretty")});
+    makeFolders(folder.file("config/10.0"));
+    writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable(rows));
+    footprints::LibrarySet set;
+    footprints::Problem problem;
+    ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
+    footprints::FootprintFiles files;
+    const footprints::SuggestionIndex index(set, &files);
+    const std::vector<footprints::Suggestion> got = index.suggest({"Old:R_0805", "R", {"10k"}, {"1", "2"}, nullptr}, 5);
+    ASSERT_EQ(got.size(), 5u);
+    std::set<std::string> names;
+    for (const footprints::Suggestion& each : got) {
+        EXPECT_EQ(each.library, "Resistor_Mine") << each.name;
+        names.insert(each.name);
+    }
+    EXPECT_EQ(names.size(), got.size());
+}
+
+// KiCad's footprint filters: the same answer as a table of every prefix of
+// the pattern against every prefix of the text, for every pattern and text
+// of a few bytes; and a pattern of many '*' that fails at its last byte
+// answers at once (tried every way the '*' can split the text, it took
+// longer than any test may).
+bool wildcardByTable(const std::string& pattern, const std::string& text) {
+    std::vector<std::vector<bool>> takes(pattern.size() + 1, std::vector<bool>(text.size() + 1, false));
+    takes[0][0] = true;
+    for (size_t p = 1; p <= pattern.size(); ++p)
+        for (size_t t = 0; t <= text.size(); ++t) {
+            const char c = pattern[p - 1];
+            if (c == '*') takes[p][t] = takes[p - 1][t] || (t > 0 && takes[p][t - 1]);
+            else if (t > 0) takes[p][t] = takes[p - 1][t - 1] && (c == '?' || tolower(c) == tolower(text[t - 1]));
+        }
+    return takes[pattern.size()][text.size()];
+}
+
+std::vector<std::string> allTexts(const std::string& alphabet, size_t longest) {
+    std::vector<std::string> out{""};
+    for (size_t at = 0; at < out.size(); ++at)
+        if (out[at].size() < longest)
+            for (const char c : alphabet) out.push_back(out[at] + c);
+    return out;
+}
+
+TEST(FootprintFilters, MatchAsKicadDoesWhateverTheirStars) {
+    for (const std::string& pattern : allTexts("aB*?", 5))
+        for (const std::string& text : allTexts("ab", 6))
+            ASSERT_EQ(footprints::wildcardMatches(pattern, text), wildcardByTable(pattern, text)) << pattern << " " << text;
+    EXPECT_TRUE(footprints::wildcardMatches("SOT?23*", "sot-23-5"));
+    EXPECT_FALSE(footprints::wildcardMatches("SOT?23*", "SOT23"));
+    EXPECT_TRUE(footprints::wildcardMatches("Package_TO_SOT_SMD:SOT*", "Package_TO_SOT_SMD:SOT-223"));
+    const std::string many = "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b";
+    EXPECT_FALSE(footprints::wildcardMatches(many, std::string(200, 'a')));
+    EXPECT_TRUE(footprints::wildcardMatches(many, std::string(200, 'a') + "b"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // a footprint to the user, held against footprints made here pad by pad.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -448,6 +449,31 @@ TEST(Sureness, CallsAFootprintTakenForWantOfTheNamesBestAMakeshift) {
     EXPECT_TRUE(anyHolds(parts.doubts(fallback), "reads best"));
     fallback.byName = 95;
     EXPECT_FALSE(anyHolds(parts.doubts(fallback), "reads best"));
+}
+
+// The pads a part of 200,000 pins named by function reaches through its
+// pin map, each pin looked up once: every pad but the one it leaves (each
+// pin held against every pair of the map, this took minutes).
+TEST(Sureness, ReachesThePadsOfManyPinsThroughTheirMapOnce) {
+    constexpr int kPins = 200000;
+    std::vector<std::string> pins;
+    std::vector<std::pair<std::string, std::string>> pinMap;
+    Footprint footprint;
+    for (int pin = 1; pin <= kPins + 1; ++pin) {
+        footprint.pads.push_back(Pad{std::to_string(pin), "rect", {pin * 1.0, 0}, 0, 0.5, 0.5, "smd", 0, 0});
+        if (pin > kPins) continue;
+        pins.push_back("SIG" + std::to_string(pin));
+        pinMap.emplace_back(pins.back(), std::to_string(pin));
+    }
+    const Parts parts("U", "WIDE", "WIDE", pins);
+    const std::string library = "Mine", name = "WIDE";
+    const footprints::NameFacts facts = footprints::footprintFacts(library, name);
+    const CandidateView first{&library, &name, &facts, &footprint, &pinMap, Ground::name, 200, 200};
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::string> doubts = footprints::doubtsOf(parts.claim, first, {});
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+    EXPECT_TRUE(anyHolds(doubts, "Mine:WIDE has 200001 numbered pads and the parts use 200000 pins: the name says nothing of the others"))
+        << (doubts.empty() ? "" : doubts.front());
 }
 
 } // namespace
