@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -386,12 +385,11 @@ TEST_F(Symbols, ReadASymbolOfManyPinsAsOneOfThree) {
     EXPECT_NE(two.why.find("its pin A could be more than one lead"), std::string::npos) << two.why;
 }
 
-// A part of 200,000 pins named by function, and one of as many named Pn, on
-// a footprint of as many pads: each pin on its pad, in a time that grows
-// with the pins (each pin held against every other, and every pad against
-// every pad before it, this took minutes).
-TEST_F(Symbols, MapAPartOfManyNamedPinsInATimeThatGrowsWithThem) {
-    constexpr int kPins = 200000;
+// A part of many pins named by function, and one of as many named Pn, on
+// a footprint of as many pads: each pin on its pad (the time it takes as
+// the pins grow is bench/'s).
+TEST_F(Symbols, MapAPartOfManyNamedPins) {
+    constexpr int kPins = 2000;
     std::vector<FixturePin> pins;
     std::vector<std::string> named, prefixed;
     for (int pad = 1; pad <= kPins; ++pad) {
@@ -410,14 +408,12 @@ TEST_F(Symbols, MapAPartOfManyNamedPinsInATimeThatGrowsWithThem) {
     std::sort(pads.byNumber.begin(), pads.byNumber.end(),
               [&pads](uint32_t a, uint32_t b) { return pads.pads[a].number < pads.pads[b].number; });
     const MapTarget target{"Big", "WIDE", &pads};
-    const auto start = std::chrono::steady_clock::now();
     for (const auto& each : {named, prefixed}) {
         const PinMapProposal proposal = maps.propose("U", "WIDE", each, target);
         ASSERT_EQ(proposal.pairs.size(), static_cast<size_t>(kPins)) << proposal.why;
         EXPECT_EQ(proposal.pairs[41].first, each[41]);
         EXPECT_EQ(proposal.pairs[41].second, "42");
     }
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
 }
 
 // Symbol files whose pins KiCad places and types: a lead is joined only
@@ -830,9 +826,9 @@ TEST(SymbolIndex, FindsEverySymbolWhereTheLexerDoes) {
 
 // Values against names with no lookup key (Q_NPN_EBC, LED, TSR_1-2450) and
 // with one (LM1117MP, MCP1700x-330xxTT): every name each spells, as a look
-// at every name finds them, with how; and libraries of 40,000 names
-// without a key, or of one key, against 10,000 values in a time that grows
-// with them (each value spelled against every such name took a minute).
+// at every name finds them, with how; and libraries of many names without
+// a key, or of one key, against many values (how the time grows with them
+// is bench/'s).
 TEST(SymbolNames, AValueFindsEveryNameItSpells) {
     TempFolder folder;
     const std::vector<std::string> names = {"Q_NPN_EBC", "Q_NPN-EBC", "Q_PNP_BCE", "LED", "LED_Small", "R", "R_Small", "Opamp_Dual",
@@ -873,24 +869,22 @@ TEST(SymbolNames, AValueFindsEveryNameItSpells) {
         EXPECT_EQ(found, expected) << value;
     }
     std::vector<FixtureSymbol> many;
-    for (int i = 0; i < 40000; ++i) many.push_back({"Q_NPN_" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i), "", "", {}});
+    for (int i = 0; i < 400; ++i) many.push_back({"Q_NPN_" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i), "", "", {}});
     writeBytes(folder.file("Many.kicad_sym"), symbolLibrary(many));
     set.libraries[0].folder = folder.file("Many.kicad_sym");
     footprints::SymbolLibraries more(set);
-    const auto start = std::chrono::steady_clock::now();
     size_t spelled = 0;
-    for (int i = 0; i < 10000; ++i) spelled += more.spelledBy("Q_PNP_" + std::to_string(i), {}).size();
+    for (int i = 0; i < 100; ++i) spelled += more.spelledBy("Q_PNP_" + std::to_string(i), {}).size();
     EXPECT_EQ(spelled, 0u);
     EXPECT_EQ(more.spelledBy("Q_NPN_B1", {}).size(), 1u);
     many.clear();
-    for (int i = 0; i < 40000; ++i) many.push_back({"LM11-" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i), "", "", {}});
+    for (int i = 0; i < 400; ++i) many.push_back({"LM11-" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i), "", "", {}});
     writeBytes(folder.file("Key.kicad_sym"), symbolLibrary(many));
     set.libraries[0].folder = folder.file("Key.kicad_sym");
     footprints::SymbolLibraries keyed(set);
-    for (int i = 0; i < 10000; ++i) spelled += keyed.spelledBy("LM11-Z" + std::to_string(i + 100000), {}).size();
+    for (int i = 0; i < 100; ++i) spelled += keyed.spelledBy("LM11-Z" + std::to_string(i + 100000), {}).size();
     EXPECT_EQ(spelled, 0u);
     EXPECT_EQ(keyed.spelledBy("LM11-B1", {}).size(), 1u);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // a footprint to the user, held against footprints made here pad by pad.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -451,11 +450,11 @@ TEST(Sureness, CallsAFootprintTakenForWantOfTheNamesBestAMakeshift) {
     EXPECT_FALSE(anyHolds(parts.doubts(fallback), "reads best"));
 }
 
-// The pads a part of 200,000 pins named by function reaches through its
-// pin map, each pin looked up once: every pad but the one it leaves (each
-// pin held against every pair of the map, this took minutes).
-TEST(Sureness, ReachesThePadsOfManyPinsThroughTheirMapOnce) {
-    constexpr int kPins = 200000;
+// The pads a part of many pins named by function reaches through its pin
+// map: every pad but the one it leaves (the time it takes as the pins grow
+// is bench/'s).
+TEST(Sureness, ReachesThePadsOfManyPinsThroughTheirMap) {
+    constexpr int kPins = 2000;
     std::vector<std::string> pins;
     std::vector<std::pair<std::string, std::string>> pinMap;
     Footprint footprint;
@@ -469,10 +468,8 @@ TEST(Sureness, ReachesThePadsOfManyPinsThroughTheirMapOnce) {
     const std::string library = "Mine", name = "WIDE";
     const footprints::NameFacts facts = footprints::footprintFacts(library, name);
     const CandidateView first{&library, &name, &facts, &footprint, &pinMap, Ground::name, 200, 200};
-    const auto start = std::chrono::steady_clock::now();
     const std::vector<std::string> doubts = footprints::doubtsOf(parts.claim, first, {});
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
-    EXPECT_TRUE(anyHolds(doubts, "Mine:WIDE has 200001 numbered pads and the parts use 200000 pins: the name says nothing of the others"))
+    EXPECT_TRUE(anyHolds(doubts, "Mine:WIDE has 2001 numbered pads and the parts use 2000 pins: the name says nothing of the others"))
         << (doubts.empty() ? "" : doubts.front());
 }
 
