@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "footprint_map.h"
+#include "apply/footprint_map.h"
+#include "apply/rewrite.h"
+#include "kicad/netlist_file.h"
 #include "kicad_sexpr_reader.h"
-#include "netlist_file.h"
-#include "report.h"
-#include "rewrite.h"
+#include "report/report.h"
 #include "test_files.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "files.h"
+#include "platform/files.h"
 #include "test_files.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "case_name.h"
-#include "footprint_file.h"
-#include "footprint_files.h"
 #include "host_platform.h"
-#include "sexpr_reader.h"
+#include "kicad/footprint_file.h"
+#include "kicad/footprint_files.h"
+#include "kicad/sexpr_reader.h"
 #include "test_files.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "case_name.h"
-#include "footprint_file.h"
-#include "footprint_grammar.h"
+#include "kicad/footprint_file.h"
+#include "kicad/footprint_grammar.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "files.h"
+#include "kicad/library_set.h"
+#include "kicad/resolution.h"
 #include "library_fixture.h"
-#include "library_set.h"
-#include "resolution.h"
+#include "platform/files.h"
 #include "test_files.h"
 #include "wide_text.h"
 

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "case_name.h"
-#include "files.h"
+#include "kicad/library_set.h"
+#include "kicad/resolution.h"
 #include "library_fixture.h"
-#include "library_set.h"
-#include "resolution.h"
-#include "suggestions.h"
+#include "platform/files.h"
+#include "suggest/suggestions.h"
 #include "test_files.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "files.h"
-#include "library_fixture.h"
-#include "library_set.h"
 #include "case_name.h"
+#include "kicad/library_set.h"
+#include "library_fixture.h"
+#include "platform/files.h"
 #include "test_files.h"
 
 namespace {

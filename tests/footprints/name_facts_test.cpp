@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "name_facts.h"
+#include "suggest/name_facts.h"
 
 namespace {
 

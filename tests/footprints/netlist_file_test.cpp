@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "netlist_file.h"
+#include "kicad/netlist_file.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "case_name.h"
-#include "package_names.h"
-#include "token_pattern.h"
+#include "suggest/package_names.h"
+#include "suggest/token_pattern.h"
 
 namespace {
 

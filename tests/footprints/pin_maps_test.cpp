@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "apply/footprint_map.h"
 #include "case_name.h"
 #include "check.h"
-#include "files.h"
-#include "footprint_map.h"
+#include "kicad/library_set.h"
+#include "kicad/netlist_file.h"
+#include "kicad/symbol_library.h"
 #include "library_fixture.h"
-#include "library_set.h"
-#include "netlist_file.h"
-#include "pin_maps.h"
-#include "pinout_table.h"
-#include "report.h"
-#include "symbol_library.h"
+#include "pins/pin_maps.h"
+#include "pins/pinout_table.h"
+#include "platform/files.h"
+#include "report/report.h"
 #include "test_files.h"
 
 namespace {

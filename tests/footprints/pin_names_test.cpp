@@ -6,8 +6,8 @@
 #include <string>
 
 #include "case_name.h"
-#include "pin_names.h"
-#include "symbol_names.h"
+#include "pins/pin_names.h"
+#include "pins/symbol_names.h"
 
 namespace {
 

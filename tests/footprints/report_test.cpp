@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "check.h"
-#include "netlist_file.h"
-#include "report.h"
-#include "report_html.h"
+#include "kicad/netlist_file.h"
+#include "report/report.h"
+#include "report/report_html.h"
 #include "text.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "files.h"
+#include "kicad/netlist_file.h"
+#include "kicad/resolution.h"
 #include "library_fixture.h"
-#include "netlist_file.h"
-#include "resolution.h"
+#include "platform/files.h"
 #include "test_files.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "check.h"
-#include "files.h"
 #include "library_fixture.h"
-#include "name_facts.h"
-#include "package_names.h"
-#include "report.h"
-#include "sureness.h"
+#include "platform/files.h"
+#include "report/report.h"
+#include "suggest/name_facts.h"
+#include "suggest/package_names.h"
+#include "suggest/sureness.h"
 #include "test_files.h"
 #include "text.h"
 

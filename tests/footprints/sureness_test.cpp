@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "case_name.h"
-#include "name_facts.h"
-#include "package_names.h"
-#include "sureness.h"
+#include "suggest/name_facts.h"
+#include "suggest/package_names.h"
+#include "suggest/sureness.h"
 
 namespace {
 
