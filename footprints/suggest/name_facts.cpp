@@ -344,26 +344,6 @@ NameFacts readNameFacts(const std::string& name) {
     return facts;
 }
 
-void overlayFacts(NameFacts* onto, const NameFacts& from) {
-    if (from.pitch.stated()) {
-        onto->pitch = from.pitch;
-        onto->otherPitch = from.otherPitch;
-    }
-    if (from.sideA.stated()) {
-        onto->sideA = from.sideA;
-        onto->sideB = from.sideB;
-    }
-    for (auto measure : {&NameFacts::diameter, &NameFacts::length, &NameFacts::width, &NameFacts::height})
-        if ((from.*measure).stated()) onto->*measure = from.*measure;
-    if (from.pins != 0) onto->pins = from.pins;
-    if (from.rows != 0) onto->rows = from.rows;
-    if (from.exposedPad >= 0) onto->exposedPad = from.exposedPad;
-    if (from.polarised >= 0) onto->polarised = from.polarised;
-    if (from.surfaceMount >= 0) onto->surfaceMount = from.surfaceMount;
-    if (from.dielectric != Dielectric::unstated) onto->dielectric = from.dielectric;
-    if (!from.chipCode.empty()) onto->chipCode = from.chipCode;
-}
-
 Agreement compareFacts(const NameFacts& stated, const NameFacts& candidate) {
     Agreement out;
     comparePitches(stated, candidate, &out);

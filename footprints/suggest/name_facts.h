@@ -86,9 +86,6 @@ Measure measureAbout(double value, double share);
 
 NameFacts readNameFacts(const std::string& name);
 
-// Each fact `from` states replaces the one `onto` has.
-void overlayFacts(NameFacts* onto, const NameFacts& from);
-
 Agreement compareFacts(const NameFacts& stated, const NameFacts& candidate);
 
 // Whether these letters (upper case) name a package family whose name
