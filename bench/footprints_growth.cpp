@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "board.h"
-#include "files.h"
 #include "morvKICAD.h"
+#include "platform/files.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "footprint_map.h"
-#include "pin_maps.h"
+#include "apply/footprint_map.h"
+#include "pins/pin_maps.h"
 #include "text.h"
 
 namespace footprints {

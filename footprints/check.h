@@ -48,10 +48,10 @@
 #include <string>
 #include <vector>
 
-#include "library_set.h"
-#include "netlist_file.h"
-#include "resolution.h"
-#include "suggestions.h"
+#include "kicad/library_set.h"
+#include "kicad/netlist_file.h"
+#include "kicad/resolution.h"
+#include "suggest/suggestions.h"
 
 namespace footprints {
 

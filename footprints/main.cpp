@@ -18,16 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "apply/footprint_map.h"
+#include "apply/rewrite.h"
 #include "board_map.h"
 #include "check.h"
-#include "files.h"
-#include "footprint_map.h"
 #include "host_platform.h"
-#include "netlist_file.h"
+#include "kicad/netlist_file.h"
+#include "platform/files.h"
 #include "program_main.h"
-#include "report.h"
-#include "report_html.h"
-#include "rewrite.h"
+#include "report/report.h"
+#include "report/report_html.h"
 
 namespace {
 

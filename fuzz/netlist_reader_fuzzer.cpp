@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "netlist_file.h"
-#include "rewrite.h"
-#include "sexpr_reader.h"
+#include "apply/rewrite.h"
+#include "kicad/netlist_file.h"
+#include "kicad/sexpr_reader.h"
 
 namespace {
 
