@@ -54,11 +54,11 @@
 #include <vector>
 
 #include "check.h"
-#include "files.h"
 #include "footprints_growth.h"
 #include "host_platform.h"
+#include "kicad/netlist_file.h"
 #include "medians.h"
-#include "netlist_file.h"
+#include "platform/files.h"
 
 namespace {
 

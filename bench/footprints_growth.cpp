@@ -5,11 +5,12 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "board.h"
-#include "files.h"
 #include "morvKICAD.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -130,6 +131,68 @@ size_t writeBigDiode(const std::string& folder, double megabytes) {
     return text.size();
 }
 
+// A configuration folder whose fp-lib-table has `rows` rows, each naming
+// one library of 67 footprints, and a netlist of one part whose footprint
+// that library lacks.
+void writeRowsOfOneLibrary(const std::string& folder, size_t rows) {
+    for (int i = 0; i < 67; ++i)
+        write(folder + "/One.pretty/R_" + std::to_string(i) + ".kicad_mod",
+              "(footprint \"R_" + std::to_string(i) + "\"\n\t(layer \"F.Cu\")\n\t(pad \"1\" smd rect (at 0 0) (size 1 1) (layers \"F.Cu\"))\n"
+              "\t(pad \"2\" smd rect (at 2 0) (size 1 1) (layers \"F.Cu\"))\n)\n");
+    std::string table = "(fp_lib_table (version 7)\n";
+    for (size_t row = 0; row < rows; ++row)
+        table += "  (lib (name \"L" + std::to_string(row) + "\")(type \"KiCad\")(uri \"" + folder + "/One.pretty\")(options \"\")(descr \"\"))\n";
+    write(folder + "/config/10.0/fp-lib-table", table + ")\n");
+    write(folder + "/board.net", netlist(comp("R1", "10k", "L0:R_NONE"), net(1, "R1", "1") + net(2, "R1", "2")));
+}
+
+// A project whose symbol WIDE has `pins` pins named prefix + n on pad n,
+// drawn on Wide:WIDE, a footprint of as many pads, and a netlist of one
+// part of those pins on an older name of it.
+void writeWideProject(const std::string& folder, size_t pins, const std::string& prefix) {
+    std::string library = "(kicad_symbol_lib (version 20241209) (generator \"bench\")\n  (symbol \"WIDE\" (property \"Footprint\" "
+                          "\"Wide:WIDE\" (at 0 0 0))\n    (symbol \"WIDE_1_1\"\n";
+    std::string footprint = "(footprint \"WIDE\"\n\t(layer \"F.Cu\")\n", nets;
+    for (size_t pin = 1; pin <= pins; ++pin) {
+        const std::string number = std::to_string(pin), at = std::to_string(pin % 1000) + " " + std::to_string(pin / 1000);
+        library += "      (pin passive line (at " + at + " 0) (length 2.54) (name \"" + prefix + number +
+                   "\" (effects (font (size 1 1)))) (number \"" + number + "\" (effects (font (size 1 1)))))\n";
+        footprint += "\t(pad \"" + number + "\" smd rect (at " + at + ") (size 0.5 0.5) (layers \"F.Cu\"))\n";
+        nets += net(pin, "U1", prefix + number);
+    }
+    write(folder + "/Wide.kicad_sym", library + "    )\n  )\n)\n");
+    write(folder + "/Wide.pretty/WIDE.kicad_mod", footprint + ")\n");
+    write(folder + "/sym-lib-table",
+          "(sym_lib_table (version 7)\n  (lib (name \"Wide\")(type \"KiCad\")(uri \"${KIPRJMOD}/Wide.kicad_sym\")(options \"\")(descr \"\"))\n)\n");
+    write(folder + "/fp-lib-table",
+          "(fp_lib_table (version 7)\n  (lib (name \"Wide\")(type \"KiCad\")(uri \"${KIPRJMOD}/Wide.pretty\")(options \"\")(descr \"\"))\n)\n");
+    write(folder + "/board.net", netlist(comp("U1", "WIDE", "Old:WIDE"), nets));
+}
+
+// A project whose transistor library holds 40,000 symbols named `names`
+// and a letter and a number (Q_NPN_A0 has no lookup key, LM11-A0 that of
+// LM11), and a netlist of `parts` transistors on a SOT-23, each of a value
+// of its own that `values` starts, as the names' key or start.
+void writeSymbolNamesProject(const std::string& folder, size_t parts, const std::string& names, const std::string& values) {
+    std::string library = "(kicad_symbol_lib (version 20241209) (generator \"bench\")\n";
+    for (size_t i = 0; i < 40000; ++i) {
+        const std::string name = names + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i);
+        library += "  (symbol \"" + name + "\" (property \"Footprint\" \"\" (at 0 0 0))\n    (symbol \"" + name +
+                   "_1_1\"\n      (pin passive line (at 0 0 0) (length 2.54) (name \"E\" (effects (font (size 1 1)))) (number \"1\" "
+                   "(effects (font (size 1 1)))))))\n";
+    }
+    write(folder + "/Many.kicad_sym", library + ")\n");
+    write(folder + "/sym-lib-table", "(sym_lib_table (version 7)\n  (lib (name \"Transistor_Many\")(type \"KiCad\")(uri "
+                                     "\"${KIPRJMOD}/Many.kicad_sym\")(options \"\")(descr \"\"))\n)\n");
+    std::string components, nets;
+    for (size_t part = 1; part <= parts; ++part) {
+        const std::string reference = "Q" + std::to_string(part);
+        components += comp(reference, values + std::to_string(part), "Package_TO_SOT_SMD:SOT-23");
+        nets += net(part, reference, "1");
+    }
+    write(folder + "/board.net", netlist(components, nets));
+}
+
 // The least time of kTries runs.
 ProgramRun best(const RunProgram& run, const std::vector<std::string>& arguments) {
     ProgramRun least;
@@ -179,6 +242,31 @@ void timeLines(const std::string& folder, const std::string& config, const RunPr
     write(folder + "/numbers-tenth.net", partNumbersNetlist(1000));
     timeLine("check: 10,000 names read as part numbers", "10 x 1,000 such names", check(folder + "/numbers.net", {}),
              10 * check(folder + "/numbers-tenth.net", {}));
+    for (const size_t rows : {size_t(10000), size_t(100000)}) writeRowsOfOneLibrary(folder + "/rows" + std::to_string(rows), rows);
+    const auto rowsCheck = [&](size_t rows) {
+        const std::string at = folder + "/rows" + std::to_string(rows);
+        return best(run, {"check", at + "/board.net", "--kicad-config", at + "/config"}).seconds;
+    };
+    timeLine("check: 100,000 rows naming one library, 1 part", "10 x 10,000 such rows", rowsCheck(100000), 10 * rowsCheck(10000));
+    for (const char* prefix : {"SIG", "P"})
+        for (const size_t pins : {size_t(6000), size_t(60000)}) writeWideProject(folder + "/wide" + prefix + std::to_string(pins), pins, prefix);
+    for (const auto& each : {std::make_pair("SIG", "check: a part of 60,000 pins named by function"),
+                             std::make_pair("P", "check: a part of 60,000 pins named Pn")}) {
+        const auto wide = [&](size_t pins) {
+            const std::string at = folder + "/wide" + each.first + std::to_string(pins);
+            return check(at + "/board.net", {"--project", at});
+        };
+        timeLine(each.second, "10 x one of 6,000 pins", wide(60000), 10 * wide(6000));
+    }
+    for (const auto& each : {std::make_tuple("keyless", "Q_NPN_", "Q_PNP_", "check: 10,000 values, 40,000 symbols of no key"),
+                             std::make_tuple("keyed", "LM11-", "LM11-Z0", "check: 10,000 values, 40,000 symbols of one key")}) {
+        const auto spelled = [&](size_t parts) {
+            const std::string at = folder + "/" + std::get<0>(each) + std::to_string(parts);
+            writeSymbolNamesProject(at, parts, std::get<1>(each), std::get<2>(each));
+            return check(at + "/board.net", {"--project", at});
+        };
+        timeLine(std::get<3>(each), "10 x 1,000 values", spelled(10000), 10 * spelled(1000));
+    }
     writeMaps(folder + "/maps", 100000);
     writeMaps(folder + "/maps-tenth", 10000);
     for (const auto& map : {std::make_pair("board.map", "apply: a map of 100,000 lines"),

@@ -9,8 +9,8 @@
 
 #include "check.h"
 #include "json_problem.h"
-#include "report.h"
-#include "resolution.h"
+#include "kicad/resolution.h"
+#include "report/report.h"
 #include "text.h"
 
 namespace footprints {

@@ -45,10 +45,10 @@
 #include <string>
 #include <vector>
 
-#include "board_file.h"
-#include "footprint_map.h"
-#include "library_set.h"
-#include "netlist_file.h"
+#include "apply/footprint_map.h"
+#include "kicad/board_file.h"
+#include "kicad/library_set.h"
+#include "kicad/netlist_file.h"
 
 namespace footprints {
 

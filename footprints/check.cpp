@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "footprint_map.h"
-#include "pin_maps.h"
+#include "apply/footprint_map.h"
+#include "pins/pin_maps.h"
 #include "text.h"
 
 namespace footprints {
@@ -14,7 +14,7 @@ namespace {
 void suggestFor(const SuggestionIndex& index, const Netlist& netlist, PinMaps* pinMaps, size_t count, PartGroup* group) {
     SuggestionRequest request{group->footprint, group->prefix, {}, group->pins, pinMaps};
     for (size_t part : group->parts) request.values.push_back(netlist.parts[part].value);
-    group->suggestions = index.suggest(request, count, &group->ranked, &group->unmapped);
+    group->suggestions = index.suggest(request, count, &group->ranked, &group->unmapped, &group->unreadable);
 }
 
 // A group's pins are its parts' in order, each once (keepFirstOfEach,
@@ -38,7 +38,7 @@ std::vector<PartGroup> byValue(const Netlist& netlist, const PartGroup& group) {
         const std::string& value = netlist.parts[part].value;
         const auto known = indexOf.emplace(std::make_pair(value, sortedPins(netlist.parts[part])), split.size());
         if (known.second) {
-            split.push_back(PartGroup{group.footprint, group.prefix, true, value, false, {}, {}, {}, 0, {}});
+            split.push_back(PartGroup{group.footprint, group.prefix, true, value, false, {}, {}, {}, 0, {}, {}});
             ++groupsOfValue[value];
         }
         PartGroup& each = split[known.first->second];
@@ -137,9 +137,9 @@ std::vector<std::string> contradictionsOf(const Netlist& netlist, size_t part, c
     for (const NetlistNode* each : nodes) {
         const NetlistNode& node = *each;
         const std::string& pad = pads.padOf(node.pin);
-        if (!seen.emplace(pad, node.function).second) continue;
+        if (!seen.emplace(pad, netlist.functionOf(node)).second) continue;
         const std::string said =
-            pinMaps->contradiction(own.reference, referencePrefix(own.reference), own.value, landing.target, pad, node.function);
+            pinMaps->contradiction(own.reference, referencePrefix(own.reference), own.value, landing.target, pad, netlist.functionOf(node));
         if (!said.empty()) found.push_back(said);
     }
     return found;
@@ -162,7 +162,7 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
         const auto known = groupOf.find(key);
         if (known == groupOf.end()) {
             groupOf.emplace(key, check.groups.size());
-            check.groups.push_back(PartGroup{key.first, key.second, false, "", false, {}, {}, {}, 0, {}});
+            check.groups.push_back(PartGroup{key.first, key.second, false, "", false, {}, {}, {}, 0, {}, {}});
         }
         PartGroup& group = check.groups[known == groupOf.end() ? check.groups.size() - 1 : known->second];
         group.parts.push_back(i);
@@ -177,7 +177,7 @@ Check checkNetlist(const Netlist& netlist, const LibrarySet& libraries, size_t s
     // The nodes that give a pin's function, by part.
     std::vector<std::vector<const NetlistNode*>> functions(netlist.parts.size());
     for (const NetlistNode& node : netlist.nodes)
-        if (node.part < netlist.parts.size() && !node.function.empty()) functions[node.part].push_back(&node);
+        if (node.part < netlist.parts.size() && !netlist.functionOf(node).empty()) functions[node.part].push_back(&node);
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
         const Landing landing = landingOf(check.verdicts[i], groupOfPart[i], libraries, &files);
         check.notes.push_back(notesOf(netlist.parts[i], landing, groupOfPart[i], &pinMaps));

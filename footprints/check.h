@@ -48,10 +48,10 @@
 #include <string>
 #include <vector>
 
-#include "library_set.h"
-#include "netlist_file.h"
-#include "resolution.h"
-#include "suggestions.h"
+#include "kicad/library_set.h"
+#include "kicad/netlist_file.h"
+#include "kicad/resolution.h"
+#include "suggest/suggestions.h"
 
 namespace footprints {
 
@@ -65,6 +65,7 @@ struct PartGroup {
     std::vector<std::string> pins;
     std::vector<Suggestion> suggestions;
     size_t ranked = 0;    // names the old one matched, before pads were looked at
+    std::vector<std::string> unreadable; // of those, the files read that are no footprint: Library:Name and why
     Suggestion unmapped;  // its name empty when there is none
 };
 

@@ -18,16 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "apply/footprint_map.h"
+#include "apply/rewrite.h"
 #include "board_map.h"
 #include "check.h"
-#include "files.h"
-#include "footprint_map.h"
 #include "host_platform.h"
-#include "netlist_file.h"
+#include "kicad/netlist_file.h"
+#include "platform/files.h"
 #include "program_main.h"
-#include "report.h"
-#include "report_html.h"
-#include "rewrite.h"
+#include "report/report.h"
+#include "report/report_html.h"
 
 namespace {
 
@@ -185,10 +185,11 @@ std::string parseArguments(const std::vector<std::string>& arguments, Options* o
     return "";
 }
 
-bool readNetlistFile(const std::string& path, std::string* text, Netlist* netlist, std::string* error, bool keepNodes = true) {
+bool readNetlistFile(const std::string& path, std::string* text, Netlist* netlist, std::string* error, bool keepNodes = true,
+                     const PartFilter& nodesOf = nullptr) {
     if (!host::readFile(path, kNetlistLimit, text, error)) return false;
     Problem problem;
-    if (readNetlist(*text, netlist, &problem, keepNodes)) return true;
+    if (readNetlist(*text, netlist, &problem, keepNodes, nodesOf)) return true;
     *error = named(problem, path).text();
     return false;
 }
@@ -333,19 +334,41 @@ int runBoardMap(const Options& options) {
     return kExitAllFound;
 }
 
+// What apply changed, part by part, made as it is printed: on a board
+// of many parts it would be as long as a good share of the netlist.
+void printChanges(const std::vector<std::pair<const MapLine*, const NetlistPart*>>& applied, const Netlist& netlist,
+                  const std::vector<PartChange>& changes) {
+    for (const auto& use : applied) {
+        const MapLine& line = *use.first;
+        const NetlistPart& part = *use.second;
+        const PartChange& change = changes[static_cast<size_t>(&part - netlist.parts.data())];
+        const std::string where = " (" + line.file + " line " + std::to_string(line.line) + ")\n";
+        if (line.target != part.footprint)
+            host::say(stdout, part.reference + ": '" + part.footprint + "' -> '" + line.target + "'" + where);
+        const std::string pins = renamedPins(part, change.pins);
+        if (!pins.empty()) host::say(stdout, part.reference + ": pins " + pins + where);
+    }
+}
+
 int runApply(const Options& options) {
     const std::string& path = options.files[0];
-    std::string text, error;
+    std::string text, error, mapError;
     Netlist netlist;
-    if (!readNetlistFile(path, &text, &netlist, &error)) return badInput(error);
     FootprintMap map;
-    if (!readMapFiles(options.files, &map, &error)) return badInput(error);
+    const bool mapRead = readMapFiles(options.files, &map, &mapError);
+    // Only the nodes of parts a line renames pins of are edited, and those
+    // the edits need beside them: a board's other nodes are not kept.
+    const PartFilter renaming = [&map](const NetlistPart& part) {
+        const MapLine* line = targetOf(map, MapPart{part.reference, part.footprint, referencePrefix(part.reference), part.value});
+        return line != nullptr && !line->pins.empty();
+    };
+    if (!readNetlistFile(path, &text, &netlist, &error, true, mapRead ? renaming : nullptr)) return badInput(error);
+    if (!mapRead) return badInput(mapError);
     // In place through a link, the file it names is the one written (replaceFileWith).
     const std::string& output = options.inPlace ? path : options.output;
     std::vector<std::pair<const MapLine*, const NetlistPart*>> applied;
     std::vector<PartChange> changes(netlist.parts.size());
     std::map<const MapLine*, PadLookup> pairsOf; // each line's pairs, looked up by pin
-    std::string report;
     size_t changed = 0, renamed = 0;
     for (size_t i = 0; i < netlist.parts.size(); ++i) {
         const NetlistPart& part = netlist.parts[i];
@@ -353,22 +376,17 @@ int runApply(const Options& options) {
             targetOf(map, MapPart{part.reference, part.footprint, referencePrefix(part.reference), part.value});
         if (line == nullptr) continue;
         applied.emplace_back(line, &part);
-        const std::string where = " (" + line->file + " line " + std::to_string(line->line) + ")\n";
         changes[i].pins = pairsOfPart(part, pairsOf.try_emplace(line, line->pins).first->second);
         if (line->target != part.footprint) {
             changes[i].footprint = line->target;
             ++changed;
-            report += part.reference + ": '" + part.footprint + "' -> '" + line->target + "'" + where;
         }
-        const std::string pins = renamedPins(part, changes[i].pins);
-        if (pins.empty()) continue;
-        ++renamed;
-        report += part.reference + ": pins " + pins + where;
+        renamed += !renamedPins(part, changes[i].pins).empty();
     }
     std::vector<NetlistEdit> edits;
     if (!netlistEdits(text, netlist, changes, &edits, &error)) return badInput(path + ": " + error);
     if (!writeOutput(output, [&](const TextSink& sink) { writeEdited(text, edits, sink); }, options, &error)) return badInput(error);
-    host::say(stdout, report);
+    printChanges(applied, netlist, changes);
     host::say(stderr, unknownPinWarnings(applied, pairsOf));
     for (const MapLine& line : map.lines)
         if (!line.used && line.key != MapKey::value)

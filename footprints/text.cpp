@@ -40,6 +40,30 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
+// Greedy: each '*' first takes nothing, and only the last '*' seen ever
+// takes one byte more, since whatever an earlier one could take instead the
+// later one can take as well.
+bool wildcardMatches(const std::string& pattern, const std::string& text) {
+    const auto same = [](char p, char t) { return p == '?' || tolower(static_cast<unsigned char>(p)) == tolower(static_cast<unsigned char>(t)); };
+    size_t p = 0, t = 0, star = std::string::npos, taken = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            taken = t;
+        } else if (p < pattern.size() && same(pattern[p], text[t])) {
+            ++p;
+            ++t;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            t = ++taken;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
 void keepFirstOfEach(std::vector<std::string>* texts) {
     std::vector<std::string>& all = *texts;
     if (all.size() < 2) return;

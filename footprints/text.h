@@ -8,6 +8,10 @@
 //  - quoted writes a text in double quotes with '"', '\', LF, CR and tab
 //    escaped (\" \\ \n \r \t), so that both a map (readMap) and KiCad's
 //    S-expression reader read back the very text.
+//  - wildcardMatches is KiCad's match of a footprint filter: '*' takes any
+//    run of bytes, '?' any one byte, letters match in either case (ASCII),
+//    and the pattern must take the whole text; in a time that grows with
+//    the pattern times the text at worst, however many '*' it holds.
 //  - keepFirstOfEach drops every text equal to one before it and keeps
 //    the rest in their order, in a time that grows as n log n.
 //  - A TextSink takes a long text as it is made, piece by piece; PiecesOut
@@ -28,6 +32,7 @@ constexpr double kPi = 3.14159265358979323846;
 std::string lowered(const std::string& text);
 std::string baseName(const std::string& path);
 std::string quoted(const std::string& text);
+bool wildcardMatches(const std::string& pattern, const std::string& text);
 void keepFirstOfEach(std::vector<std::string>* texts);
 
 using TextSink = std::function<void(const std::string& piece)>;

@@ -10,10 +10,10 @@
 
 #include <string>
 
-#include "board_file.h"
 #include "board_map.h"
-#include "netlist_file.h"
-#include "sexpr_reader.h"
+#include "kicad/board_file.h"
+#include "kicad/netlist_file.h"
+#include "kicad/sexpr_reader.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "footprint_file.h"
-#include "report_html.h"
-#include "sexpr_reader.h"
+#include "kicad/footprint_file.h"
+#include "kicad/sexpr_reader.h"
+#include "report/report_html.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "netlist_file.h"
-#include "rewrite.h"
-#include "sexpr_reader.h"
+#include "apply/rewrite.h"
+#include "kicad/netlist_file.h"
+#include "kicad/sexpr_reader.h"
 
 namespace {
 
@@ -192,7 +192,7 @@ void checkAgainstModel(const std::string& text, bool read, const footprints::Net
         require(node.part == expected.part && node.pin == expected.pin && netlist.nets.at(node.netIndex) == expected.net &&
                 node.line == expected.line && node.pinBegin == expected.pinBegin && node.pinEnd == expected.pinEnd &&
                 node.childAt == expected.childAt && footprints::indentOf(text, node) == expected.indent &&
-                node.pinFunction == expected.pinFunction && node.function == expected.function);
+                node.pinFunction == expected.pinFunction && netlist.functionOf(node) == expected.function);
         require(i == 0 || node.netIndex >= netlist.nodes[i - 1].netIndex);
     }
     // Without nodes, the same parts and the nodes that name a function.
@@ -203,7 +203,7 @@ void checkAgainstModel(const std::string& text, bool read, const footprints::Net
         if (expected.function.empty()) continue;
         require(kept < parts.nodes.size());
         const footprints::NetlistNode& node = parts.nodes[kept++];
-        require(node.part == expected.part && node.pin == expected.pin && node.function == expected.function &&
+        require(node.part == expected.part && node.pin == expected.pin && parts.functionOf(node) == expected.function &&
                 parts.nets.at(node.netIndex) == expected.net);
     }
     require(kept == parts.nodes.size());

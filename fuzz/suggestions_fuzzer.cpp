@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
-#include "files.h"
-#include "footprint_files.h"
-#include "library_set.h"
-#include "package_names.h"
-#include "suggestions.h"
-#include "sureness.h"
+#include "kicad/footprint_files.h"
+#include "kicad/library_set.h"
+#include "platform/files.h"
+#include "suggest/package_names.h"
+#include "suggest/suggestions.h"
+#include "suggest/sureness.h"
 #include "text.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sexpr_reader.h"
-#include "symbol_library.h"
+#include "kicad/sexpr_reader.h"
+#include "kicad/symbol_library.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "board_file.h"
+#include "apply/rewrite.h"
 #include "board_map.h"
+#include "kicad/board_file.h"
+#include "kicad/netlist_file.h"
 #include "kicad_sexpr_reader.h"
 #include "library_fixture.h"
-#include "netlist_file.h"
-#include "report.h"
-#include "rewrite.h"
+#include "report/report.h"
 #include "test_files.h"
 
 namespace {

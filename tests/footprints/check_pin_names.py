@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Holds every row of morv-footprints' table of pin names
-(footprints/pin_names.cpp) against a KiCad symbol folder, by hand:
+(footprints/pins/pin_names.cpp) against a KiCad symbol folder, by hand:
 
   a row that cites a symbol (Library:Name) must find that symbol in that
   library, and a pin of it, through its (extends ...) chain, whose name
@@ -18,7 +18,7 @@ import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TABLE = os.path.join(HERE, "..", "..", "footprints", "pin_names.cpp")
+TABLE = os.path.join(HERE, "..", "..", "footprints", "pins", "pin_names.cpp")
 TOKEN = re.compile(r'"((?:[^"\\]|\\.)*)"|([()])|([^\s()"]+)')
 
 

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "host_platform.h"
-#include "library_fixture.h"
-#include "pinout_table.h"
-#include "run_program.h"
 #include "case_name.h"
+#include "host_platform.h"
 #include "kicad_sexpr_reader.h"
+#include "library_fixture.h"
+#include "pins/pinout_table.h"
+#include "run_program.h"
 #include "test_files.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "library_fixture.h"
 
-#include "files.h"
+#include "platform/files.h"
 #include "test_files.h"
 
 void makeFolders(const std::string& path) {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "case_name.h"
-#include "footprint_files.h"
+#include "kicad/footprint_files.h"
 #include "library_fixture.h"
-#include "package_names.h"
-#include "suggestions.h"
+#include "suggest/package_names.h"
+#include "suggest/suggestions.h"
+#include "suggest/token_pattern.h"
 #include "test_files.h"
 #include "thread_stack.h"
-#include "token_pattern.h"
 
 namespace {
 
