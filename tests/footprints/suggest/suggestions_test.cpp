@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "check.h"
+#include "kicad/footprint_files.h"
 #include "library_fixture.h"
 #include "platform/files.h"
 #include "report/report.h"
@@ -738,23 +739,29 @@ TEST(FitsPins, NeedsAPadOfTheSameNumberForEveryPin) {
 // be read, and why, not that it has no pad for them.
 TEST(NoSuggestion, SaysWhichFootprintKicadCannotReadAndWhy) {
     TempFolder folder;
-    writeFootprint(folder.file("G.pretty"), "R_0805", {"1", "2"});
-    writeBytes(folder.file("G.pretty/r_0805.kicad_mod"), "(footprint \"r_0805\"\n (layer \"F.Cu\")\n");
+    // Two names an 0805 resistor's text is read as, apart in more than case
+    // (Windows' file systems hold names apart only so).
+    const std::string bad = "R_0805_2012Metric_Pad1.20x1.40mm_HandSolder";
+    writeFootprint(folder.file("G.pretty"), "R_0805_2012Metric", {"1", "2"});
+    writeBytes(folder.file("G.pretty/" + bad + ".kicad_mod"), "(footprint \"" + bad + "\"\n (layer \"F.Cu\")\n");
     writeBytes(folder.file("G.pretty/QZ9.kicad_mod"), "");
     makeFolders(folder.file("config/10.0"));
     writeBytes(folder.file("config/10.0/fp-lib-table"), libraryTable({{"G", folder.file("G.pretty")}}));
     footprints::LibrarySet set;
     footprints::Problem problem;
     ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
-    const std::string unread = "KiCad cannot read G:r_0805: " + folder.file("G.pretty/r_0805.kicad_mod") +
-                               ":1: the list opened here is never closed: the file ends inside it";
+    ASSERT_FALSE(set.libraries.empty());
+    // The file as the program names it, in the system's own way.
+    const auto fileOf = [&set](const std::string& name) { return footprints::FootprintFiles::pathOf(set.libraries[0], name); };
+    const std::string unread =
+        "KiCad cannot read G:" + bad + ": " + fileOf(bad) + ":1: the list opened here is never closed: the file ends inside it";
     const struct {
         const char* footprint;
         std::string said;
     } cases[] = {
-        {"G:QZ9", "KiCad cannot read G:QZ9: " + folder.file("G.pretty/QZ9.kicad_mod") + ":1"},
-        {"X:r_0805", unread + "; none of the other 1 footprints whose names match has a pad for every pin these parts use"},
-        {"X:R_0805", unread + "; none of the other 1 footprints whose names match has a pad for every pin these parts use"},
+        {"G:QZ9", "KiCad cannot read G:QZ9: " + fileOf("QZ9") + ":1"},
+        {"X:0805", unread + "; none of the other 1 footprints whose names match has a pad for every pin these parts use"},
+        {"X:R0805", unread + "; none of the other 1 footprints whose names match has a pad for every pin these parts use"},
     };
     for (const auto& c : cases) {
         footprints::Netlist netlist;
@@ -776,7 +783,7 @@ TEST(NoSuggestion, SaysWhichFootprintKicadCannotReadAndWhy) {
     part.footprint = "X:R_0805";
     part.pins = {"1", "2", "3"};
     netlist.parts.push_back(part);
-    std::remove(folder.file("G.pretty/r_0805.kicad_mod").c_str());
+    std::remove(folder.file("G.pretty/" + bad + ".kicad_mod").c_str());
     ASSERT_TRUE(footprints::loadLibraries({folder.file("config"), "", {}}, &set, &problem)) << problem.text();
     const footprints::Check check = footprints::checkNetlist(netlist, set, 5);
     ASSERT_EQ(check.groups.size(), 1u);
