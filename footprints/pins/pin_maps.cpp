@@ -919,7 +919,7 @@ PinMapProposal PinMaps::propose(const std::string& prefix, const std::string& va
     }
     const Pinout& pinout = valuePinout(prefix, value, pins, target, true);
     const std::string order = statedLeadOrder(target.text);
-    PinMapProposal stated = statedProposal(order, pins, target);
+    const PinMapProposal stated = statedProposal(order, pins, target);
     if (stated.found() && pinout.unknown) return stated;
     if (!pinout.found()) return proposal.why = pinout.why, proposal;
     if (!assign(pins, pinout, target, &proposal)) {
