@@ -1946,6 +1946,12 @@ void readWithin(const std::string& name, PartKind kind, size_t pins, const std::
         }
         return 1;
     };
+    // What is left out after the package word, a part of the name a unit.
+    const auto keepUnread = [&](size_t cut) {
+        for (size_t i = cut; i < n; ++i)
+            if (i == cut || !glued[i]) out->unread.push_back(tokens[i]);
+            else out->unread.back() += tokens[i];
+    };
     for (size_t dropped = 1; dropped <= kBefore + kAfter; ++dropped)
         for (size_t before = 0; before <= std::min(dropped, kBefore); ++before) {
             const size_t after = dropped - before;
@@ -1957,7 +1963,7 @@ void readWithin(const std::string& name, PartKind kind, size_t pins, const std::
             if (after > 0 && glued[cut] && !(word(cut) && !word(cut - 1) && !mixed(cut))) fine = false;
             for (size_t i = cut; i < n && fine; ++i)
                 if (!glued[i] && mixed(i)) fine = false;
-            if (fine && readWindow(before, cut) != 0) return;
+            if (fine && readWindow(before, cut) != 0) return keepUnread(cut);
         }
     // Then a package word and its number, whatever words follow it after a
     // separator: TO-220(VER2)_BIG_PADS, TSOT23-95P-280L1-6N__LTC_S6_Package;
@@ -1974,7 +1980,7 @@ void readWithin(const std::string& name, PartKind kind, size_t pins, const std::
             if (glued[cut] || !lettered(cut)) continue;
             bool number = false;
             for (size_t i = before; i < cut; ++i) number = number || !word(i);
-            if (number && readWindow(before, cut) != 0) return;
+            if (number && readWindow(before, cut) != 0) return keepUnread(cut);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "pins/lead_order.h"
 #include "pins/pin_maps.h"
 #include "pins/pin_names.h"
 #include "text.h"
@@ -71,7 +72,66 @@ PartKind valueUnitKind(const std::string& value) {
     if (unit == "F") return PartKind::capacitor;
     if (unit == "H") return PartKind::inductor;
     if (unit == "R" || unit == "OHM" || unit == "OHMS") return PartKind::resistor;
+    if (unit == "HZ") return PartKind::crystal;
     return PartKind::unknown;
+}
+
+// Whether a footprint of a library's kind takes a part whose value is a
+// frequency (8MHz, 32.768 kHz): a crystal's or an oscillator's does, and a
+// chip's package (an oscillator's can) or one of no kind said. Only the
+// frequency says so: a ferrite's 600R@100MHz is an impedance, and the
+// prefix already holds a value's other units to their kind.
+bool takesValueKind(PartKind library, PartKind unit) {
+    if (unit != PartKind::crystal || library == PartKind::unknown || library == PartKind::chip) return true;
+    return library == PartKind::crystal || library == PartKind::oscillator;
+}
+
+// Words a name may carry past its package that say nothing against any
+// footprint: a file's extension, a mounting (the reading holds it to the
+// footprint's), a land's make-up or print, a package's own name, a lead
+// free mark or an old library's version.
+bool neutralWord(const std::string& word) {
+    static const char* const kNeutral[] = {"FP",  "MOD", "KICAD", "LIB", "SMD", "SMT", "THT", "PTH", "TH",  "PAD", "PADS",
+                                           "BIG", "SMALL", "LARGE", "HAND", "HANDSOLDERING", "REFLOW", "WAVE", "NEW", "OLD",
+                                           "LF", "PB", "FREE", "ROHS", "V", "VER", "REV", "ALT", "PACKAGE", "PKG", "SILK",
+                                           "NOSILK", "NO", "KIT", "OVAL", "MOLDED"};
+    return std::any_of(std::begin(kNeutral), std::end(kNeutral), [&word](const char* each) { return word == each; });
+}
+
+// A part that states a size in millimetres, mil or inches (2MM, 100MIL,
+// 1.27MM): that size in millimetres, else 0.
+double statedSize(const std::string& part) {
+    size_t digits = 0;
+    while (digits < part.size() && (isdigit(static_cast<unsigned char>(part[digits])) || part[digits] == '.')) ++digits;
+    if (digits == 0) return 0;
+    const std::string unit = part.substr(digits);
+    const double value = strtod(part.substr(0, digits).c_str(), nullptr);
+    if (unit == "MM") return value;
+    if (unit == "MIL" || unit == "MILS") return value * 0.0254;
+    if (unit == "IN" || unit == "INCH") return value * 25.4;
+    return 0;
+}
+
+// What the name says past its package that the first does not account
+// for: a word no rule read and none is neutral, or a size that is not the
+// first's pitch (taken as one: a pin header's 2MM). A bare number says
+// nothing a doubt could name.
+std::vector<std::string> unreadDoubts(const PartsClaim& claim, const CandidateView& first) {
+    std::vector<std::string> doubts;
+    for (const std::string& part : claim.reading->unread) {
+        const double size = statedSize(part);
+        const Measure& pitch = first.facts->pitch;
+        if (size > 0 && pitch.stated()) {
+            if (fabs(size - pitch.value) > std::max(pitch.tolerance, 0.03 * size))
+                doubts.push_back("the name says '" + part + "', and " + id(first) + " has another pitch");
+            continue;
+        }
+        const bool letters = std::any_of(part.begin(), part.end(), [](char c) { return isalpha(static_cast<unsigned char>(c)); });
+        // A lead order (EBC) is the pin map's to read.
+        if (size == 0 && (!letters || neutralWord(part) || part == statedLeadOrder(claim.footprintText))) continue;
+        doubts.push_back("the name also says '" + part + "', which " + id(first) + " does not account for");
+    }
+    return doubts;
 }
 
 // An older library's chip land named for one passive (C0402) under
@@ -562,6 +622,11 @@ std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& 
     if (!takesKind(library, claim.kind, claim.pins.size()))
         doubts.push_back("the parts are " + plural(kindName(claim.kind)) + ", and " + id(first) + " is " +
                          (library == PartKind::unknown ? "not named as one of theirs" : withArticle(kindName(library)) + "'s"));
+    const PartKind unit = valueUnitKind(claim.value);
+    if (!takesValueKind(library, unit))
+        doubts.push_back("the value '" + claim.value + "' is " + (unit == PartKind::crystal ? "a frequency" : withArticle(kindName(unit)) + "'s") +
+                         ", and " + id(first) + " is " + withArticle(kindName(library)) + "'s");
+    for (std::string& doubt : unreadDoubts(claim, first)) doubts.push_back(std::move(doubt));
     if (claim.conflict && !chipOfOtherPassive(claim, first))
         doubts.push_back(text + " says " + withArticle(kindName(claim.nameKind)) + ", the prefix " + withArticle(kindName(claim.prefixKind)));
     if (claim.chipDiodeOrLed && library == PartKind::diode && !first.facts->chipCode.empty())
