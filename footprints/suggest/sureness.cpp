@@ -92,7 +92,7 @@ bool takesValueKind(PartKind library, PartKind unit) {
 // free mark or an old library's version.
 bool neutralWord(const std::string& word) {
     static const char* const kNeutral[] = {"FP",  "MOD", "KICAD", "LIB", "SMD", "SMT", "THT", "PTH", "TH",  "PAD", "PADS",
-                                           "BIG", "SMALL", "LARGE", "HAND", "HANDSOLDERING", "REFLOW", "WAVE", "NEW", "OLD",
+                                           "BIG", "SMALL", "LARGE", "HAND", "HANDSOLDERING", "SOLDERING", "REFLOW", "WAVE", "NEW", "OLD",
                                            "LF", "PB", "FREE", "ROHS", "V", "VER", "REV", "ALT", "PACKAGE", "PKG", "SILK",
                                            "NOSILK", "NO", "KIT", "OVAL", "MOLDED"};
     return std::any_of(std::begin(kNeutral), std::end(kNeutral), [&word](const char* each) { return word == each; });
@@ -127,8 +127,9 @@ std::vector<std::string> unreadDoubts(const PartsClaim& claim, const CandidateVi
             continue;
         }
         const bool letters = std::any_of(part.begin(), part.end(), [](char c) { return isalpha(static_cast<unsigned char>(c)); });
-        // A lead order (EBC) is the pin map's to read.
-        if (size == 0 && (!letters || neutralWord(part) || part == statedLeadOrder(claim.footprintText))) continue;
+        // A lead order (EBC) is the pin map's to read, a kind (DIODE) the kind's.
+        const bool readElsewhere = part == statedLeadOrder(claim.footprintText) || kindOfName(part) != PartKind::unknown;
+        if (size == 0 && (!letters || neutralWord(part) || readElsewhere)) continue;
         doubts.push_back("the name also says '" + part + "', which " + id(first) + " does not account for");
     }
     return doubts;
