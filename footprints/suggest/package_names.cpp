@@ -80,6 +80,7 @@ struct Reading {
     bool gEDA;                             // read without gEDA/PCB's instance number
     NameFacts* stated;
     NameFacts* likely;
+    std::vector<std::string>* unread; // the parts of its tail a make-function does not read
 };
 
 using Make = void (*)(const Reading&, Templates*);
@@ -817,11 +818,24 @@ std::string headerPitch(const std::string& tokens) {
     return "2.54";
 }
 
+// What a header's tail says that its pitch and angle do not: a body
+// (SHROUDED, LOCK) or a size other than the pitch read, each a part.
+void unreadTail(const Reading& r, const std::string& pitch) {
+    const std::vector<std::string> tokens = tokenWords(r.m[3]);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const bool size = isdigit(static_cast<unsigned char>(tokens[i][0])) && i + 1 < tokens.size() && tokens[i + 1] == "MM";
+        if (size && number(tokens[i]) != number(pitch)) r.unread->push_back(tokens[i] + "MM");
+        if (size) ++i;
+        else if (isalpha(static_cast<unsigned char>(tokens[i][0])) && !angledWord(tokens[i])) r.unread->push_back(tokens[i]);
+    }
+}
+
 void headerGrid(const Reading& r, Templates* out) {
     int rows = whole(r.m[1]), perRow = whole(r.m[2]);
     if (rows > 2 && perRow <= 2) std::swap(rows, perRow);
     const std::string pitch = headerPitch(r.m[3]);
     if (pitch != "2.54") statePitch(r, number(pitch));
+    unreadTail(r, pitch);
     header(r, out, rows, perRow, pitch, angledWord(r.m[3]));
 }
 
@@ -1839,7 +1853,7 @@ void readTokens(std::vector<std::string> tokens, PartKind kind, size_t pins, con
         const size_t before = out->templates.size();
         const int mount = out->stated.surfaceMount;
         if (each.rule->surfaceMount != kEither) out->stated.surfaceMount = each.rule->surfaceMount;
-        each.rule->make(Reading{captures, kind, pins, each.rule->names, gEDA, &out->stated, &out->likely}, &out->templates);
+        each.rule->make(Reading{captures, kind, pins, each.rule->names, gEDA, &out->stated, &out->likely, &out->unread}, &out->templates);
         // A rule that read nothing of the name states nothing of it.
         if (out->templates.size() == before) out->stated.surfaceMount = mount;
     }

@@ -89,12 +89,13 @@ bool takesValueKind(PartKind library, PartKind unit) {
 // Words a name may carry past its package that say nothing against any
 // footprint: a file's extension, a mounting (the reading holds it to the
 // footprint's), a land's make-up or print, a package's own name, a lead
-// free mark or an old library's version.
+// free mark, an old library's version, or a standing the footprints are
+// ranked by.
 bool neutralWord(const std::string& word) {
     static const char* const kNeutral[] = {"FP",  "MOD", "KICAD", "LIB", "SMD", "SMT", "THT", "PTH", "TH",  "PAD", "PADS",
                                            "BIG", "SMALL", "LARGE", "HAND", "HANDSOLDERING", "SOLDERING", "REFLOW", "WAVE", "NEW", "OLD",
                                            "LF", "PB", "FREE", "ROHS", "V", "VER", "REV", "ALT", "PACKAGE", "PKG", "SILK",
-                                           "NOSILK", "NO", "KIT", "OVAL", "MOLDED"};
+                                           "NOSILK", "NO", "KIT", "OVAL", "MOLDED", "VERTICAL", "STRAIGHT", "MALE", "ROUND", "SQUARE", "LONGPADS"};
     return std::any_of(std::begin(kNeutral), std::end(kNeutral), [&word](const char* each) { return word == each; });
 }
 
@@ -110,6 +111,20 @@ double statedSize(const std::string& part) {
     if (unit == "MIL" || unit == "MILS") return value * 0.0254;
     if (unit == "IN" || unit == "INCH") return value * 25.4;
     return 0;
+}
+
+// gEDA/PCB's HEADER<n>_<k>: the k may be the rows or an instance's
+// number, so of more than two pins (where one row and two differ) the
+// rows are not known. The pins of the name when it is one, else 0.
+size_t gedaHeaderPins(const std::string& text) {
+    const std::string name = lowered(text.substr(text.rfind(':') + 1));
+    size_t at = 6, pins = 0;
+    if (name.compare(0, at, "header") != 0) return 0;
+    for (; at < name.size() && isdigit(static_cast<unsigned char>(name[at])); ++at) pins = pins * 10 + static_cast<size_t>(name[at] - '0');
+    if (pins == 0 || at + 1 >= name.size() || name[at] != '_') return 0;
+    for (size_t i = at + 1; i < name.size(); ++i)
+        if (!isdigit(static_cast<unsigned char>(name[i]))) return 0;
+    return pins;
 }
 
 // What the name says past its package that the first does not account
@@ -628,6 +643,8 @@ std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& 
         doubts.push_back("the value '" + claim.value + "' is " + (unit == PartKind::crystal ? "a frequency" : withArticle(kindName(unit)) + "'s") +
                          ", and " + id(first) + " is " + withArticle(kindName(library)) + "'s");
     for (std::string& doubt : unreadDoubts(claim, first)) doubts.push_back(std::move(doubt));
+    if (gedaHeaderPins(claim.footprintText) > 2)
+        doubts.push_back(text + " may count its rows after the '_' or number an instance: how many rows is yours to choose");
     if (claim.conflict && !chipOfOtherPassive(claim, first))
         doubts.push_back(text + " says " + withArticle(kindName(claim.nameKind)) + ", the prefix " + withArticle(kindName(claim.prefixKind)));
     if (claim.chipDiodeOrLed && library == PartKind::diode && !first.facts->chipCode.empty())
