@@ -670,9 +670,22 @@ void dipSwitch(const Reading& r, Templates* out) {
 // is no SOIC-127), which its own rules read.
 bool ipcPitch(const std::string& rest) { return rest == "P" || rest.compare(0, 2, "P ") == 0; }
 
+// The words of a tail that no reading takes: neither a measure's letter
+// before its number (P0.65, 4.4x6.5), a unit, nor an exposed pad's word,
+// which readNameFacts and the rules read (SO16M's M, TSSOP20W's W).
+void unreadWords(const Reading& r, const std::string& tail) {
+    const std::vector<std::string> tokens = tokenWords(tail);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const bool word = isalpha(static_cast<unsigned char>(tokens[i][0])) != 0;
+        const bool measured = i + 1 < tokens.size() && !isalpha(static_cast<unsigned char>(tokens[i + 1][0]));
+        if (word && !measured && !hasToken("MM MIL X EP PP POWERPAD EPAD", tokens[i].c_str())) r.unread->push_back(tokens[i]);
+    }
+}
+
 // SO8, SOIC-8, SO16W, SO20L (large), SOIC-8_3.9x4.9mm_Pitch1.27mm (KiCad 4).
 void smallOutlineIc(const Reading& r, Templates* out) {
     if (ipcPitch(r.m[5])) return;
+    unreadWords(r, r.m[5]);
     const std::string& after = r.m[4];
     const bool wide = r.m[2] == "W" || after == "W" || after == "WB" || after == "WIDE" || after == "L";
     smallOutline(r, out, whole(r.m[3]), wide);
@@ -685,6 +698,7 @@ bool exposedPadWord(const std::string& tokens) {
 
 void shrinkOutline(const Reading& r, Templates* out) {
     if (ipcPitch(r.m[3])) return;
+    unreadWords(r, r.m[3]);
     const std::string& family = r.m[1];
     statePins(r, whole(r.m[2]));
     if (exposedPadWord(r.m[3])) {

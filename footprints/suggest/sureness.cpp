@@ -127,13 +127,17 @@ size_t gedaHeaderPins(const std::string& text) {
     return pins;
 }
 
-// What the name says past its package that the first does not account
-// for: a word no rule read and none is neutral, or a size that is not the
-// first's pitch (taken as one: a pin header's 2MM). A bare number says
-// nothing a doubt could name.
+// The first thing the name says past its package that the first does not
+// account for: a word no rule read and none is neutral, or a size that is
+// not the first's pitch (taken as one: a pin header's 2MM). A bare number
+// says nothing a doubt could name. One doubt says enough, and a name of
+// many such words costs no more than its first.
 std::vector<std::string> unreadDoubts(const PartsClaim& claim, const CandidateView& first) {
     std::vector<std::string> doubts;
+    if (claim.reading->unread.empty()) return doubts;
+    const std::string leadOrder = statedLeadOrder(claim.footprintText);
     for (const std::string& part : claim.reading->unread) {
+        if (!doubts.empty()) break;
         const double size = statedSize(part);
         const Measure& pitch = first.facts->pitch;
         if (size > 0 && pitch.stated()) {
@@ -143,7 +147,7 @@ std::vector<std::string> unreadDoubts(const PartsClaim& claim, const CandidateVi
         }
         const bool letters = std::any_of(part.begin(), part.end(), [](char c) { return isalpha(static_cast<unsigned char>(c)); });
         // A lead order (EBC) is the pin map's to read, a kind (DIODE) the kind's.
-        const bool readElsewhere = part == statedLeadOrder(claim.footprintText) || kindOfName(part) != PartKind::unknown;
+        const bool readElsewhere = part == leadOrder || kindOfName(part) != PartKind::unknown;
         if (size == 0 && (!letters || neutralWord(part) || readElsewhere)) continue;
         doubts.push_back("the name also says '" + part + "', which " + id(first) + " does not account for");
     }

@@ -511,6 +511,8 @@ const UnreadCase kUnread[] = {
      "PinHeader_1x03_P2.54mm_Vertical", "has another pitch"},
     {"a_frequency_on_a_connector", "U", "32.768 kHz", "HDR1X02", 2, 2, 2.54, "Connector_PinHeader_2.54mm",
      "PinHeader_1x02_P2.54mm_Vertical", "is a frequency"},
+    {"a_body_letter_after_a_count", "U", "", "mylib_SO16M", 16, 8, 1.27, "Package_SO", "SOIC-16_3.9x9.9mm_P1.27mm", "'M'"},
+    {"a_wide_shrink_outline", "U", "", "TSSOP20W", 20, 10, 0.65, "Package_SO", "TSSOP-20_4.4x6.5mm_P0.65mm", "'W'"},
     {"geda_header_rows_or_instance", "J", "", "HEADER10_2", 10, 5, 2.54, "Connector_PinHeader_2.54mm", "PinHeader_2x05_P2.54mm_Vertical",
      "how many rows"},
     // Counter-cases: what the extra words say, the first has or says nothing against.
@@ -522,6 +524,9 @@ const UnreadCase kUnread[] = {
      "PinHeader_1x05_P2.54mm_Vertical", ""},
     {"a_frequency_on_a_crystal", "U", "32.768 kHz", "CRYSTAL_3225", 4, 2, 2.0, "Crystal", "Crystal_SMD_3225-4Pin_3.2x2.5mm", ""},
     {"an_impedance_at_a_frequency", "FB", "600R@100MHz", "0805", 2, 2, 2.0, "Inductor_SMD", "L_0805_2012Metric", ""},
+    {"a_wide_outline_read_as_one", "U", "", "SO16W", 16, 8, 1.27, "Package_SO", "SOIC-16W_7.5x10.3mm_P1.27mm", ""},
+    {"kicad4_geometry_and_a_pad_word", "U", "", "TSSOP-20_4.4x6.5mm_Pitch0.65mm_Pad", 20, 10, 0.65, "Package_SO",
+     "TSSOP-20_4.4x6.5mm_P0.65mm", ""},
     {"geda_header_of_two_pins", "J", "", "HEADER2_1", 2, 2, 2.54, "Connector_PinHeader_2.54mm", "PinHeader_1x02_P2.54mm_Vertical", ""},
 };
 
@@ -530,7 +535,8 @@ class Unread : public ::testing::TestWithParam<UnreadCase> {};
 TEST_P(Unread, LeavesToTheUserWhatTheFirstDoesNotAccountFor) {
     const UnreadCase& c = GetParam();
     const Parts parts(c.prefix, c.value, c.text, numbers(c.pins));
-    const bool smd = std::string(c.library).find("SMD") != std::string::npos || std::string(c.library) == "Crystal";
+    // Only the headers go through holes.
+    const bool smd = std::string(c.library).find("PinHeader") == std::string::npos;
     const std::vector<std::string> doubts =
         parts.doubts(held(c.library, c.name, inRows(c.pins, c.perRow, c.pitch, smd ? "smd" : "thru_hole")));
     if (*c.says == '\0') EXPECT_EQ(doubts, std::vector<std::string>{});
