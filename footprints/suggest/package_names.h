@@ -45,6 +45,10 @@
 //    that starts a name written KiCad's way (`R_0805`) or stands before
 //    or after a chip code (`C0805`, `SMD-1206-C`); unknown when none does.
 //    The rules read the name for the kind refinedKind gives.
+//  - A reading's unread holds the words of a tail its rule leaves: after a
+//    header's grid (HDR1X04_SHROUDED's SHROUDED; a size but its pitch as
+//    <n>MM), and after a small outline's count (SO16M's M, TSSOP20W's W;
+//    not a measure's letter, a unit nor an exposed pad's word).
 //  - Sizes are read in millimetres: 200MIL and 0.2IN as 5.08 MM, 3MM5
 //    (the unit as the decimal mark) as 3.5 MM.
 //  - A capacitor the name reads on leads, of no polarity nor dielectric it
