@@ -80,6 +80,7 @@ struct Reading {
     bool gEDA;                             // read without gEDA/PCB's instance number
     NameFacts* stated;
     NameFacts* likely;
+    std::vector<std::string>* unread; // the parts of its tail a make-function does not read
 };
 
 using Make = void (*)(const Reading&, Templates*);
@@ -669,9 +670,22 @@ void dipSwitch(const Reading& r, Templates* out) {
 // is no SOIC-127), which its own rules read.
 bool ipcPitch(const std::string& rest) { return rest == "P" || rest.compare(0, 2, "P ") == 0; }
 
+// The words of a tail that no reading takes: neither a measure's letter
+// before its number (P0.65, 4.4x6.5), a unit, nor an exposed pad's word,
+// which readNameFacts and the rules read (SO16M's M, TSSOP20W's W).
+void unreadWords(const Reading& r, const std::string& tail) {
+    const std::vector<std::string> tokens = tokenWords(tail);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const bool word = isalpha(static_cast<unsigned char>(tokens[i][0])) != 0;
+        const bool measured = i + 1 < tokens.size() && !isalpha(static_cast<unsigned char>(tokens[i + 1][0]));
+        if (word && !measured && !hasToken("MM MIL X EP PP POWERPAD EPAD", tokens[i].c_str())) r.unread->push_back(tokens[i]);
+    }
+}
+
 // SO8, SOIC-8, SO16W, SO20L (large), SOIC-8_3.9x4.9mm_Pitch1.27mm (KiCad 4).
 void smallOutlineIc(const Reading& r, Templates* out) {
     if (ipcPitch(r.m[5])) return;
+    unreadWords(r, r.m[5]);
     const std::string& after = r.m[4];
     const bool wide = r.m[2] == "W" || after == "W" || after == "WB" || after == "WIDE" || after == "L";
     smallOutline(r, out, whole(r.m[3]), wide);
@@ -684,6 +698,7 @@ bool exposedPadWord(const std::string& tokens) {
 
 void shrinkOutline(const Reading& r, Templates* out) {
     if (ipcPitch(r.m[3])) return;
+    unreadWords(r, r.m[3]);
     const std::string& family = r.m[1];
     statePins(r, whole(r.m[2]));
     if (exposedPadWord(r.m[3])) {
@@ -817,11 +832,24 @@ std::string headerPitch(const std::string& tokens) {
     return "2.54";
 }
 
+// What a header's tail says that its pitch and angle do not: a body
+// (SHROUDED, LOCK) or a size other than the pitch read, each a part.
+void unreadTail(const Reading& r, const std::string& pitch) {
+    const std::vector<std::string> tokens = tokenWords(r.m[3]);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const bool size = isdigit(static_cast<unsigned char>(tokens[i][0])) && i + 1 < tokens.size() && tokens[i + 1] == "MM";
+        if (size && number(tokens[i]) != number(pitch)) r.unread->push_back(tokens[i] + "MM");
+        if (size) ++i;
+        else if (isalpha(static_cast<unsigned char>(tokens[i][0])) && !angledWord(tokens[i])) r.unread->push_back(tokens[i]);
+    }
+}
+
 void headerGrid(const Reading& r, Templates* out) {
     int rows = whole(r.m[1]), perRow = whole(r.m[2]);
     if (rows > 2 && perRow <= 2) std::swap(rows, perRow);
     const std::string pitch = headerPitch(r.m[3]);
     if (pitch != "2.54") statePitch(r, number(pitch));
+    unreadTail(r, pitch);
     header(r, out, rows, perRow, pitch, angledWord(r.m[3]));
 }
 
@@ -1839,7 +1867,7 @@ void readTokens(std::vector<std::string> tokens, PartKind kind, size_t pins, con
         const size_t before = out->templates.size();
         const int mount = out->stated.surfaceMount;
         if (each.rule->surfaceMount != kEither) out->stated.surfaceMount = each.rule->surfaceMount;
-        each.rule->make(Reading{captures, kind, pins, each.rule->names, gEDA, &out->stated, &out->likely}, &out->templates);
+        each.rule->make(Reading{captures, kind, pins, each.rule->names, gEDA, &out->stated, &out->likely, &out->unread}, &out->templates);
         // A rule that read nothing of the name states nothing of it.
         if (out->templates.size() == before) out->stated.surfaceMount = mount;
     }
@@ -1946,6 +1974,12 @@ void readWithin(const std::string& name, PartKind kind, size_t pins, const std::
         }
         return 1;
     };
+    // What is left out after the package word, a part of the name a unit.
+    const auto keepUnread = [&](size_t cut) {
+        for (size_t i = cut; i < n; ++i)
+            if (i == cut || !glued[i]) out->unread.push_back(tokens[i]);
+            else out->unread.back() += tokens[i];
+    };
     for (size_t dropped = 1; dropped <= kBefore + kAfter; ++dropped)
         for (size_t before = 0; before <= std::min(dropped, kBefore); ++before) {
             const size_t after = dropped - before;
@@ -1957,7 +1991,7 @@ void readWithin(const std::string& name, PartKind kind, size_t pins, const std::
             if (after > 0 && glued[cut] && !(word(cut) && !word(cut - 1) && !mixed(cut))) fine = false;
             for (size_t i = cut; i < n && fine; ++i)
                 if (!glued[i] && mixed(i)) fine = false;
-            if (fine && readWindow(before, cut) != 0) return;
+            if (fine && readWindow(before, cut) != 0) return keepUnread(cut);
         }
     // Then a package word and its number, whatever words follow it after a
     // separator: TO-220(VER2)_BIG_PADS, TSOT23-95P-280L1-6N__LTC_S6_Package;
@@ -1974,7 +2008,7 @@ void readWithin(const std::string& name, PartKind kind, size_t pins, const std::
             if (glued[cut] || !lettered(cut)) continue;
             bool number = false;
             for (size_t i = before; i < cut; ++i) number = number || !word(i);
-            if (number && readWindow(before, cut) != 0) return;
+            if (number && readWindow(before, cut) != 0) return keepUnread(cut);
         }
     }
 }

@@ -45,6 +45,10 @@
 //    that starts a name written KiCad's way (`R_0805`) or stands before
 //    or after a chip code (`C0805`, `SMD-1206-C`); unknown when none does.
 //    The rules read the name for the kind refinedKind gives.
+//  - A reading's unread holds the words of a tail its rule leaves: after a
+//    header's grid (HDR1X04_SHROUDED's SHROUDED; a size but its pitch as
+//    <n>MM), and after a small outline's count (SO16M's M, TSSOP20W's W;
+//    not a measure's letter, a unit nor an exposed pad's word).
 //  - Sizes are read in millimetres: 200MIL and 0.2IN as 5.08 MM, 3MM5
 //    (the unit as the decimal mark) as 3.5 MM.
 //  - A capacitor the name reads on leads, of no polarity nor dielectric it
@@ -79,7 +83,9 @@
 //    letters, sizes): the fewest left out first, the first that a rule
 //    reads. What is left out is whole parts between separators, or letters
 //    glued after the rest's digits (SOT23EBC), never a part holding letters
-//    and digits (FA238) nor a piece of one. Where none reads it, the name
+//    and digits (FA238) nor a piece of one; what is left out after the rest
+//    is the reading's unread, a part a unit (the words before it are taken
+//    for a library's prefix). Where none reads it, the name
 //    is read as its first tokens (after up to two words, at most eight,
 //    a number among them) up to a separator that a part holding letters
 //    follows, the longest first: TO-220(VER2)_BIG_PADS as TO-220. A
@@ -139,6 +145,9 @@ struct NameReading {
     PartKind kind = PartKind::unknown; // the kind of part the name's words say
     bool kindByFamily = false;         // said by a first part of KiCad's: R_, CP_, LED_, Crystal_
     bool read = false;                 // a rule took the name, or its KiCad family did
+    // The parts after the package word that a reading within left out, as
+    // the name writes them (SHROUDED, 2MM, the W of SO16W), upper case.
+    std::vector<std::string> unread;
 };
 
 PartKind partKind(const std::string& prefix, const std::string& value);

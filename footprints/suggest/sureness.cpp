@@ -10,6 +10,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "pins/lead_order.h"
 #include "pins/pin_maps.h"
 #include "pins/pin_names.h"
 #include "text.h"
@@ -71,7 +72,86 @@ PartKind valueUnitKind(const std::string& value) {
     if (unit == "F") return PartKind::capacitor;
     if (unit == "H") return PartKind::inductor;
     if (unit == "R" || unit == "OHM" || unit == "OHMS") return PartKind::resistor;
+    if (unit == "HZ") return PartKind::crystal;
     return PartKind::unknown;
+}
+
+// Whether a footprint of a library's kind takes a part whose value is a
+// frequency (8MHz, 32.768 kHz): a crystal's or an oscillator's does, and a
+// chip's package (an oscillator's can) or one of no kind said. Only the
+// frequency says so: a ferrite's 600R@100MHz is an impedance, and the
+// prefix already holds a value's other units to their kind.
+bool takesValueKind(PartKind library, PartKind unit) {
+    if (unit != PartKind::crystal || library == PartKind::unknown || library == PartKind::chip) return true;
+    return library == PartKind::crystal || library == PartKind::oscillator;
+}
+
+// Words a name may carry past its package that say nothing against any
+// footprint: a file's extension, a mounting (the reading holds it to the
+// footprint's), a land's make-up or print, a package's own name, a lead
+// free mark, an old library's version, or a standing the footprints are
+// ranked by.
+bool neutralWord(const std::string& word) {
+    static const char* const kNeutral[] = {"FP",  "MOD", "KICAD", "LIB", "SMD", "SMT", "THT", "PTH", "TH",  "PAD", "PADS",
+                                           "BIG", "SMALL", "LARGE", "HAND", "HANDSOLDERING", "SOLDERING", "REFLOW", "WAVE", "NEW", "OLD",
+                                           "LF", "PB", "FREE", "ROHS", "V", "VER", "REV", "ALT", "PACKAGE", "PKG", "SILK",
+                                           "NOSILK", "NO", "KIT", "OVAL", "MOLDED", "VERTICAL", "STRAIGHT", "MALE", "ROUND", "SQUARE", "LONGPADS"};
+    return std::any_of(std::begin(kNeutral), std::end(kNeutral), [&word](const char* each) { return word == each; });
+}
+
+// A part that states a size in millimetres, mil or inches (2MM, 100MIL,
+// 1.27MM): that size in millimetres, else 0.
+double statedSize(const std::string& part) {
+    size_t digits = 0;
+    while (digits < part.size() && (isdigit(static_cast<unsigned char>(part[digits])) || part[digits] == '.')) ++digits;
+    if (digits == 0) return 0;
+    const std::string unit = part.substr(digits);
+    const double value = strtod(part.substr(0, digits).c_str(), nullptr);
+    if (unit == "MM") return value;
+    if (unit == "MIL" || unit == "MILS") return value * 0.0254;
+    if (unit == "IN" || unit == "INCH") return value * 25.4;
+    return 0;
+}
+
+// gEDA/PCB's HEADER<n>_<k>: the k may be the rows or an instance's
+// number, so of more than two pins (where one row and two differ) the
+// rows are not known. The pins of the name when it is one, else 0.
+size_t gedaHeaderPins(const std::string& text) {
+    const std::string name = lowered(text.substr(text.rfind(':') + 1));
+    size_t at = 6, pins = 0;
+    if (name.compare(0, at, "header") != 0) return 0;
+    for (; at < name.size() && isdigit(static_cast<unsigned char>(name[at])); ++at) pins = pins * 10 + static_cast<size_t>(name[at] - '0');
+    if (pins == 0 || at + 1 >= name.size() || name[at] != '_') return 0;
+    for (size_t i = at + 1; i < name.size(); ++i)
+        if (!isdigit(static_cast<unsigned char>(name[i]))) return 0;
+    return pins;
+}
+
+// The first thing the name says past its package that the first does not
+// account for: a word no rule read and none is neutral, or a size that is
+// not the first's pitch (taken as one: a pin header's 2MM). A bare number
+// says nothing a doubt could name. One doubt says enough, and a name of
+// many such words costs no more than its first.
+std::vector<std::string> unreadDoubts(const PartsClaim& claim, const CandidateView& first) {
+    std::vector<std::string> doubts;
+    if (claim.reading->unread.empty()) return doubts;
+    const std::string leadOrder = statedLeadOrder(claim.footprintText);
+    for (const std::string& part : claim.reading->unread) {
+        if (!doubts.empty()) break;
+        const double size = statedSize(part);
+        const Measure& pitch = first.facts->pitch;
+        if (size > 0 && pitch.stated()) {
+            if (fabs(size - pitch.value) > std::max(pitch.tolerance, 0.03 * size))
+                doubts.push_back("the name says '" + part + "', and " + id(first) + " has another pitch");
+            continue;
+        }
+        const bool letters = std::any_of(part.begin(), part.end(), [](char c) { return isalpha(static_cast<unsigned char>(c)); });
+        // A lead order (EBC) is the pin map's to read, a kind (DIODE) the kind's.
+        const bool readElsewhere = part == leadOrder || kindOfName(part) != PartKind::unknown;
+        if (size == 0 && (!letters || neutralWord(part) || readElsewhere)) continue;
+        doubts.push_back("the name also says '" + part + "', which " + id(first) + " does not account for");
+    }
+    return doubts;
 }
 
 // An older library's chip land named for one passive (C0402) under
@@ -562,6 +642,13 @@ std::vector<std::string> doubtsOf(const PartsClaim& claim, const CandidateView& 
     if (!takesKind(library, claim.kind, claim.pins.size()))
         doubts.push_back("the parts are " + plural(kindName(claim.kind)) + ", and " + id(first) + " is " +
                          (library == PartKind::unknown ? "not named as one of theirs" : withArticle(kindName(library)) + "'s"));
+    const PartKind unit = valueUnitKind(claim.value);
+    if (!takesValueKind(library, unit))
+        doubts.push_back("the value '" + claim.value + "' is " + (unit == PartKind::crystal ? "a frequency" : withArticle(kindName(unit)) + "'s") +
+                         ", and " + id(first) + " is " + withArticle(kindName(library)) + "'s");
+    for (std::string& doubt : unreadDoubts(claim, first)) doubts.push_back(std::move(doubt));
+    if (gedaHeaderPins(claim.footprintText) > 2)
+        doubts.push_back(text + " may count its rows after the '_' or number an instance: how many rows is yours to choose");
     if (claim.conflict && !chipOfOtherPassive(claim, first))
         doubts.push_back(text + " says " + withArticle(kindName(claim.nameKind)) + ", the prefix " + withArticle(kindName(claim.prefixKind)));
     if (claim.chipDiodeOrLed && library == PartKind::diode && !first.facts->chipCode.empty())

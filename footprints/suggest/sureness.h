@@ -45,7 +45,14 @@
 //    (but for a chip land of one passive, C0402, under another's prefix,
 //    an L, whose value's unit says no other kind, where the first is of
 //    the prefix's kind and that chip size); a chip land for a D whose name
-//    and value say neither diode nor LED; numbered pads beyond the parts'
+//    and value say neither diode nor LED; the first part of the name's
+//    unread (package_names.h) that is neither neutral (an extension, a
+//    mounting, a standing, a land's make-up or print), a lead order, a
+//    kind word, nor a bare number, quoted, and a size in it (2MM, 100MIL)
+//    where the first's pitch is another; gEDA/PCB's HEADER<n>_<k> of more
+//    than two pins (k rows or an instance's number); a value that is a
+//    frequency (8MHz) on a footprint whose library is of a kind other than
+//    a crystal's, an oscillator's or a chip's; numbered pads beyond the parts'
 //    pins where the name states no such count (an exposed pad of a
 //    footprint named with one aside, and pads numbered below the parts'
 //    highest pin number, which their netlist leaves unconnected), or more

@@ -473,4 +473,76 @@ TEST(Sureness, ReachesThePadsOfManyPinsThroughTheirMap) {
         << (doubts.empty() ? "" : doubts.front());
 }
 
+// n pads a pitch apart through holes, in rows of perRow.
+Footprint inRows(size_t n, size_t perRow, double pitch, const char* type = "thru_hole") {
+    std::vector<Pad> pads;
+    Footprint footprint;
+    for (size_t i = 0; i < n; ++i) {
+        const std::string number = std::to_string(i + 1);
+        const double x = static_cast<double>(i % perRow) * pitch, y = static_cast<double>(i / perRow) * pitch;
+        footprint.pads.push_back(Pad{number, "circle", {x, y}, 0, 1.6, 1.6, type, 0, 0});
+    }
+    return footprint;
+}
+
+std::vector<std::string> numbers(size_t n) {
+    std::vector<std::string> out;
+    for (size_t i = 1; i <= n; ++i) out.push_back(std::to_string(i));
+    return out;
+}
+
+// What a name or a value states that the reading leaves and the first does
+// not account for. says: the words of the doubt, or "" for none at all.
+struct UnreadCase {
+    const char* label;
+    const char *prefix, *value, *text;
+    size_t pins, perRow;
+    double pitch;
+    const char *library, *name, *says;
+};
+
+const UnreadCase kUnread[] = {
+    {"a_shrouded_body", "J", "", "CONN_2X05_SHROUDED", 10, 5, 2.54, "Connector_PinHeader_2.54mm", "PinHeader_2x05_P2.54mm_Vertical",
+     "the name also says 'SHROUDED'"},
+    {"a_latch", "J", "", "HDR-1X04-LATCH", 4, 4, 2.54, "Connector_PinHeader_2.54mm", "PinHeader_1x04_P2.54mm_Vertical", "'LATCH'"},
+    {"a_pitch_in_mm_not_the_first's", "J", "", "HDR1X04_3.96MM", 4, 4, 2.54, "Connector_PinHeader_2.54mm",
+     "PinHeader_1x04_P2.54mm_Vertical", "has another pitch"},
+    {"a_pitch_in_mil_not_the_first's", "J", "", "HDR1X03_150MIL", 3, 3, 2.54, "Connector_PinHeader_2.54mm",
+     "PinHeader_1x03_P2.54mm_Vertical", "has another pitch"},
+    {"a_frequency_on_a_connector", "U", "32.768 kHz", "HDR1X02", 2, 2, 2.54, "Connector_PinHeader_2.54mm",
+     "PinHeader_1x02_P2.54mm_Vertical", "is a frequency"},
+    {"a_body_letter_after_a_count", "U", "", "mylib_SO16M", 16, 8, 1.27, "Package_SO", "SOIC-16_3.9x9.9mm_P1.27mm", "'M'"},
+    {"a_wide_shrink_outline", "U", "", "TSSOP20W", 20, 10, 0.65, "Package_SO", "TSSOP-20_4.4x6.5mm_P0.65mm", "'W'"},
+    {"geda_header_rows_or_instance", "J", "", "HEADER10_2", 10, 5, 2.54, "Connector_PinHeader_2.54mm", "PinHeader_2x05_P2.54mm_Vertical",
+     "how many rows"},
+    // Counter-cases: what the extra words say, the first has or says nothing against.
+    {"the_pitch_in_mm_the_first's", "J", "", "HDR1X04_2.54MM", 4, 4, 2.54, "Connector_PinHeader_2.54mm",
+     "PinHeader_1x04_P2.54mm_Vertical", ""},
+    {"the_pitch_in_mil_the_first's", "J", "", "HDR1X03_100MIL", 3, 3, 2.54, "Connector_PinHeader_2.54mm",
+     "PinHeader_1x03_P2.54mm_Vertical", ""},
+    {"a_standing_and_a_pad_shape", "J", "", "HDR1X05_VERTICAL_SQUARE", 5, 5, 2.54, "Connector_PinHeader_2.54mm",
+     "PinHeader_1x05_P2.54mm_Vertical", ""},
+    {"a_frequency_on_a_crystal", "U", "32.768 kHz", "CRYSTAL_3225", 4, 2, 2.0, "Crystal", "Crystal_SMD_3225-4Pin_3.2x2.5mm", ""},
+    {"an_impedance_at_a_frequency", "FB", "600R@100MHz", "0805", 2, 2, 2.0, "Inductor_SMD", "L_0805_2012Metric", ""},
+    {"a_wide_outline_read_as_one", "U", "", "SO16W", 16, 8, 1.27, "Package_SO", "SOIC-16W_7.5x10.3mm_P1.27mm", ""},
+    {"kicad4_geometry_and_a_pad_word", "U", "", "TSSOP-20_4.4x6.5mm_Pitch0.65mm_Pad", 20, 10, 0.65, "Package_SO",
+     "TSSOP-20_4.4x6.5mm_P0.65mm", ""},
+    {"geda_header_of_two_pins", "J", "", "HEADER2_1", 2, 2, 2.54, "Connector_PinHeader_2.54mm", "PinHeader_1x02_P2.54mm_Vertical", ""},
+};
+
+class Unread : public ::testing::TestWithParam<UnreadCase> {};
+
+TEST_P(Unread, LeavesToTheUserWhatTheFirstDoesNotAccountFor) {
+    const UnreadCase& c = GetParam();
+    const Parts parts(c.prefix, c.value, c.text, numbers(c.pins));
+    // Only the headers go through holes.
+    const bool smd = std::string(c.library).find("PinHeader") == std::string::npos;
+    const std::vector<std::string> doubts =
+        parts.doubts(held(c.library, c.name, inRows(c.pins, c.perRow, c.pitch, smd ? "smd" : "thru_hole")));
+    if (*c.says == '\0') EXPECT_EQ(doubts, std::vector<std::string>{});
+    else EXPECT_TRUE(anyHolds(doubts, c.says)) << (doubts.empty() ? "sure" : doubts.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Unread, ::testing::ValuesIn(kUnread), ByLabel());
+
 } // namespace
