@@ -178,26 +178,26 @@ constexpr long kArcsByMiddle = 20210926;
 // The version KiCad 10.0.7 writes.
 constexpr long kNewestVersion = 20260206;
 
-GrammarRule::Value valueOf(std::string spec) {
+GrammarRule::Value valueOf(std::string written) {
     GrammarRule::Value value;
-    const char last = spec.back();
+    const char last = written.back();
     if (last == '?' || last == '*' || last == '+') {
         value.repeat = last;
-        spec.pop_back();
+        written.pop_back();
     }
-    const size_t equals = spec.find('=');
+    const size_t equals = written.find('=');
     if (equals != std::string::npos) {
         value.kind = equals == 0 ? GrammarRule::Value::Kind::word : GrammarRule::Value::Kind::numberOrWord;
-        for (size_t at = equals + 1; at <= spec.size();) {
-            const size_t slash = std::min(spec.find('/', at), spec.size());
-            value.words.push_back(spec.substr(at, slash - at));
+        for (size_t at = equals + 1; at <= written.size();) {
+            const size_t slash = std::min(written.find('/', at), written.size());
+            value.words.push_back(written.substr(at, slash - at));
             at = slash + 1;
         }
-    } else if (spec == "n") {
+    } else if (written == "n") {
         value.kind = GrammarRule::Value::Kind::number;
-    } else if (spec == "i") {
+    } else if (written == "i") {
         value.kind = GrammarRule::Value::Kind::numeral;
-    } else if (spec == "s") {
+    } else if (written == "s") {
         value.kind = GrammarRule::Value::Kind::text;
     }
     return value;
@@ -218,9 +218,10 @@ GrammarRule ruleOf(const std::string& line) {
     const size_t colon = line.find(':'), bar = line.find('|');
     const std::string context = line.substr(0, colon);
     rule.head = context.substr(context.find('>') == std::string::npos ? 0 : context.find('>') + 1);
-    for (const std::string& spec : wordsOf(line.substr(colon + 1, bar == std::string::npos ? std::string::npos : bar - colon - 1))) {
-        if (spec[0] == '@') rule.loose.push_back(spec.substr(1));
-        else rule.values.push_back(valueOf(spec));
+    const std::string values = line.substr(colon + 1, bar == std::string::npos ? std::string::npos : bar - colon - 1);
+    for (const std::string& written : wordsOf(values)) {
+        if (written[0] == '@') rule.loose.push_back(written.substr(1));
+        else rule.values.push_back(valueOf(written));
     }
     if (bar == std::string::npos) return rule;
     int bits = 0;
@@ -455,13 +456,13 @@ bool FootprintGrammar::value(const Token& token, Problem* problem) {
         version_ = static_cast<int32_t>(static_cast<uint32_t>(strtoll(token.text.c_str(), nullptr, 10)));
     if (!frame.lists) {
         while (frame.atom < rule.values.size()) {
-            const GrammarRule::Value& spec = rule.values[frame.atom];
-            if (matches(spec, token)) {
+            const GrammarRule::Value& expected = rule.values[frame.atom];
+            if (matches(expected, token)) {
                 ++frame.repeats;
-                if (spec.repeat == '1' || spec.repeat == '?') ++frame.atom, frame.repeats = 0;
+                if (expected.repeat == '1' || expected.repeat == '?') ++frame.atom, frame.repeats = 0;
                 return true;
             }
-            if (!satisfied(spec, frame.repeats)) break;
+            if (!satisfied(expected, frame.repeats)) break;
             ++frame.atom;
             frame.repeats = 0;
         }
